@@ -1,0 +1,69 @@
+#include "app/dump.hpp"
+
+#include "engine/json.hpp"
+#include "engine/world.hpp"
+#include "game/game.hpp"
+
+namespace app {
+
+namespace {
+
+void rect(eng::JsonWriter& j, const char* name, const eng::Rect& r) {
+  j.key(name).begin_object();
+  j.field("x", r.x).field("y", r.y).field("w", r.w).field("h", r.h);
+  j.end_object();
+}
+
+}  // namespace
+
+std::string dump_frame(const eng::World& w, const std::vector<std::string>& sounds,
+                       const std::vector<std::string>& kinds) {
+  eng::JsonWriter j;
+  const eng::Display& d = w.display();
+  j.begin_object();
+  j.field("frame", static_cast<double>(w.frame_number()));
+  game::dump_globals(j);
+  rect(j, "view", d.view);
+  rect(j, "port", d.port);
+  j.key("surface").begin_object().field("w", d.surface_w).field("h", d.surface_h).end_object();
+
+  j.key("counts").begin_object();
+  for (int k = 0; k < eng::kind_count(); ++k) {
+    const auto live = w.all_of(k);
+    if (!live.empty()) j.field(eng::kind_name_of(k), static_cast<int>(live.size()));
+  }
+  j.end_object();
+
+  j.key("sounds").begin_array();
+  for (const std::string& s : sounds) j.value(s);
+  j.end_array();
+
+  for (const char* kind : game::dump_singletons()) {
+    const auto live = w.all_of(eng::kind_id_for(kind));
+    if (live.empty()) continue;
+    const eng::Object& o = *live.front();
+    j.key(kind).begin_object();
+    o.write_fields(j);
+    j.array("timers", o.timer, 4);
+    j.end_object();
+  }
+
+  if (!kinds.empty()) {
+    j.key("objects").begin_object();
+    for (const std::string& kind : kinds) {
+      j.key(kind).begin_array();
+      for (const eng::Object* o : w.all_of(eng::kind_id_for(kind.c_str()))) {
+        j.begin_object();
+        j.field("x", o->x).field("y", o->y).field("depth", o->depth);
+        o->write_fields(j);
+        j.end_object();
+      }
+      j.end_array();
+    }
+    j.end_object();
+  }
+  j.end_object();
+  return j.str();
+}
+
+}  // namespace app

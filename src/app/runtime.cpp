@@ -1,0 +1,75 @@
+#include "app/runtime.hpp"
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "art/fonts.hpp"
+#include "art/sounds.hpp"
+#include "art/sprites.hpp"
+#include "game/core/assets.hpp"
+#include "game/core/globals.hpp"
+#include "game/core/language.hpp"
+#include "game/core/save_file.hpp"
+#include "game/game.hpp"
+#include "platform/services/local_services.hpp"
+
+namespace app {
+
+Assets& shared_assets(const std::string& data_dir) {
+  static Assets* assets = [&] {
+    auto* a = new Assets;
+    art::build_sprites(a->sprites);
+    art::bake_fonts(a->fonts, data_dir);
+    art::build_sounds(a->mixer);
+    return a;
+  }();
+  return *assets;
+}
+
+Runtime::Runtime(const Options& o, const std::string& data_dir, const std::string& save_dir,
+                 eng::Clock& clock, eng::Input& input)
+    : opts_(o), assets_(shared_assets(data_dir)) {
+  assets_.mixer.reset();
+  game::g = game::Globals{};
+  game::setup = game::Setup{};
+  canvas_ = std::make_unique<eng::Canvas>(assets_.sprites, assets_.fonts);
+  world_ = std::make_unique<eng::World>(*canvas_, assets_.mixer, clock, input, assets_.paths);
+  world_->set_fixed_seed(o.seed);
+  eng::Display& d = world_->display();
+  d.display_w = d.surface_w = o.display_w;
+  d.display_h = d.surface_h = o.display_h;
+
+  game::set_save_dir(save_dir);
+  game::set_data_dir(data_dir);
+  services_ = std::make_unique<eng::LocalServices>(save_dir, o.services);
+  game::install_assets(assets_.sprites, assets_.fonts, assets_.mixer);
+  game::setup.services = services_.get();
+  game::setup.desktop_boot = o.desktop_boot;
+  if (!o.lang.empty()) game::setup.os_language = o.lang;
+}
+
+void Runtime::start() { game::start(*world_, {opts_.start_play}); }
+
+std::string program_dir() {
+  std::error_code ec;
+  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string(".") : exe.parent_path().string();
+}
+
+std::string user_data_dir() {
+  std::filesystem::path base;
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+    base = xdg;
+  } else if (const char* home = std::getenv("HOME"); home && *home) {
+    base = std::filesystem::path(home) / ".local" / "share";
+  } else {
+    base = ".";
+  }
+  const auto dir = base / "yatai-crane";
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  return dir.string();
+}
+
+}  // namespace app

@@ -1,0 +1,54 @@
+// runtime.hpp -- everything one run of the game needs, shared by the window and the headless
+// runner: the art, fonts and sounds, the canvas, the world with the game installed, and the
+// game services.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "app/options.hpp"
+#include "engine/canvas.hpp"
+#include "engine/font.hpp"
+#include "engine/game_services.hpp"
+#include "engine/mixer.hpp"
+#include "engine/path.hpp"
+#include "engine/sprite.hpp"
+#include "engine/world.hpp"
+
+namespace app {
+
+// The art, fonts and sounds, made once per process (they never change after start-up).
+struct Assets {
+  eng::SpriteBank sprites;
+  eng::FontBank fonts;
+  eng::Mixer mixer;
+  eng::PathBank paths;
+};
+Assets& shared_assets(const std::string& data_dir);
+
+class Runtime {
+ public:
+  // Paints the art, bakes the fonts, renders the sounds and points the game at its files.
+  // `data_dir` holds idiomas.ini.txt and fonts/; `save_dir` holds guardar.ini.
+  Runtime(const Options& o, const std::string& data_dir, const std::string& save_dir,
+          eng::Clock& clock, eng::Input& input);
+  // Builds the first stage.
+  void start();
+
+  eng::World& world() { return *world_; }
+  eng::Mixer& mixer() { return assets_.mixer; }
+  eng::Canvas& canvas() { return *canvas_; }
+
+ private:
+  const Options& opts_;
+  Assets& assets_;
+  std::unique_ptr<eng::Canvas> canvas_;
+  std::unique_ptr<eng::World> world_;
+  std::unique_ptr<eng::GameServices> services_;
+};
+
+// The folder of the running program (its data files ship beside it).
+std::string program_dir();
+// The user's data folder for the save file, created if missing.
+std::string user_data_dir();
+
+}  // namespace app

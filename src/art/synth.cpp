@@ -1,0 +1,300 @@
+#include "art/synth.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+
+#include "engine/random.hpp"
+
+namespace art {
+namespace {
+
+constexpr double kTwoPi = 2 * std::numbers::pi;
+
+// A table-driven sine over one cycle: the title music alone needs millions of samples at
+// start-up, and the table's error (below -100 dB) is far under anything heard.
+constexpr int kTable = 4096;
+
+const std::array<float, kTable + 1>& sine_table() {
+  static const auto table = [] {
+    std::array<float, kTable + 1> t{};
+    for (int i = 0; i <= kTable; ++i) t[i] = static_cast<float>(std::sin(kTwoPi * i / kTable));
+    return t;
+  }();
+  return table;
+}
+
+// sin(2π · phase) for any phase in cycles.
+double sine(double phase) {
+  const auto& t = sine_table();
+  const double x = (phase - std::floor(phase)) * kTable;
+  const int i = std::min(static_cast<int>(x), kTable - 1);
+  return t[i] + (t[i + 1] - t[i]) * (x - i);
+}
+
+// The polynomial band-limited step: softens the jumps of a square or saw over about one
+// sample so that their high harmonics do not fold back as a harsh whistle.
+double blep(double t, double dt) {
+  if (t < dt) {
+    t /= dt;
+    return t + t - t * t - 1;
+  }
+  if (t > 1 - dt) {
+    t = (t - 1) / dt;
+    return t * t + t + t + 1;
+  }
+  return 0;
+}
+
+double wave_at(Wave wave, double phase, double dt, double duty) {
+  switch (wave) {
+    case Wave::kSine:
+      return sine(phase);
+    case Wave::kTriangle: {
+      const double p = phase + 0.25;  // from zero, rising
+      return 1 - 4 * std::fabs(p - std::floor(p) - 0.5);
+    }
+    case Wave::kSquare: {
+      const double fall = phase + 1 - duty;
+      return (phase < duty ? 1 : -1) + blep(phase, dt) - blep(fall - std::floor(fall), dt);
+    }
+    case Wave::kSaw:
+      return 2 * phase - 1 - blep(phase, dt);
+  }
+  return 0;
+}
+
+// Fades the last `n` samples (at least one) linearly, so the very last one is zero.
+void release(Pcm& p, int n) {
+  const int size = static_cast<int>(p.size());
+  n = std::clamp(n, 1, std::max(1, size));
+  for (int i = std::max(0, size - n); i < size; ++i) {
+    p[i] *= static_cast<float>(n == 1 ? 0.0 : static_cast<double>(size - 1 - i) / (n - 1));
+  }
+}
+
+// The topology-preserving state-variable filter: stable at any cutoff, even mid-sweep.
+struct Svf {
+  double ic1 = 0, ic2 = 0;
+  double a1 = 0, a2 = 0, a3 = 0, k = 0;
+
+  void tune(double hz, double q) {
+    const double g = std::tan(std::numbers::pi * std::clamp(hz, 10.0, 0.45 * kRate) / kRate);
+    k = 1 / q;
+    a1 = 1 / (1 + g * (g + k));
+    a2 = g * a1;
+    a3 = g * a2;
+  }
+
+  double run(double x, Pass pass) {
+    const double v3 = x - ic2;
+    const double v1 = a1 * ic1 + a2 * v3;
+    const double v2 = ic2 + a2 * ic1 + a3 * v3;
+    ic1 = 2 * v1 - ic1;
+    ic2 = 2 * v2 - ic2;
+    switch (pass) {
+      case Pass::kLow:
+        return v2;
+      case Pass::kBand:
+        return k * v1;  // scaled to unity at the centre, whatever the resonance
+      case Pass::kHigh:
+        return x - k * v1 - v2;
+    }
+    return 0;
+  }
+};
+
+}  // namespace
+
+int samples(double seconds) {
+  return seconds > 0 ? static_cast<int>(std::lround(seconds * kRate)) : 0;
+}
+
+double note(double midi) { return 440 * std::pow(2.0, (midi - 69) / 12); }
+
+double snap(double hz, double seconds) {
+  return std::max(1.0, std::round(hz * seconds)) / seconds;
+}
+
+Pcm tone(Wave wave, double seconds, double f0, double f1, double duty) {
+  Pcm p(samples(seconds));
+  const double grow = std::pow(f1 / f0, 1.0 / std::max<size_t>(1, p.size()));
+  double dt = f0 / kRate;
+  double phase = 0;
+  for (float& s : p) {
+    s = static_cast<float>(wave_at(wave, phase, dt, duty));
+    phase += dt;
+    phase -= std::floor(phase);
+    dt *= grow;
+  }
+  return p;
+}
+
+Pcm noise(double seconds, std::uint64_t seed) {
+  eng::Random r;
+  r.seed(seed);
+  Pcm p(samples(seconds));
+  for (float& s : p) s = static_cast<float>(r.random_range(-1, 1));
+  return p;
+}
+
+// Karplus-Strong: a burst of noise circulates through a delay one period long and a two-point
+// average, which dulls it a little each time round, as a real string loses its highs first.
+Pcm pluck(double seconds, double freq, double ring, double bright, std::uint64_t seed) {
+  Pcm p(samples(seconds));
+  const int n = static_cast<int>(p.size());
+  const double delay = kRate / freq - 0.5;  // the average itself delays half a sample
+  const int burst = std::min(n, static_cast<int>(std::ceil(delay)) + 1);
+  eng::Random r;
+  r.seed(seed);
+  const double edge = 0.05 + 0.95 * std::clamp(bright, 0.0, 1.0);
+  double smooth = 0, mean = 0;
+  for (int i = 0; i < burst; ++i) {
+    smooth += edge * (r.random_range(-1, 1) - smooth);
+    p[i] = static_cast<float>(smooth);
+    mean += smooth / burst;
+  }
+  for (int i = 0; i < burst; ++i) p[i] -= static_cast<float>(mean);
+  const double damp = std::pow(0.001, 1 / (ring * freq));
+  for (int i = burst; i < n; ++i) {
+    const double x = i - delay;
+    const int j = static_cast<int>(x);
+    const double f = x - j;
+    const double now = p[j] + (p[j + 1] - p[j]) * f;
+    const double before = p[j - 1] + (p[j] - p[j - 1]) * f;
+    p[i] = static_cast<float>(damp * 0.5 * (now + before));
+  }
+  const double top = peak(p);
+  if (top > 0) scale(p, 1 / top);
+  release(p, samples(0.005));
+  return p;
+}
+
+Pcm bell(double seconds, double freq, double ratio, double index, double decay) {
+  Pcm p(samples(seconds));
+  const double dc = freq / kRate, dm = freq * ratio / kRate;
+  const double fall = std::exp(-1 / (decay * kRate));
+  double env = index / kTwoPi;  // the modulation depth in cycles
+  for (size_t i = 0; i < p.size(); ++i) {
+    p[i] = static_cast<float>(sine(dc * i + env * sine(dm * i)));
+    env *= fall;
+  }
+  perc(p, 0.001, decay);
+  return p;
+}
+
+void adsr(Pcm& p, double attack, double decay, double sustain, double release_s) {
+  const int na = samples(attack), nd = samples(decay);
+  for (int i = 0; i < static_cast<int>(p.size()); ++i) {
+    double g = sustain;
+    if (i < na) {
+      g = static_cast<double>(i) / na;
+    } else if (i < na + nd) {
+      g = 1 + (sustain - 1) * (i - na) / nd;
+    }
+    p[i] *= static_cast<float>(g);
+  }
+  release(p, samples(release_s));
+}
+
+void perc(Pcm& p, double attack, double decay) {
+  const int na = samples(attack);
+  const double fall = std::exp(-1 / (decay * kRate));
+  double g = 1;
+  for (int i = 0; i < static_cast<int>(p.size()); ++i) {
+    if (i < na) {
+      p[i] *= static_cast<float>(static_cast<double>(i) / na);
+    } else {
+      p[i] *= static_cast<float>(g);
+      g *= fall;
+    }
+  }
+  release(p, samples(0.005));
+}
+
+void tremolo(Pcm& p, double rate, double depth) {
+  const double dt = rate / kRate;
+  for (size_t i = 0; i < p.size(); ++i) {
+    p[i] *= static_cast<float>(1 - depth * 0.5 * (1 - sine(dt * i + 0.25)));
+  }
+}
+
+void filter(Pcm& p, Pass pass, double from_hz, double to_hz, double q, bool loop) {
+  Svf f;
+  f.tune(from_hz, q);
+  if (loop) {
+    for (float s : p) f.run(s, pass);  // settle the state as it stands at the end of the ring
+  }
+  const bool sweep = from_hz != to_hz;
+  const double grow = std::pow(to_hz / from_hz, 1.0 / std::max<size_t>(1, p.size()));
+  double hz = from_hz;
+  for (float& s : p) {
+    if (sweep) {
+      f.tune(hz, q);
+      hz *= grow;
+    }
+    s = static_cast<float>(f.run(s, pass));
+  }
+}
+
+// The echoes alone are built first, each one `delay` after the one before and `feedback`
+// quieter; in a loop a second pass round the ring brings in the echoes of the loop's end.
+void echo(Pcm& p, double delay, double feedback, double wet, bool loop) {
+  const int n = static_cast<int>(p.size());
+  const int d = samples(delay);
+  if (d <= 0 || d >= n) return;
+  std::vector<float> echoes(n, 0.0f);
+  for (int pass = 0; pass < (loop ? 2 : 1); ++pass) {
+    for (int i = 0; i < n; ++i) {
+      int j = i - d;
+      if (j < 0) {
+        if (!loop) continue;
+        j += n;
+      }
+      echoes[i] = static_cast<float>(p[j] + feedback * echoes[j]);
+    }
+  }
+  for (int i = 0; i < n; ++i) p[i] += static_cast<float>(wet * echoes[i]);
+}
+
+void mix(Pcm& into, const Pcm& src, double at, double gain, bool wrap) {
+  const size_t start = samples(at);
+  if (wrap) {
+    if (into.empty()) return;
+    for (size_t i = 0; i < src.size(); ++i) into[(start + i) % into.size()] += static_cast<float>(gain * src[i]);
+    return;
+  }
+  if (into.size() < start + src.size()) into.resize(start + src.size(), 0.0f);
+  for (size_t i = 0; i < src.size(); ++i) into[start + i] += static_cast<float>(gain * src[i]);
+}
+
+void scale(Pcm& p, double gain) {
+  for (float& s : p) s = static_cast<float>(s * gain);
+}
+
+double peak(const Pcm& p) {
+  double top = 0;
+  for (float s : p) top = std::max(top, static_cast<double>(std::fabs(s)));
+  return top;
+}
+
+double loudness(const Pcm& p) {
+  const size_t w = std::min<size_t>(p.size(), samples(0.05));
+  if (w == 0) return 0;
+  double sum = 0, loudest = 0;
+  for (size_t i = 0; i < p.size(); ++i) {
+    sum += static_cast<double>(p[i]) * p[i];
+    if (i >= w) sum -= static_cast<double>(p[i - w]) * p[i - w];
+    if (i + 1 >= w) loudest = std::max(loudest, sum);
+  }
+  return std::sqrt(std::max(0.0, loudest) / w);
+}
+
+void normalize(Pcm& p, double loud, double ceiling) {
+  const double top = peak(p), level = loudness(p);
+  if (top <= 0 || level <= 0) return;
+  scale(p, std::min(loud / level, ceiling / top));
+}
+
+}  // namespace art

@@ -1,0 +1,70 @@
+// synth.hpp -- the building blocks of the game's sounds: tones, noise, plucked strings and
+// bells, envelopes, filters, echo and mixing, rendering mono PCM at the mixer's rate.
+// Deterministic: noise comes from a seed. Blocks that take `loop` treat the buffer as a ring,
+// so that a loop built from them has no seam.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/mixer.hpp"
+
+namespace art {
+
+using Pcm = std::vector<float>;
+
+inline constexpr double kRate = eng::kSampleRate;
+
+// The number of samples in `seconds` (rounded; never negative).
+int samples(double seconds);
+// The frequency of a MIDI note number (69 is A 440 Hz); fractions are allowed.
+double note(double midi);
+// The frequency nearest `hz` that fits a whole number of cycles in `seconds` (at least one),
+// so that a steady tone or wobble of a loop that long ends where it starts.
+double snap(double hz, double seconds);
+
+enum class Wave { kSine, kTriangle, kSquare, kSaw };
+
+// A tone starting at phase zero whose pitch glides exponentially from f0 to f1 over its
+// length. `duty` is the square's pulse width. Square and saw are band-limited, so high
+// notes stay soft.
+Pcm tone(Wave wave, double seconds, double f0, double f1, double duty = 0.5);
+// White noise in [-1, 1): the same seed gives the same noise.
+Pcm noise(double seconds, std::uint64_t seed);
+// A plucked string: `ring` is the time to fall by 60 dB, `bright` (0..1) the pluck's edge.
+// Its last samples fade to exactly zero.
+Pcm pluck(double seconds, double freq, double ring, double bright, std::uint64_t seed);
+// An FM bell: a sine at `freq` modulated at `ratio` × freq. The modulation `index` dies with
+// the amplitude (time constant `decay`), so the strike is bright and the tail pure. Ends at zero.
+Pcm bell(double seconds, double freq, double ratio, double index, double decay);
+
+// Envelopes multiply the buffer in place; each one starts from zero (unless its attack is
+// zero) and reaches exactly zero on the last sample.
+// Linear attack, linear decay to `sustain`, held, then a linear release over the last `release`.
+void adsr(Pcm& p, double attack, double decay, double sustain, double release);
+// Linear attack, then an exponential fall with time constant `decay`; the last 5 ms taper off.
+void perc(Pcm& p, double attack, double decay);
+// A gain wobbling between 1 and 1 − depth, `rate` times a second (starting at 1). With a
+// snapped rate it keeps a loop seamless.
+void tremolo(Pcm& p, double rate, double depth);
+
+enum class Pass { kLow, kBand, kHigh };
+// A two-pole state-variable filter whose cutoff glides exponentially from `from_hz` to `to_hz`;
+// `q` is its resonance (0.707 is flat; the band-pass has unity gain at its centre). With
+// `loop` its state runs round the ring.
+void filter(Pcm& p, Pass pass, double from_hz, double to_hz, double q, bool loop = false);
+// A feedback echo mixed in at `wet`. Echoes past the end are cut, or with `loop` come round
+// to the start; give a one-shot room at its end for the tail.
+void echo(Pcm& p, double delay, double feedback, double wet, bool loop = false);
+
+// Adds `src` × gain into `into` starting `at` seconds in. `into` grows to fit, or with `wrap`
+// (a loop) what passes its end comes round to the start.
+void mix(Pcm& into, const Pcm& src, double at, double gain = 1, bool wrap = false);
+void scale(Pcm& p, double gain);
+double peak(const Pcm& p);
+// The RMS level of the loudest 50 ms: how loud a sound seems, short or long.
+double loudness(const Pcm& p);
+// Scales the sound so that its loudness is `loud`, or less if its peak would pass `ceiling`.
+// Silence stays silent.
+void normalize(Pcm& p, double loud, double ceiling);
+
+}  // namespace art

@@ -1,0 +1,384 @@
+#include "engine/canvas.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <optional>
+#include <vector>
+
+namespace eng {
+namespace {
+
+// Where a picture goes: the point its origin lands on, its scale (negative mirrors) and its
+// turn in degrees counter-clockwise on screen.
+struct Pose {
+  double x, y, xscale, yscale, angle;
+};
+
+// Cosine and sine, exact for quarter turns so that those stay on the pixel grid.
+Vec2 turn(double degrees) {
+  const double d = std::fmod(degrees, 360.0);
+  if (d == 0) return {1, 0};
+  if (d == 90 || d == -270) return {0, 1};
+  if (d == 180 || d == -180) return {-1, 0};
+  if (d == 270 || d == -90) return {0, -1};
+  const double r = degrees * std::numbers::pi / 180;
+  return {std::cos(r), std::sin(r)};
+}
+
+// Texel coordinates of a picture at (dx, dy) texels per unit, whose origin lies (ox, oy) units
+// from the texel (0, 0), to units: scaled, turned (y down, so x' = x cos + y sin and
+// y' = -x sin + y cos) and moved to the pose's point.
+Affine placement(double dx, double dy, double ox, double oy, const Pose& p) {
+  const Affine local{p.xscale / dx, 0, 0, p.yscale / dy, -ox * p.xscale, -oy * p.yscale};
+  const Vec2 cs = turn(p.angle);
+  return local.then(Affine{cs.x, -cs.y, cs.y, cs.x, p.x, p.y});
+}
+
+// The texels of a pixmap (dx, dy texels per unit) under a rectangle given in units from its
+// top-left, cut to the pixmap, with the transform of those texels to units; the origin
+// (ox, oy) is in units from the rectangle's top-left.
+struct Cut {
+  int sx = 0, sy = 0, sw = 0, sh = 0;
+  Affine to_units;
+};
+std::optional<Cut> cut(const Pixmap& p, double dx, double dy, double left, double top, double w,
+                       double h, double ox, double oy, const Pose& pose) {
+  if (!(dx > 0 && dy > 0) || !std::isfinite(left + top + w + h)) return std::nullopt;
+  auto texel = [](double v, double d, int size) {
+    return static_cast<int>(std::clamp(std::round(v * d), 0.0, double(size)));
+  };
+  Cut c;
+  c.sx = texel(left, dx, p.w);
+  c.sy = texel(top, dy, p.h);
+  c.sw = texel(left + w, dx, p.w) - c.sx;
+  c.sh = texel(top + h, dy, p.h) - c.sy;
+  if (c.sw <= 0 || c.sh <= 0) return std::nullopt;
+  // A part cut short on its top or left side keeps the rest where it was.
+  c.to_units = placement(dx, dy, ox + left - c.sx / dx, oy + top - c.sy / dy, pose);
+  return c;
+}
+
+const Sprite* sprite_at(const SpriteBank& bank, int id) {
+  return id >= 0 && id < bank.size() ? &bank.get(id) : nullptr;
+}
+
+// An ellipse filling the box with corners a and b, in target pixels.
+EllipseCmd ellipse_in(const Affine& to_px, Vec2 a, Vec2 b, Color c, double alpha) {
+  const Vec2 pa = to_px.apply(a), pb = to_px.apply(b);
+  EllipseCmd e;
+  e.c = {(pa.x + pb.x) / 2, (pa.y + pb.y) / 2};
+  e.rx = std::abs(pb.x - pa.x) / 2;
+  e.ry = std::abs(pb.y - pa.y) / 2;
+  e.color = c;
+  e.alpha = static_cast<float>(alpha);
+  return e;
+}
+
+std::vector<std::u32string_view> split_lines(std::u32string_view s) {
+  std::vector<std::u32string_view> lines;
+  for (size_t start = 0;;) {
+    const size_t end = s.find(U'\n', start);
+    lines.push_back(s.substr(start, end == s.npos ? s.npos : end - start));
+    if (end == s.npos) return lines;
+    start = end + 1;
+  }
+}
+
+// Off-screen images are capped so that a garbled size cannot eat the memory.
+constexpr int kMaxImageSide = 8192;
+
+}  // namespace
+
+// --- frame ---
+
+void Canvas::begin_frame(const Rect& view, int surface_w, int surface_h) {
+  frame_.clear();
+  view_ = view;
+  surface_w_ = surface_w;
+  surface_h_ = surface_h;
+  const double sx = view.w > 0 ? surface_w / view.w : 1;
+  const double sy = view.h > 0 ? surface_h / view.h : 1;
+  surface_target_ = Target{Affine{sx, 0, 0, sy, -view.x * sx, -view.y * sy}, sx};
+  // A frame starts on the surface, in its own colours, in the normal blend.
+  current_image_ = 0;
+  flat_.reset();
+  blend_ = Blend::Normal;
+}
+
+const DisplayList& Canvas::end_frame() {
+  last_shown_ = frame_;
+  last_view_ = view_;
+  last_w_ = surface_w_;
+  last_h_ = surface_h_;
+  return frame_;
+}
+
+void Canvas::emit(DrawCmd cmd) {
+  std::visit(
+      [this](auto& c) {
+        if constexpr (requires { c.blend; }) c.blend = blend_;
+      },
+      cmd);
+  if (!current_image_) {
+    frame_.push_back(std::move(cmd));
+    return;
+  }
+  Image& img = images_.at(current_image_);
+  // A list already drawn may still show this image: it keeps the old pixels, and the drawing
+  // goes into a copy.
+  if (img.pix.use_count() > 1) img.pix = std::make_shared<Pixmap>(*img.pix);
+  rasterize(cmd, *img.pix);
+}
+
+// --- sprites and pictures ---
+
+void Canvas::quad(const PixmapPtr& src, int sx, int sy, int sw, int sh,
+                  const Affine& texel_to_units, Color tint, double alpha, bool flat) {
+  QuadCmd q;
+  q.src = src;
+  q.sx = sx;
+  q.sy = sy;
+  q.sw = sw;
+  q.sh = sh;
+  q.m = texel_to_units.then(target().units_to_px);
+  q.tint = flat_ ? *flat_ : tint;
+  q.alpha = static_cast<float>(alpha);
+  q.flat = flat || flat_.has_value();
+  emit(std::move(q));
+}
+
+void Canvas::draw_frame_part(const Sprite& s, double frame, double sx, double sy, double sw,
+                             double sh, double x, double y, double ox, double oy, double xscale,
+                             double yscale, double angle, Color blend, double alpha, bool flat) {
+  if (s.frame_count() == 0) return;
+  const PixmapPtr& p = s.frame(std::isfinite(frame) ? frame : 0);
+  if (!p) return;
+  const auto c = cut(*p, s.density, s.density, sx, sy, sw, sh, ox, oy, {x, y, xscale, yscale, angle});
+  if (c) quad(p, c->sx, c->sy, c->sw, c->sh, c->to_units, blend, alpha, flat);
+}
+
+void Canvas::sprite(int spr, double frame, double x, double y, double xscale, double yscale,
+                    double angle, Color blend, double alpha) {
+  if (const Sprite* s = sprite_at(sprites_, spr))
+    draw_frame_part(*s, frame, 0, 0, s->w, s->h, x, y, s->origin_x, s->origin_y, xscale, yscale,
+                    angle, blend, alpha, false);
+}
+
+void Canvas::sprite_flat(int spr, double frame, double x, double y, double xscale,
+                         double yscale, double angle, Color color, double alpha) {
+  if (const Sprite* s = sprite_at(sprites_, spr))
+    draw_frame_part(*s, frame, 0, 0, s->w, s->h, x, y, s->origin_x, s->origin_y, xscale, yscale,
+                    angle, color, alpha, true);
+}
+
+void Canvas::sprite_part(int spr, double frame, double left, double top, double w, double h,
+                         double x, double y, double xscale, double yscale, Color blend,
+                         double alpha) {
+  if (const Sprite* s = sprite_at(sprites_, spr))
+    draw_frame_part(*s, frame, left, top, w, h, x, y, 0, 0, xscale, yscale, 0, blend, alpha,
+                    false);
+}
+
+void Canvas::pixmap(const PixmapPtr& p, double density, double ox, double oy, double x,
+                    double y, double xscale, double yscale, double angle, Color tint,
+                    double alpha) {
+  if (!p || p->w <= 0 || p->h <= 0 || !(density > 0)) return;
+  quad(p, 0, 0, p->w, p->h, placement(density, density, ox, oy, {x, y, xscale, yscale, angle}),
+       tint, alpha, false);
+}
+
+// --- shapes ---
+
+void Canvas::line(double x1, double y1, double x2, double y2, double width, Color c,
+                  double alpha) {
+  const double len = std::hypot(x2 - x1, y2 - y1);
+  if (!(len > 0) || !(width > 0)) return;
+  const double nx = -(y2 - y1) / len * width / 2, ny = (x2 - x1) / len * width / 2;
+  const Vec2 pts[4] = {{x1 + nx, y1 + ny}, {x2 + nx, y2 + ny}, {x2 - nx, y2 - ny}, {x1 - nx, y1 - ny}};
+  polygon(pts, 4, c, alpha);
+}
+
+void Canvas::rect(double x1, double y1, double x2, double y2, Color c, double alpha) {
+  const Vec2 pts[4] = {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}};
+  polygon(pts, 4, c, alpha);
+}
+
+// The outline is centred on the rectangle's edges, like a line of that width; the four sides
+// do not overlap, so a translucent outline has even corners.
+void Canvas::rect_outline(double x1, double y1, double x2, double y2, double width, Color c,
+                          double alpha) {
+  if (!(width > 0)) return;
+  const double l = std::min(x1, x2), r = std::max(x1, x2), t = std::min(y1, y2),
+               b = std::max(y1, y2), hw = width / 2;
+  rect(l - hw, t - hw, r + hw, t + hw, c, alpha);
+  rect(l - hw, b - hw, r + hw, b + hw, c, alpha);
+  if (b - hw > t + hw) {
+    rect(l - hw, t + hw, l + hw, b - hw, c, alpha);
+    rect(r - hw, t + hw, r + hw, b - hw, c, alpha);
+  }
+}
+
+void Canvas::circle(double x, double y, double r, Color c, double alpha) {
+  ring(x, y, 0, r, c, alpha);
+}
+
+void Canvas::ring(double x, double y, double r_inner, double r_outer, Color c, double alpha) {
+  if (!(r_outer > 0)) return;
+  EllipseCmd e = ellipse_in(target().units_to_px, {x - r_outer, y - r_outer},
+                            {x + r_outer, y + r_outer}, flat_ ? *flat_ : c, alpha);
+  e.inner = r_inner > 0 ? std::min(r_inner / r_outer, 1.0) : 0;
+  emit(e);
+}
+
+void Canvas::ellipse(double x1, double y1, double x2, double y2, Color c, double alpha) {
+  emit(ellipse_in(target().units_to_px, {x1, y1}, {x2, y2}, flat_ ? *flat_ : c, alpha));
+}
+
+void Canvas::triangle(double x1, double y1, double x2, double y2, double x3, double y3, Color c,
+                      double alpha) {
+  const Vec2 pts[3] = {{x1, y1}, {x2, y2}, {x3, y3}};
+  polygon(pts, 3, c, alpha);
+}
+
+void Canvas::polygon(const Vec2* pts, int n, Color c, double alpha) {
+  PolyCmd p;
+  if (n < 3 || n > static_cast<int>(p.p.size())) return;
+  for (int i = 0; i < n; ++i) p.p[static_cast<size_t>(i)] = target().units_to_px.apply(pts[i]);
+  p.n = n;
+  p.color = flat_ ? *flat_ : c;
+  p.alpha = static_cast<float>(alpha);
+  emit(p);
+}
+
+// --- text ---
+
+void Canvas::text(int font, double x, double y, std::string_view utf8, HAlign h, VAlign v,
+                  double xscale, double yscale, double angle, Color c, double alpha) {
+  if (font < 0) return;
+  const Font& f = fonts_.get(font);
+  if (!f.atlas || !(f.density > 0)) return;
+  const std::u32string s = utf8_decode(utf8);
+  const std::vector<std::u32string_view> lines = split_lines(s);
+  const double block = lines.size() * f.line_height;
+  const double top = v == VAlign::Top ? 0 : v == VAlign::Middle ? -block / 2 : -block;
+  const Affine block_to_units = placement(1, 1, 0, 0, {x, y, xscale, yscale, angle});
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const double w = f.line_width(lines[i]);
+    double pen = h == HAlign::Left ? 0 : h == HAlign::Center ? -w / 2 : -w;
+    const double baseline = top + i * f.line_height + f.ascent;
+    for (char32_t ch : lines[i]) {
+      const Glyph* g = f.glyph(ch);
+      if (!g) continue;
+      if (g->aw > 0 && g->ah > 0) {
+        const Affine texel_to_block{1 / f.density, 0, 0, 1 / f.density, pen + g->off_x,
+                                    baseline + g->off_y};
+        // The atlas is white coverage, so the text colour as a flat fill is the same picture.
+        quad(f.atlas, g->ax, g->ay, g->aw, g->ah, texel_to_block.then(block_to_units), c,
+             alpha, true);
+      }
+      pen += g->advance;
+    }
+  }
+}
+
+double Canvas::text_width(int font, std::string_view utf8) const {
+  if (font < 0) return 0;
+  const Font& f = fonts_.get(font);
+  const std::u32string s = utf8_decode(utf8);
+  double w = 0;
+  for (std::u32string_view line : split_lines(s)) w = std::max(w, f.line_width(line));
+  return w;
+}
+
+double Canvas::text_height(int font, std::string_view utf8) const {
+  if (font < 0) return 0;
+  return static_cast<double>(split_lines(utf8_decode(utf8)).size()) * fonts_.get(font).line_height;
+}
+
+// --- off-screen images ---
+
+ImageId Canvas::image_create(double w, double h) {
+  const double ppu = std::max(1.0, surface_target_.px_per_unit);
+  // A size that is no size at all makes a one-texel image.
+  if (!(w > 0 && std::isfinite(w))) w = 1 / ppu;
+  if (!(h > 0 && std::isfinite(h))) h = 1 / ppu;
+  const int tw = static_cast<int>(std::clamp(std::ceil(w * ppu), 1.0, double(kMaxImageSide)));
+  const int th = static_cast<int>(std::clamp(std::ceil(h * ppu), 1.0, double(kMaxImageSide)));
+  const ImageId id = next_image_++;
+  images_[id] = Image{std::make_shared<Pixmap>(tw, th), w, h};
+  return id;
+}
+
+void Canvas::image_free(ImageId id) {
+  if (id == current_image_) target_reset();
+  images_.erase(id);
+}
+
+double Canvas::image_w(ImageId id) const {
+  const auto it = images_.find(id);
+  return it == images_.end() ? 0 : it->second.w;
+}
+
+double Canvas::image_h(ImageId id) const {
+  const auto it = images_.find(id);
+  return it == images_.end() ? 0 : it->second.h;
+}
+
+void Canvas::target_image(ImageId id) {
+  const auto it = images_.find(id);
+  if (it == images_.end()) return;
+  const Image& img = it->second;
+  const double dx = img.pix->w / img.w, dy = img.pix->h / img.h;
+  image_target_ = Target{Affine{dx, 0, 0, dy, 0, 0}, dx};
+  current_image_ = id;
+}
+
+void Canvas::target_reset() { current_image_ = 0; }
+
+void Canvas::clear(Color c, double alpha) { emit(ClearCmd{c, static_cast<float>(alpha)}); }
+
+void Canvas::image(ImageId id, double x, double y, double xscale, double yscale, double angle,
+                   Color blend, double alpha) {
+  const auto it = images_.find(id);
+  if (it == images_.end()) return;
+  const Image& img = it->second;
+  const auto c = cut(*img.pix, img.pix->w / img.w, img.pix->h / img.h, 0, 0, img.w, img.h, 0, 0,
+                     {x, y, xscale, yscale, angle});
+  if (c) quad(img.pix, c->sx, c->sy, c->sw, c->sh, c->to_units, blend, alpha, false);
+}
+
+void Canvas::image_part(ImageId id, double left, double top, double w, double h, double x,
+                        double y, double xscale, double yscale, Color blend, double alpha) {
+  const auto it = images_.find(id);
+  if (it == images_.end()) return;
+  const Image& img = it->second;
+  const auto c = cut(*img.pix, img.pix->w / img.w, img.pix->h / img.h, left, top, w, h, 0, 0,
+                     {x, y, xscale, yscale, 0});
+  if (c) quad(img.pix, c->sx, c->sy, c->sw, c->sh, c->to_units, blend, alpha, false);
+}
+
+void Canvas::image_stretched(ImageId id, double x, double y, double w, double h, double alpha) {
+  const auto it = images_.find(id);
+  if (it == images_.end()) return;
+  image(id, x, y, w / it->second.w, h / it->second.h, 0, kWhite, alpha);
+}
+
+ImageId Canvas::snapshot() {
+  if (last_w_ <= 0 || last_h_ <= 0) return 0;
+  const ImageId id = next_image_++;
+  images_[id] = Image{std::make_shared<Pixmap>(render_last_frame()),
+                      last_view_.w > 0 ? last_view_.w : last_w_,
+                      last_view_.h > 0 ? last_view_.h : last_h_};
+  return id;
+}
+
+// The surface is a screen: it starts opaque black under whatever the frame drew.
+Pixmap Canvas::render_last_frame() const {
+  Pixmap p(std::max(last_w_, 0), std::max(last_h_, 0));
+  p.clear(0, 0, 0, 255);
+  rasterize(last_shown_, p);
+  return p;
+}
+
+}  // namespace eng

@@ -1,0 +1,32 @@
+// game_services.hpp -- the game-services client as the game sees it: sign-in, achievements,
+// leaderboards, and the platform's screens (which a local stand-in asks the game to draw).
+#pragma once
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class GameServices {
+ public:
+  enum class Screen { None, Achievements, Leaderboards };
+
+  virtual ~GameServices() = default;
+
+  virtual bool available() const = 0;
+  virtual bool signed_in() const = 0;
+  virtual void sign_in() = 0;
+  // Unlocks the achievement (reports it 100 % complete); unlocking it again changes nothing.
+  virtual void report_achievement(const std::string& id) = 0;
+  virtual void post_score(const std::string& board, double value) = 0;
+  virtual void show_achievements() = 0;
+  virtual void show_leaderboards() = 0;
+
+  // The screen a show_ call asked for and the game should draw, until cleared.
+  virtual Screen requested_screen() const = 0;
+  virtual void clear_requested_screen() = 0;
+  virtual bool unlocked(const std::string& id) const = 0;
+  // Up to n best scores posted to the board, best first.
+  virtual std::vector<double> top_scores(const std::string& board, int n) const = 0;
+};
+
+}  // namespace eng

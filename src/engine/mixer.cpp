@@ -1,0 +1,182 @@
+#include "engine/mixer.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace eng {
+namespace {
+
+// Below the knee the mix is left exactly as summed; above it, it bends smoothly towards 1, so a
+// loud pile-up of sounds rounds off instead of cracking.
+constexpr float kKnee = 0.9f;
+
+float soft_clip(float x) {
+  const float a = std::fabs(x);
+  if (a <= kKnee) return x;
+  const float bent = kKnee + (1 - kKnee) * std::tanh((a - kKnee) / (1 - kKnee));
+  return std::copysign(bent, x);
+}
+
+// A gain from the game: NaN and negative values read as silence.
+double sane_gain(double g) { return g >= 0 ? g : 0; }
+
+// Whether a fade from `value` by `step` per sample has reached `target` after `samples`. The
+// margin, far below one step, keeps rounding in the running sum from landing a sample late.
+bool arrived(double value, double target, double step, int samples) {
+  return std::fabs(target - value) <= std::fabs(step) * samples + 1e-12;
+}
+
+int lookup(const std::unordered_map<std::string, int>& by_name, std::string_view name) {
+  const auto it = by_name.find(std::string(name));
+  return it == by_name.end() ? -1 : it->second;
+}
+
+}  // namespace
+
+void Mixer::Fade::set(double g, double ms) {
+  target = sane_gain(g);
+  const double samples = ms * kSampleRate / 1000.0;
+  if (!(samples >= 1)) {  // also NaN
+    value = target;
+    step = 0;
+    return;
+  }
+  step = (target - value) / samples;
+}
+
+void Mixer::Fade::advance(int samples) {
+  if (step == 0) return;
+  if (arrived(value, target, step, samples)) {
+    value = target;
+    step = 0;
+  } else {
+    value += step * samples;
+  }
+}
+
+int Mixer::add(std::string name, std::vector<float> pcm, bool effects) {
+  std::lock_guard lock(mu_);
+  int snd = lookup(by_name_, name);
+  if (snd < 0) {
+    snd = static_cast<int>(sounds_.size());
+    by_name_.emplace(name, snd);
+    sounds_.push_back({});
+    sounds_.back().name = std::move(name);
+  } else {
+    // A sound registered again replaces the old one; its voices pointed into the old samples.
+    std::erase_if(voices_, [snd](const Voice& v) { return v.snd == snd; });
+  }
+  sounds_[snd].pcm = std::move(pcm);
+  sounds_[snd].effects = effects;
+  return snd;
+}
+
+int Mixer::find(std::string_view name) const {
+  std::lock_guard lock(mu_);
+  return lookup(by_name_, name);
+}
+
+int Mixer::id(std::string_view name) const {
+  const int snd = find(name);
+  if (snd < 0) {
+    std::fprintf(stderr, "mixer: unknown sound '%.*s'\n", static_cast<int>(name.size()), name.data());
+    std::abort();
+  }
+  return snd;
+}
+
+const std::string& Mixer::name(int snd) const {
+  static const std::string none;
+  std::lock_guard lock(mu_);
+  return snd >= 0 && snd < static_cast<int>(sounds_.size()) ? sounds_[snd].name : none;
+}
+
+void Mixer::play(int snd, bool loop) {
+  std::lock_guard lock(mu_);
+  if (snd < 0 || snd >= static_cast<int>(sounds_.size())) return;
+  started_.push_back(snd);
+  if (!sounds_[snd].pcm.empty()) voices_.push_back({snd, 0, loop});
+}
+
+void Mixer::stop(int snd) {
+  std::lock_guard lock(mu_);
+  std::erase_if(voices_, [snd](const Voice& v) { return v.snd == snd; });
+}
+
+void Mixer::stop_all() {
+  std::lock_guard lock(mu_);
+  voices_.clear();
+}
+
+bool Mixer::playing(int snd) const {
+  std::lock_guard lock(mu_);
+  return std::any_of(voices_.begin(), voices_.end(), [snd](const Voice& v) { return v.snd == snd; });
+}
+
+void Mixer::set_gain(int snd, double gain, double ms) {
+  std::lock_guard lock(mu_);
+  if (snd >= 0 && snd < static_cast<int>(sounds_.size())) sounds_[snd].gain.set(gain, ms);
+}
+
+double Mixer::gain(int snd) const {
+  std::lock_guard lock(mu_);
+  return snd >= 0 && snd < static_cast<int>(sounds_.size()) ? sounds_[snd].gain.value : 0;
+}
+
+void Mixer::set_group_gain(double gain, double ms) {
+  std::lock_guard lock(mu_);
+  group_.set(gain, ms);
+}
+
+double Mixer::group_gain() const {
+  std::lock_guard lock(mu_);
+  return group_.value;
+}
+
+void Mixer::set_master_gain(double gain) {
+  std::lock_guard lock(mu_);
+  master_ = sane_gain(gain);
+}
+
+double Mixer::master_gain() const {
+  std::lock_guard lock(mu_);
+  return master_;
+}
+
+// Sample i of this call hears a fade i samples further on, so a fade lands on its target on
+// the very sample its time runs out, however the calls split the stream.
+void Mixer::mix(float* out, int frames) {
+  std::lock_guard lock(mu_);
+  if (frames <= 0) return;
+  std::fill(out, out + 2 * frames, 0.0f);
+  const auto at = [](const Fade& f, int i) {
+    return arrived(f.value, f.target, f.step, i) ? f.target : f.value + f.step * i;
+  };
+  for (Voice& v : voices_) {
+    const Sound& s = sounds_[v.snd];
+    const size_t n = s.pcm.size();
+    for (int i = 0; i < frames; ++i) {
+      if (v.pos >= n) {
+        if (!v.loop) break;
+        v.pos = 0;
+      }
+      const double g = at(s.gain, i) * (s.effects ? at(group_, i) : 1.0);
+      out[2 * i] += static_cast<float>(s.pcm[v.pos++] * g * master_);
+    }
+  }
+  std::erase_if(voices_, [this](const Voice& v) { return !v.loop && v.pos >= sounds_[v.snd].pcm.size(); });
+  for (int i = 0; i < frames; ++i) out[2 * i] = out[2 * i + 1] = soft_clip(out[2 * i]);
+  for (Sound& s : sounds_) s.gain.advance(frames);
+  group_.advance(frames);
+}
+
+std::vector<int> Mixer::take_started() {
+  std::lock_guard lock(mu_);
+  std::vector<int> taken;
+  taken.swap(started_);
+  return taken;
+}
+
+}  // namespace eng

@@ -1,0 +1,75 @@
+// mixer.hpp -- the game's audio mixer: portable C++, no device. Sounds are mono float PCM at
+// kSampleRate, registered by name at start-up. The platform pulls stereo samples from mix();
+// headless runs pull exactly one frame of samples per frame. Thread-safe: the device may call
+// mix() from its own thread.
+#pragma once
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace eng {
+
+inline constexpr int kSampleRate = 48000;
+inline constexpr int kSamplesPerFrame = kSampleRate / 60;
+
+class Mixer {
+ public:
+  // Registers a sound; `effects` puts it in the effects group (its gain applies). Returns its id.
+  int add(std::string name, std::vector<float> pcm, bool effects);
+  int find(std::string_view name) const;  // -1 when unknown
+  int id(std::string_view name) const;    // aborts on an unknown name
+  const std::string& name(int snd) const;
+
+  // Starts a new voice of the sound (once or looping) at the sound's current gain.
+  void play(int snd, bool loop = false);
+  // Stops every voice of the sound.
+  void stop(int snd);
+  void stop_all();
+  // Stops every voice and sets every gain back to 1 (a new run in the same process).
+  void reset();
+  bool playing(int snd) const;
+  // The sound's gain (all its voices, now and later), reached linearly over `ms` milliseconds.
+  void set_gain(int snd, double gain, double ms = 0);
+  double gain(int snd) const;  // the gain now (mid-fade if fading)
+  // Gain of the effects group, applied on top of each effects sound's gain.
+  void set_group_gain(double gain, double ms = 0);
+  double group_gain() const;
+  void set_master_gain(double gain);
+  double master_gain() const;
+
+  // Mixes `frames` stereo frames (interleaved left, right) into `out`, replacing its content.
+  void mix(float* out, int frames);
+  // Sounds started since the last call, in order (for state dumps).
+  std::vector<int> take_started();
+
+ private:
+  struct Fade {
+    double value = 1, target = 1, step = 0;  // step per sample
+    void set(double g, double ms);
+    void advance(int samples);
+  };
+  struct Sound {
+    std::string name;
+    std::vector<float> pcm;
+    bool effects = true;
+    Fade gain;
+  };
+  struct Voice {
+    int snd;
+    size_t pos = 0;
+    bool loop = false;
+  };
+
+  mutable std::mutex mu_;
+  std::vector<Sound> sounds_;
+  std::unordered_map<std::string, int> by_name_;
+  std::vector<Voice> voices_;
+  Fade group_;
+  double master_ = 1;
+  std::vector<int> started_;
+};
+
+}  // namespace eng

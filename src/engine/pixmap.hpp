@@ -1,0 +1,32 @@
+// pixmap.hpp -- an RGBA8 pixel buffer with premultiplied alpha: sprite frames, off-screen
+// images, the drawing surface and screenshots are all pixmaps.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+struct Pixmap {
+  int w = 0, h = 0;
+  // Row-major, 4 bytes a pixel (r, g, b, a), colour premultiplied by alpha.
+  std::vector<std::uint8_t> px;
+  // Bumped by every change, so a renderer can tell when its copy is stale.
+  std::uint64_t version = 0;
+
+  Pixmap() = default;
+  Pixmap(int width, int height) : w(width), h(height), px(static_cast<size_t>(width) * height * 4, 0) {}
+  std::uint8_t* at(int x, int y) { return px.data() + (static_cast<size_t>(y) * w + x) * 4; }
+  const std::uint8_t* at(int x, int y) const {
+    return px.data() + (static_cast<size_t>(y) * w + x) * 4;
+  }
+  void clear(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a);
+};
+
+using PixmapPtr = std::shared_ptr<Pixmap>;
+
+// Writes the pixmap as a PNG file (alpha un-premultiplied). Returns false on an I/O error.
+bool write_png(const Pixmap& p, const std::string& path);
+
+}  // namespace eng

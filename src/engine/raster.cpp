@@ -1,0 +1,482 @@
+// raster.cpp -- the software renderer: replays display-list commands onto a premultiplied
+// RGBA8 pixmap. Pictures are sampled bilinearly with fixed-point steps along each row; shapes
+// get exact coverage across a row and kBands samples down it, worked out once per run of equal
+// pixels, so a large fill costs little more than a memory fill.
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <type_traits>
+
+#include "engine/display_list.hpp"
+
+namespace eng {
+namespace {
+
+static_assert(std::endian::native == std::endian::little, "pixels are handled as 32-bit words");
+
+using u32 = std::uint32_t;
+using i64 = std::int64_t;
+
+// --- pixels as words (bytes r, g, b, a in memory) ---
+
+u32 load(const std::uint8_t* p) {
+  u32 v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
+void store(std::uint8_t* p, u32 v) { std::memcpy(p, &v, 4); }
+u32 pack(u32 r, u32 g, u32 b, u32 a) { return r | g << 8 | b << 16 | a << 24; }
+u32 channel(u32 p, int k) { return (p >> (8 * k)) & 0xFF; }
+u32 alpha_of(u32 p) { return p >> 24; }
+
+constexpr u32 kLanes = 0x00FF00FF;  // two channels at a time, in bits 0..7 and 16..23
+
+// x * f / 255, rounded, for each 8-bit value in the lanes (f in 0..255).
+u32 lanes_mul(u32 lanes, u32 f) {
+  const u32 t = lanes * f + 0x00800080;
+  return ((t + ((t >> 8) & kLanes)) >> 8) & kLanes;
+}
+u32 mul(u32 x, u32 f) { return lanes_mul(x, f); }
+// Every channel times f / 255.
+u32 scale(u32 p, u32 f) { return lanes_mul(p & kLanes, f) | lanes_mul((p >> 8) & kLanes, f) << 8; }
+// p + (q - p) * f / 256 on every channel (f in 0..255).
+u32 lerp(u32 p, u32 q, u32 f) {
+  const u32 rb = (((p & kLanes) * (256 - f) + (q & kLanes) * f) >> 8) & kLanes;
+  const u32 ga = ((((p >> 8) & kLanes) * (256 - f) + ((q >> 8) & kLanes) * f) >> 8) & kLanes;
+  return rb | ga << 8;
+}
+// Lane-wise sum, saturated at 255.
+u32 lanes_add(u32 x, u32 y) {
+  const u32 s = x + y;
+  return (s | (0x01000100 - ((s >> 8) & 0x00010001))) & kLanes;
+}
+
+template <Blend B>
+u32 blend(u32 d, u32 s) {
+  if constexpr (B == Blend::Normal) return s + scale(d, 255 - alpha_of(s));
+  if constexpr (B == Blend::Add)
+    return lanes_add(d & kLanes, s & kLanes) | lanes_add((d >> 8) & kLanes, (s >> 8) & kLanes) << 8;
+  if constexpr (B == Blend::Mask) return scale(d, alpha_of(s));
+  return scale(d, 255 - alpha_of(s));
+}
+
+// Puts the source pixel s on the target pixel at p.
+template <Blend B>
+void put(std::uint8_t* p, u32 s) {
+  if (B != Blend::Mask && s == 0) return;
+  if (B == Blend::Normal && alpha_of(s) == 255)
+    store(p, s);
+  else
+    store(p, blend<B>(load(p), s));
+}
+
+template <Blend B>
+void fill(std::uint8_t* p, int n, u32 s) {
+  if ((B != Blend::Mask && s == 0) || (B == Blend::Mask && alpha_of(s) == 255)) return;
+  for (int i = 0; i < n; ++i, p += 4) put<B>(p, s);
+}
+
+float unit(float a) { return a >= 0 ? std::min(a, 1.0f) : 0.0f; }  // NaN reads as 0
+u32 byte(double f) { return static_cast<u32>(std::clamp(f, 0.0, 1.0) * 255 + 0.5); }
+u32 premultiplied(Color c, float alpha) { return scale(pack(c.r, c.g, c.b, 255), byte(unit(alpha))); }
+int clamp_to(double v, int lo, int hi) { return static_cast<int>(std::clamp(v, double(lo), double(hi))); }
+
+// The Mask blend keeps the target only where the source is: whatever a command does not reach
+// is cleared, row by row as the command is drawn, and the rest by finish().
+class MaskOutside {
+ public:
+  MaskOutside(Pixmap& dst, Blend b) : dst_(dst), on_(b == Blend::Mask) {}
+  // The command covered [x0, x1) of row y.
+  void row(int y, int x0, int x1) {
+    if (!on_) return;
+    clear_rows(next_, y);
+    clear(y, 0, std::max(x0, 0));
+    clear(y, std::min(x1, dst_.w), dst_.w);
+    next_ = y + 1;
+  }
+  void finish() {
+    if (on_) clear_rows(next_, dst_.h);
+  }
+
+ private:
+  void clear(int y, int x0, int x1) {
+    if (x1 > x0) std::memset(dst_.at(x0, y), 0, static_cast<size_t>(x1 - x0) * 4);
+  }
+  void clear_rows(int y0, int y1) {
+    for (int y = y0; y < y1; ++y) clear(y, 0, dst_.w);
+  }
+  Pixmap& dst_;
+  bool on_;
+  int next_ = 0;
+};
+
+bool well_formed(const Pixmap& p) {
+  return p.w > 0 && p.h > 0 && p.px.size() == static_cast<size_t>(p.w) * p.h * 4;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Quads
+
+// The texels of a source rectangle. Outside it (and outside the pixmap) everything is
+// transparent, so the rectangle's edges blend out over half a texel and never pick up the
+// neighbours in an atlas.
+class Source {
+ public:
+  Source(const Pixmap& p, int sx, int sy, int sw, int sh)
+      : p_(p), sx_(sx), sy_(sy),
+        x_lo_(std::max(0, -sx)), x_hi_(std::min(sw, p.w - sx)),
+        y_lo_(std::max(0, -sy)), y_hi_(std::min(sh, p.h - sy)) {}
+
+  const std::uint8_t* row(int y) const {
+    if (y < y_lo_ || y >= y_hi_) return nullptr;
+    return p_.px.data() + static_cast<size_t>(sy_ + y) * p_.w * 4;
+  }
+  u32 texel(const std::uint8_t* row, int x) const {
+    return row && x >= x_lo_ && x < x_hi_ ? load(row + static_cast<size_t>(sx_ + x) * 4) : 0;
+  }
+  // Bilinear sample at (u, v), 16.16 fixed point in texels, texel centres at whole numbers.
+  u32 sample(i64 u, i64 v) const {
+    const int x = static_cast<int>(u >> 16), y = static_cast<int>(v >> 16);
+    const u32 fx = (u >> 8) & 0xFF, fy = (v >> 8) & 0xFF;
+    const std::uint8_t* r0 = row(y);
+    const std::uint8_t* r1 = row(y + 1);
+    return lerp(lerp(texel(r0, x), texel(r0, x + 1), fx), lerp(texel(r1, x), texel(r1, x + 1), fx),
+                fy);
+  }
+
+ private:
+  const Pixmap& p_;
+  int sx_, sy_, x_lo_, x_hi_, y_lo_, y_hi_;
+};
+
+// Tint, flat colour and alpha applied to a sampled texel.
+class Shade {
+ public:
+  Shade(Color tint, float alpha, bool flat) {
+    const u32 a = byte(alpha);
+    if (flat) {
+      mode_ = Mode::Flat;
+      color_ = pack(tint.r, tint.g, tint.b, 255);
+      f_[3] = a;
+    } else if (tint == kWhite && a == 255) {
+      mode_ = Mode::Copy;
+    } else {
+      mode_ = Mode::Tint;
+      f_[0] = mul(tint.r, a);
+      f_[1] = mul(tint.g, a);
+      f_[2] = mul(tint.b, a);
+      f_[3] = a;
+    }
+  }
+  u32 operator()(u32 s) const {
+    switch (mode_) {
+      case Mode::Copy:
+        return s;
+      case Mode::Tint:
+        return pack(mul(channel(s, 0), f_[0]), mul(channel(s, 1), f_[1]),
+                    mul(channel(s, 2), f_[2]), mul(alpha_of(s), f_[3]));
+      case Mode::Flat:
+        return scale(color_, mul(alpha_of(s), f_[3]));
+    }
+    return s;
+  }
+
+ private:
+  enum class Mode { Copy, Tint, Flat };
+  Mode mode_ = Mode::Copy;
+  u32 color_ = 0;
+  u32 f_[4] = {255, 255, 255, 255};
+};
+
+// Shades and puts n pixels from p, taking each texel from next().
+template <Blend B, class Next>
+void quad_run(std::uint8_t* p, int n, const Shade& shade, Next next) {
+  for (int i = 0; i < n; ++i, p += 4) put<B>(p, shade(next()));
+}
+
+i64 fixed(double v) { return std::llround(v * 65536); }
+
+// Narrows [lo, hi] to the x for which f0 + k x lies in [a, b].
+void keep_within(double f0, double k, double a, double b, double& lo, double& hi) {
+  if (k == 0) {
+    if (f0 < a || f0 > b) hi = lo - 1;
+    return;
+  }
+  double t0 = (a - f0) / k, t1 = (b - f0) / k;
+  if (k < 0) std::swap(t0, t1);
+  lo = std::max(lo, t0);
+  hi = std::min(hi, t1);
+}
+
+template <Blend B>
+void draw_quad(const QuadCmd& q, const Source& src, Pixmap& dst, MaskOutside& mask) {
+  const Affine& m = q.m;
+  const Affine inv = m.inverse();
+  const Shade shade(q.tint, unit(q.alpha), q.flat);
+
+  // Texels reach half a texel beyond the rectangle.
+  double x_min = INFINITY, x_max = -INFINITY, y_min = INFINITY, y_max = -INFINITY;
+  for (Vec2 t : {Vec2{-0.5, -0.5}, Vec2{q.sw + 0.5, -0.5}, Vec2{-0.5, q.sh + 0.5},
+                 Vec2{q.sw + 0.5, q.sh + 0.5}}) {
+    const Vec2 p = m.apply(t);
+    x_min = std::min(x_min, p.x);
+    x_max = std::max(x_max, p.x);
+    y_min = std::min(y_min, p.y);
+    y_max = std::max(y_max, p.y);
+  }
+  const int bx0 = clamp_to(std::floor(x_min), 0, dst.w), bx1 = clamp_to(std::ceil(x_max), 0, dst.w);
+  const int by0 = clamp_to(std::floor(y_min), 0, dst.h), by1 = clamp_to(std::ceil(y_max), 0, dst.h);
+  const bool axis_aligned = inv.b == 0 && inv.c == 0;
+
+  for (int y = by0; y < by1; ++y) {
+    // Texel coordinates of the centre of pixel x of this row: (u0 + inv.a x, v0 + inv.b x).
+    const double cy = y + 0.5;
+    const double u0 = inv.a * 0.5 + inv.c * cy + inv.tx, v0 = inv.b * 0.5 + inv.d * cy + inv.ty;
+    double lo = bx0, hi = bx1 - 1;
+    keep_within(u0, inv.a, -0.5, q.sw + 0.5, lo, hi);
+    keep_within(v0, inv.b, -0.5, q.sh + 0.5, lo, hi);
+    // One pixel to spare on each side: the sampler fades to nothing there anyway.
+    const int x0 = clamp_to(std::ceil(lo) - 1, bx0, bx1);
+    const int x1 = clamp_to(std::floor(hi) + 2, bx0, bx1);
+    if (x1 <= x0) {
+      mask.row(y, 0, 0);
+      continue;
+    }
+    std::uint8_t* out = dst.at(x0, y);
+    const int n = x1 - x0;
+    i64 u = fixed(u0 + inv.a * x0 - 0.5), v = fixed(v0 + inv.b * x0 - 0.5);
+    const i64 du = fixed(inv.a), dv = fixed(inv.b);
+    if (axis_aligned) {
+      // One or two source rows for the whole row; at one texel a pixel on the texel grid,
+      // a straight copy.
+      const int ty = static_cast<int>(v >> 16);
+      const u32 fy = (v >> 8) & 0xFF;
+      const std::uint8_t* r0 = src.row(ty);
+      const std::uint8_t* r1 = src.row(ty + 1);
+      if (du == 65536 && ((u >> 8) & 0xFF) == 0 && fy == 0) {
+        int tx = static_cast<int>(u >> 16);
+        quad_run<B>(out, n, shade, [&] { return src.texel(r0, tx++); });
+      } else {
+        quad_run<B>(out, n, shade, [&] {
+          const int tx = static_cast<int>(u >> 16);
+          const u32 fx = (u >> 8) & 0xFF;
+          u += du;
+          return lerp(lerp(src.texel(r0, tx), src.texel(r0, tx + 1), fx),
+                      lerp(src.texel(r1, tx), src.texel(r1, tx + 1), fx), fy);
+        });
+      }
+    } else {
+      quad_run<B>(out, n, shade, [&] {
+        const u32 s = src.sample(u, v);
+        u += du;
+        v += dv;
+        return s;
+      });
+    }
+    mask.row(y, x0, x1);
+  }
+}
+
+void rasterize_quad(const QuadCmd& q, Pixmap& dst) {
+  MaskOutside mask(dst, q.blend);
+  const Affine& m = q.m;
+  const double det = m.a * m.d - m.b * m.c;
+  // A picture smaller than a ten-thousandth of a pixel per texel cannot be seen.
+  const bool drawable = q.src && well_formed(*q.src) && q.sw > 0 && q.sh > 0 &&
+                        std::isfinite(m.a + m.b + m.c + m.d + m.tx + m.ty) &&
+                        std::abs(det) > 1e-8 && (unit(q.alpha) > 0 || q.blend == Blend::Mask);
+  if (drawable) {
+    // Drawing a pixmap onto itself reads a copy.
+    Pixmap copy;
+    const Pixmap* from = q.src.get();
+    if (from == &dst) from = &(copy = dst);
+    const Source src(*from, q.sx, q.sy, q.sw, q.sh);
+    switch (q.blend) {
+      case Blend::Normal: draw_quad<Blend::Normal>(q, src, dst, mask); break;
+      case Blend::Add: draw_quad<Blend::Add>(q, src, dst, mask); break;
+      case Blend::Mask: draw_quad<Blend::Mask>(q, src, dst, mask); break;
+      case Blend::Erase: draw_quad<Blend::Erase>(q, src, dst, mask); break;
+    }
+  }
+  mask.finish();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Shapes
+
+constexpr int kBands = 8;  // coverage samples down a pixel row
+
+// One pixel row of a shape: in each of kBands horizontal bands, up to two x intervals (a ring
+// cuts its hole out of the middle), each counted with the share of the band that lies within
+// the shape's height.
+struct RowCover {
+  struct Span {
+    double l, r;
+  };
+  Span spans[kBands][2];
+  int count[kBands] = {};
+  double weight[kBands] = {};
+
+  void add(int band, double l, double r) {
+    if (r > l) spans[band][count[band]++] = {l, r};
+  }
+  // Share of pixel column x that the shape covers, 0..1.
+  double at(int x) const {
+    double sum = 0;
+    for (int b = 0; b < kBands; ++b)
+      for (int i = 0; i < count[b]; ++i)
+        sum += weight[b] * std::clamp(std::min(spans[b][i].r, x + 1.0) - std::max(spans[b][i].l, double(x)), 0.0, 1.0);
+    return sum / kBands;
+  }
+};
+
+// The bands of pixel row y within the shape's vertical extent [top, bottom]; calls
+// span(band, mid) with each band's middle, where the shape adds its intervals.
+template <class Spans>
+void cut_row(RowCover& rc, int y, double top, double bottom, Spans spans) {
+  for (int b = 0; b < kBands; ++b) {
+    const double lo = std::max(y + double(b) / kBands, top);
+    const double hi = std::min(y + double(b + 1) / kBands, bottom);
+    rc.count[b] = 0;
+    rc.weight[b] = hi > lo ? (hi - lo) * kBands : 0;
+    if (hi > lo) spans(b, (lo + hi) / 2);
+  }
+}
+
+// Puts a row of coverage: every column holding an interval's end gets its own coverage, and
+// the runs between such columns are uniform, so each is worked out once.
+template <Blend B>
+void cover_row(RowCover& rc, u32 full, Pixmap& dst, int y, MaskOutside& mask) {
+  int cols[kBands * 4];
+  int ncols = 0;
+  double lo = dst.w, hi = 0;
+  for (int b = 0; b < kBands; ++b) {
+    int kept = 0;
+    for (int i = 0; i < rc.count[b]; ++i) {
+      const double l = std::max(rc.spans[b][i].l, 0.0), r = std::min(rc.spans[b][i].r, double(dst.w));
+      if (r <= l) continue;
+      rc.spans[b][kept++] = {l, r};
+      lo = std::min(lo, l);
+      hi = std::max(hi, r);
+      cols[ncols++] = static_cast<int>(l);
+      cols[ncols++] = static_cast<int>(r);
+    }
+    rc.count[b] = kept;
+  }
+  if (hi <= lo) {
+    mask.row(y, 0, 0);
+    return;
+  }
+  const int x_begin = static_cast<int>(lo), x_end = std::min(dst.w, static_cast<int>(std::ceil(hi)));
+  std::sort(cols, cols + ncols);
+  std::uint8_t* row = dst.at(0, y);
+  int x = x_begin;
+  for (int i = 0; i < ncols; ++i) {
+    const int c = cols[i];
+    if (c < x || c >= x_end) continue;
+    if (c > x) fill<B>(row + x * 4, c - x, scale(full, byte(rc.at(x))));
+    put<B>(row + c * 4, scale(full, byte(rc.at(c))));
+    x = c + 1;
+  }
+  if (x < x_end) fill<B>(row + x * 4, x_end - x, scale(full, byte(rc.at(x))));
+  mask.row(y, x_begin, x_end);
+}
+
+template <Blend B, class Spans>
+void draw_shape(double top, double bottom, u32 full, Pixmap& dst, MaskOutside& mask, Spans spans) {
+  const int y0 = clamp_to(std::floor(top), 0, dst.h), y1 = clamp_to(std::ceil(bottom), 0, dst.h);
+  RowCover rc;
+  for (int y = y0; y < y1; ++y) {
+    cut_row(rc, y, top, bottom, [&](int b, double mid) { spans(rc, b, mid); });
+    cover_row<B>(rc, full, dst, y, mask);
+  }
+}
+
+template <class Spans>
+void rasterize_shape(Blend blend, double top, double bottom, u32 full, Pixmap& dst, Spans spans) {
+  MaskOutside mask(dst, blend);
+  if (std::isfinite(top) && std::isfinite(bottom) && (full != 0 || blend == Blend::Mask)) {
+    switch (blend) {
+      case Blend::Normal: draw_shape<Blend::Normal>(top, bottom, full, dst, mask, spans); break;
+      case Blend::Add: draw_shape<Blend::Add>(top, bottom, full, dst, mask, spans); break;
+      case Blend::Mask: draw_shape<Blend::Mask>(top, bottom, full, dst, mask, spans); break;
+      case Blend::Erase: draw_shape<Blend::Erase>(top, bottom, full, dst, mask, spans); break;
+    }
+  }
+  mask.finish();
+}
+
+void rasterize_poly(const PolyCmd& c, Pixmap& dst) {
+  const int n = std::clamp(c.n, 0, static_cast<int>(c.p.size()));
+  double top = INFINITY, bottom = -INFINITY, check = 0;
+  for (int i = 0; i < n; ++i) {
+    top = std::min(top, c.p[i].y);
+    bottom = std::max(bottom, c.p[i].y);
+    check += c.p[i].x + c.p[i].y;
+  }
+  if (n < 3 || !std::isfinite(check)) top = bottom = NAN;
+  // A horizontal line through a convex polygon crosses its outline twice: between the
+  // leftmost and the rightmost crossing is inside.
+  rasterize_shape(c.blend, top, bottom, premultiplied(c.color, c.alpha), dst,
+                  [&](RowCover& rc, int b, double mid) {
+                    double l = INFINITY, r = -INFINITY;
+                    for (int i = 0; i < n; ++i) {
+                      const Vec2 p = c.p[i], q = c.p[(i + 1) % n];
+                      if ((p.y <= mid) == (q.y <= mid)) continue;
+                      const double x = p.x + (mid - p.y) * (q.x - p.x) / (q.y - p.y);
+                      l = std::min(l, x);
+                      r = std::max(r, x);
+                    }
+                    rc.add(b, l, r);
+                  });
+}
+
+void rasterize_ellipse(const EllipseCmd& e, Pixmap& dst) {
+  const double k = std::isfinite(e.inner) ? std::clamp(e.inner, 0.0, 1.0) : 0.0;
+  const bool ok = e.rx > 0 && e.ry > 0 && k < 1 && std::isfinite(e.c.x + e.c.y + e.rx + e.ry);
+  const double top = ok ? e.c.y - e.ry : NAN, bottom = ok ? e.c.y + e.ry : NAN;
+  // Half the chord at height `mid` of the ellipse with radii (rx, ry) scaled by s.
+  auto half = [&](double s, double mid) {
+    const double t = (mid - e.c.y) / (e.ry * s);
+    return t * t < 1 ? e.rx * s * std::sqrt(1 - t * t) : -1.0;
+  };
+  rasterize_shape(e.blend, top, bottom, premultiplied(e.color, e.alpha), dst,
+                  [&](RowCover& rc, int b, double mid) {
+                    const double w = half(1, mid);
+                    const double hole = k > 0 ? half(k, mid) : -1;
+                    if (hole <= 0) {
+                      rc.add(b, e.c.x - w, e.c.x + w);
+                    } else {
+                      rc.add(b, e.c.x - w, e.c.x - hole);
+                      rc.add(b, e.c.x + hole, e.c.x + w);
+                    }
+                  });
+}
+
+void rasterize_clear(const ClearCmd& c, Pixmap& dst) {
+  const u32 p = premultiplied(c.color, c.alpha);
+  dst.clear(channel(p, 0), channel(p, 1), channel(p, 2), channel(p, 3));
+}
+
+}  // namespace
+
+void rasterize(const DrawCmd& cmd, Pixmap& dst) {
+  if (!well_formed(dst)) return;
+  std::visit(
+      [&dst](const auto& c) {
+        using T = std::decay_t<decltype(c)>;
+        if constexpr (std::is_same_v<T, QuadCmd>) rasterize_quad(c, dst);
+        if constexpr (std::is_same_v<T, PolyCmd>) rasterize_poly(c, dst);
+        if constexpr (std::is_same_v<T, EllipseCmd>) rasterize_ellipse(c, dst);
+        if constexpr (std::is_same_v<T, ClearCmd>) rasterize_clear(c, dst);
+      },
+      cmd);
+  ++dst.version;
+}
+
+void rasterize(const DisplayList& list, Pixmap& dst) {
+  for (const DrawCmd& cmd : list) rasterize(cmd, dst);
+}
+
+}  // namespace eng

@@ -1,0 +1,18 @@
+// view.hpp -- the camera: a rectangle of the stage (units) shown in a port of the drawing
+// surface, which is shown letterboxed on the display.
+#pragma once
+
+namespace eng {
+
+struct Rect {
+  double x = 0, y = 0, w = 0, h = 0;
+};
+
+struct Display {
+  Rect view{0, 0, 270, 480};     // stage units
+  Rect port{0, 0, 270, 480};     // surface pixels, as the boot sets them
+  int surface_w = 1080, surface_h = 1920;  // drawing surface, pixels
+  int display_w = 1080, display_h = 1920;  // screen or window, pixels
+};
+
+}  // namespace eng

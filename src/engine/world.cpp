@@ -1,0 +1,303 @@
+#include "engine/world.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng {
+
+World::World(Canvas& canvas, Mixer& mixer, Clock& clock, Input& input, const PathBank& paths)
+    : canvas_(canvas), mixer_(mixer), clock_(clock), input_(input), paths_(paths),
+      particles_(std::make_unique<Particles>(rng_, canvas.sprites())) {}
+
+World::~World() = default;
+
+// --- objects ---
+
+void World::adopt(std::unique_ptr<Object> obj, int kind, double x, double y) {
+  Object* raw = obj.get();
+  raw->world_ = this;
+  raw->kind_ = kind;
+  raw->id_ = next_id_++;
+  raw->x = x;
+  raw->y = y;
+  if (static_cast<int>(by_kind_.size()) <= kind) by_kind_.resize(static_cast<size_t>(kind) + 1);
+  by_kind_[static_cast<size_t>(kind)].push_back(raw);
+  by_id_[raw->id_] = raw;
+  objects_.push_back(std::move(obj));
+  raw->on_create();
+}
+
+const std::vector<Object*>& World::list(int kind) const {
+  static const std::vector<Object*> empty;
+  return kind < static_cast<int>(by_kind_.size()) ? by_kind_[static_cast<size_t>(kind)] : empty;
+}
+
+Object* World::get(std::uint64_t id) const {
+  auto it = by_id_.find(id);
+  return it != by_id_.end() && !it->second->removed_ ? it->second : nullptr;
+}
+
+Object* World::nearest_of(int kind, double px, double py, const Object* skip) const {
+  Object* best = nullptr;
+  double best_d = std::numeric_limits<double>::infinity();
+  for (Object* o : list(kind)) {
+    if (!usable(o) || o == skip) continue;
+    const double d = (o->x - px) * (o->x - px) + (o->y - py) * (o->y - py);
+    if (d < best_d) {
+      best_d = d;
+      best = o;
+    }
+  }
+  return best;
+}
+
+int World::count_of(int kind) const {
+  int n = 0;
+  for (Object* o : list(kind)) n += usable(o);
+  return n;
+}
+
+std::vector<Object*> World::all_of(int kind) const {
+  std::vector<Object*> out;
+  for (Object* o : list(kind))
+    if (!o->removed_) out.push_back(o);
+  return out;
+}
+
+std::vector<Object*> World::snapshot() const {
+  std::vector<Object*> out;
+  out.reserve(objects_.size());
+  for (const auto& o : objects_)
+    if (!o->removed_) out.push_back(o.get());
+  return out;
+}
+
+// --- collisions ---
+
+std::optional<Box> World::bbox(const Object& o, double ax, double ay) const {
+  const int spr = o.mask >= 0 ? o.mask : o.sprite;
+  if (spr < 0) return std::nullopt;
+  const Sprite& s = sprites().get(spr);
+  double l = (s.box.left - s.origin_x) * o.xscale, r = (s.box.right - s.origin_x) * o.xscale;
+  double t = (s.box.top - s.origin_y) * o.yscale, b = (s.box.bottom - s.origin_y) * o.yscale;
+  if (l > r) std::swap(l, r);
+  if (t > b) std::swap(t, b);
+  return Box{ax + l, ay + t, ax + r, ay + b};
+}
+
+bool World::overlaps(const Object& a, double ax, double ay, const Object& b) const {
+  const auto ba = bbox(a, ax, ay), bb = bbox(b);
+  return ba && bb && ba->overlaps(*bb);
+}
+
+Object* World::place_of(int kind, const Object& self, double ax, double ay) const {
+  const auto me = bbox(self, ax, ay);
+  if (!me) return nullptr;
+  for (Object* o : list(kind)) {
+    if (!usable(o) || o == &self) continue;
+    const auto other = bbox(*o);
+    if (other && me->overlaps(*other)) return o;
+  }
+  return nullptr;
+}
+
+Object* World::at_point_of(int kind, double px, double py) const {
+  for (Object* o : list(kind)) {
+    if (!usable(o)) continue;
+    const auto b = bbox(*o);
+    if (b && b->contains(px, py)) return o;
+  }
+  return nullptr;
+}
+
+// --- paths ---
+
+void World::path_start(Object& o, int path, double speed, bool relative) {
+  o.path = path;
+  o.path_pos = 0;
+  o.path_speed = speed;
+  const Vec2 p0 = paths_.get(path).at(0);
+  o.path_ox = relative ? o.x - p0.x : 0;
+  o.path_oy = relative ? o.y - p0.y : 0;
+  o.x = p0.x + o.path_ox;
+  o.y = p0.y + o.path_oy;
+}
+
+// --- freezing ---
+
+void World::deactivate_all_except(const Object* keep) {
+  for (const auto& o : objects_)
+    if (o.get() != keep) o->active_ = false;
+}
+
+void World::activate_all() {
+  for (const auto& o : objects_) o->active_ = true;
+}
+
+// --- structure ---
+
+void World::rebuild_stage(Object* survivor) {
+  pending_ = Pending::Rebuild;
+  survivor_ = survivor ? survivor->id_ : 0;
+}
+
+void World::restart_game() { pending_ = Pending::Restart; }
+
+void World::randomize() {
+  if (fixed_seed_) {
+    rng_.seed(*fixed_seed_ + static_cast<std::uint64_t>(builds_));
+  } else {
+    rng_.seed(static_cast<std::uint64_t>(clock_.now_ms()));
+  }
+}
+
+void World::build() {
+  ++builds_;
+  randomize();
+  if (builder_) builder_(*this);
+}
+
+void World::discard_all_except(Object* keep) {
+  std::vector<std::unique_ptr<Object>> kept;
+  for (auto& o : objects_)
+    if (o.get() == keep) kept.push_back(std::move(o));
+  objects_ = std::move(kept);
+  by_kind_.clear();
+  by_id_.clear();
+  for (auto& o : objects_) {
+    if (static_cast<int>(by_kind_.size()) <= o->kind_) by_kind_.resize(static_cast<size_t>(o->kind_) + 1);
+    by_kind_[static_cast<size_t>(o->kind_)].push_back(o.get());
+    by_id_[o->id_] = o.get();
+  }
+  particles_->clear();
+}
+
+void World::start() { build(); }
+
+void World::end_game() {
+  for (Object* o : snapshot()) o->on_game_end();
+}
+
+// --- the frame ---
+
+void World::run_timers() {
+  for (Object* o : snapshot()) {
+    for (int n = 0; n < 4; ++n) {
+      if (o->removed_ || !o->active_) break;
+      if (o->timer[n] > 0 && --o->timer[n] == 0) {
+        o->timer[n] = -1;
+        o->on_timer(n);
+      }
+    }
+  }
+}
+
+void World::run_steps() {
+  for (Object* o : snapshot())
+    if (usable(o)) o->on_step();
+}
+
+void World::run_motion() {
+  for (Object* o : snapshot()) {
+    if (!usable(o)) continue;
+    o->x += o->hspeed;
+    o->y += o->vspeed;
+    if (o->path >= 0 && o->path_speed != 0) {
+      const Path& p = paths_.get(o->path);
+      const double len = p.length();
+      o->path_pos = len > 0 ? o->path_pos + o->path_speed / len : 1;
+      const bool ended = o->path_pos >= 1;
+      if (ended) o->path_pos = 1;
+      const Vec2 at = p.at(o->path_pos);
+      o->x = at.x + o->path_ox;
+      o->y = at.y + o->path_oy;
+      if (ended) {
+        o->path = -1;
+        o->path_speed = 0;
+        o->on_path_end();
+      }
+    }
+  }
+}
+
+void World::run_animation() {
+  for (Object* o : snapshot()) {
+    if (!usable(o) || o->sprite < 0) continue;
+    const int n = sprites().get(o->sprite).frame_count();
+    o->frame += o->frame_speed;
+    if (n > 0 && o->frame >= n) {
+      o->frame -= n;
+      o->on_animation_end();
+    } else if (n > 0 && o->frame < 0) {
+      o->frame += n;
+      o->on_animation_end();
+    }
+  }
+}
+
+void World::run_draw() {
+  struct Item {
+    double depth;
+    Object* obj;  // null for a particle system
+    int system;
+  };
+  std::vector<Item> items;
+  for (Object* o : snapshot())
+    if (usable(o) && o->visible) items.push_back({o->depth, o, -1});
+  std::vector<std::pair<double, int>> systems;
+  particles_->drawn_systems(systems);
+  for (auto [d, id] : systems) items.push_back({d, nullptr, id});
+  std::stable_sort(items.begin(), items.end(),
+                   [](const Item& a, const Item& b) { return a.depth > b.depth; });
+  canvas_.begin_frame(display_.view, display_.surface_w, display_.surface_h);
+  for (const Item& it : items) {
+    if (it.obj) {
+      if (usable(it.obj)) it.obj->on_draw();
+    } else {
+      particles_->system_draw(it.system, canvas_);
+    }
+    canvas_.set_flat(std::nullopt);
+    canvas_.set_blend(Blend::Normal);
+    canvas_.target_reset();
+  }
+  canvas_.end_frame();
+}
+
+void World::sweep() {
+  if (!dirty_) return;
+  dirty_ = false;
+  for (auto& list : by_kind_)
+    std::erase_if(list, [](Object* o) { return o->removed_; });
+  for (auto it = by_id_.begin(); it != by_id_.end();) {
+    it = it->second->removed_ ? by_id_.erase(it) : std::next(it);
+  }
+  std::erase_if(objects_, [](const std::unique_ptr<Object>& o) { return o->removed_; });
+}
+
+void World::frame() {
+  ++frame_no_;
+  input_.sample(display_);
+  run_timers();
+  run_steps();
+  run_motion();
+  run_animation();
+  particles_->update_automatic();
+  run_draw();
+  sweep();
+  if (pending_ == Pending::Rebuild) {
+    pending_ = Pending::None;
+    for (Object* o : snapshot()) o->on_stage_end();
+    discard_all_except(get(survivor_));
+    build();
+  } else if (pending_ == Pending::Restart) {
+    pending_ = Pending::None;
+    for (Object* o : snapshot()) o->on_game_end();
+    discard_all_except(nullptr);
+    input_.reset();
+    mixer_.stop_all();
+    if (restart_hook_) restart_hook_(*this);
+    build();
+  }
+}
+
+}  // namespace eng

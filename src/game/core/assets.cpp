@@ -1,0 +1,44 @@
+#include "game/core/assets.hpp"
+
+#include "engine/font.hpp"
+#include "engine/mixer.hpp"
+#include "engine/sprite.hpp"
+#include "game/core/globals.hpp"
+
+namespace game {
+
+namespace {
+const eng::SpriteBank* g_sprites = nullptr;
+const eng::FontBank* g_fonts = nullptr;
+eng::Mixer* g_mixer = nullptr;
+}  // namespace
+
+void install_assets(const eng::SpriteBank& sprites, const eng::FontBank& fonts, eng::Mixer& m) {
+  g_sprites = &sprites;
+  g_fonts = &fonts;
+  g_mixer = &m;
+}
+
+int spr(std::string_view name) { return g_sprites->id(name); }
+int fnt(std::string_view name) { return g_fonts->id(name); }
+int snd(std::string_view name) { return g_mixer->id(name); }
+eng::Mixer& mixer() { return *g_mixer; }
+
+void play(std::string_view name) { g_mixer->play(snd(name)); }
+
+void play_at(std::string_view name, double gain) {
+  const int s = snd(name);
+  g_mixer->set_gain(s, gain * g.sonido);
+  g_mixer->play(s);
+}
+
+void loop(std::string_view name) {
+  const int s = snd(name);
+  if (!g_mixer->playing(s)) g_mixer->play(s, true);
+}
+
+void stop(std::string_view name) { g_mixer->stop(snd(name)); }
+bool playing(std::string_view name) { return g_mixer->playing(snd(name)); }
+void fade(std::string_view name, double gain, double ms) { g_mixer->set_gain(snd(name), gain, ms); }
+
+}  // namespace game

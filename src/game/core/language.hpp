@@ -1,0 +1,16 @@
+// language.hpp -- the language table idiomas.ini.txt: the menu and results texts, one section
+// per language ("0" English, "1" Spanish), keyed by number.
+#pragma once
+#include <string>
+
+namespace game {
+
+// The folder of the game's data files (--data-dir, or beside the program), set once at start.
+void set_data_dir(const std::string& dir);
+const std::string& data_dir();
+
+// Text `key` of language `idioma`, read from the table at each call; "0" when the table, the
+// language or the key is missing. The table writes a line break as the two characters \n.
+std::string lang_text(int idioma, int key);
+
+}  // namespace game

@@ -1,0 +1,69 @@
+#include "game/game.hpp"
+
+#include "engine/json.hpp"
+#include "engine/world.hpp"
+#include "game/core/display_fit.hpp"
+#include "game/core/globals.hpp"
+#include "game/core/inicio.hpp"
+#include "game/core/inicioPC.hpp"
+#include "game/frontend/reinicio.hpp"
+#include "game/frontend/yatai.hpp"
+#include "game/play/constructor.hpp"
+#include "game/play/gancho2.hpp"
+#include "game/play/stage_layout.hpp"
+
+namespace game {
+
+namespace {
+
+// The stage's fixed contents, in their order.
+void build_stage(eng::World& w) {
+  if (setup.desktop_boot) {
+    w.create<inicioPC>(0, 0);
+  } else {
+    w.create<inicio>(0, 0);
+  }
+  // The director stands above the tower: the warning mark goes over the tower piece nearest it.
+  w.create<constructor>(228, -200);
+  w.create<gancho2>(296, 199);
+  build_belts_and_floor(w);
+  w.create<yatai>(240, 550);
+}
+
+}  // namespace
+
+void start(eng::World& w, const LaunchOptions& opts) {
+  w.set_stage_builder(build_stage);
+  w.set_restart_hook([](eng::World&) { g = Globals{}; });
+  if (opts.start_play) {
+    // As if the results screen's play-again disc had just covered the screen: it carries over
+    // into the first stage and shrinks away over it.
+    eng::Display probe = w.display();
+    fit_display(probe, true);
+    g.altura = probe.view.h;
+    reinicio* r = w.create<reinicio>(0, 0);
+    r->x = 160;
+    r->y = 400;
+    r->inicio = 0;
+    r->transi = r->alto;
+    r->cambio = 1;
+  }
+  w.start();
+}
+
+const std::vector<const char*>& dump_singletons() {
+  static const std::vector<const char*> kinds = {"constructor", "gancho2", "fondo",    "exc",
+                                                 "resultados",  "tutorial", "tutre",   "yatai",
+                                                 "pausa",       "reinicio"};
+  return kinds;
+}
+
+void dump_globals(eng::JsonWriter& w) {
+  w.key("globals").begin_object();
+  w.field("anchura", g.anchura).field("altura", g.altura).field("winx", g.winx);
+  w.field("winy", g.winy).field("idioma", g.idioma).field("sonido", g.sonido);
+  w.field("guide", g.guide);
+  w.end_object();
+}
+
+}  // namespace game

@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "game/core/language.hpp"
+
+namespace fs = std::filesystem;
+using game::lang_text;
+
+namespace {
+
+class LanguageTable : public testing::Test {
+ protected:
+  void SetUp() override {
+    const testing::TestInfo* t = testing::UnitTest::GetInstance()->current_test_info();
+    dir = fs::temp_directory_path() /
+          ("yatai_lang_" + std::string(t->name()) + "_" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    game::set_data_dir(dir.string());
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  void put(const std::string& text) { std::ofstream(dir / "idiomas.ini.txt", std::ios::binary) << text; }
+  fs::path dir;
+};
+
+// Decodes UTF-8; false on a malformed sequence or a character the fonts lack (beyond Latin-1).
+bool latin1_utf8(const std::string& s) {
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) continue;
+    if (c != 0xC2 && c != 0xC3) return false;
+    if (++i == s.size() || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+TEST_F(LanguageTable, LooksUpTheSectionOfTheLanguage) {
+  put("[0]\r\n1=Tap to start\r\n21=Two\\nlines\r\n[1]\n1=Toca para empezar\n12=\\n¿Salir?\\n\n");
+  const struct {
+    int idioma, key;
+    const char* text;
+  } cases[] = {
+      {0, 1, "Tap to start"},
+      {1, 1, "Toca para empezar"},
+      {0, 21, "Two\nlines"},
+      {1, 12, "\n¿Salir?\n"},
+      {1, 18, "0"},  // key missing
+      {1, 21, "0"},  // key only in the other language
+      {2, 1, "0"},   // language missing
+  };
+  for (const auto& c : cases) EXPECT_EQ(lang_text(c.idioma, c.key), c.text) << c.idioma << "/" << c.key;
+}
+
+TEST_F(LanguageTable, MissingOrBrokenTableShowsZero) {
+  EXPECT_EQ(lang_text(0, 1), "0");
+  put(std::string("\x89PNG\r\n\x1a\n\0\0[0", 13));
+  EXPECT_EQ(lang_text(0, 1), "0");
+}
+
+TEST(ShippedLanguageTable, HasEveryTextTheGameShowsInBothLanguages) {
+  game::set_data_dir(YATAI_BUILD_DIR);
+  for (int idioma : {0, 1}) {
+    for (int key : {1, 2, 21, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14, 15, 16, 17, 18, 20}) {
+      const std::string text = lang_text(idioma, key);
+      SCOPED_TRACE(std::to_string(idioma) + "/" + std::to_string(key) + ": " + text);
+      EXPECT_NE(text, "0");
+      EXPECT_FALSE(text.empty() || text.ends_with(':'));  // the screens add the colons
+      EXPECT_TRUE(latin1_utf8(text));
+    }
+  }
+  EXPECT_NE(lang_text(0, 1), lang_text(1, 1));
+}

@@ -1,33 +1,14 @@
 // scenario.hpp -- test helpers: a headless session of the game with a fresh save folder, a
 // fixed seed and the build's data files; tests step it frame by frame and read the objects.
 #pragma once
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "app/headless.hpp"
+#include "temp_dir.hpp"
 #include "engine/input.hpp"
 #include "engine/world.hpp"
 
 namespace test {
-
-// A new empty folder, removed with everything in it at the end of the test.
-struct TempDir {
-  std::string path;
-  TempDir(TempDir&& o) noexcept : path(std::move(o.path)) { o.path.clear(); }
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "yatai-test-XXXXXX").string();
-    path = mkdtemp(pattern.data());
-  }
-  ~TempDir() {
-    if (path.empty()) return;
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-  std::string file(const std::string& name) const { return path + "/" + name; }
-};
 
 // Options of a headless test run: the given save folder, seed 1, the build's data files,
 // English, starting straight into play (as a play-again restart does) unless told otherwise.

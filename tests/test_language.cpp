@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include "temp_dir.hpp"
 #include <unistd.h>
 
 #include <filesystem>
@@ -15,16 +17,13 @@ namespace {
 class LanguageTable : public testing::Test {
  protected:
   void SetUp() override {
-    const testing::TestInfo* t = testing::UnitTest::GetInstance()->current_test_info();
-    dir = fs::temp_directory_path() /
-          ("yatai_lang_" + std::string(t->name()) + "_" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
     game::set_data_dir(dir.string());
   }
-  void TearDown() override { fs::remove_all(dir); }
-  void put(const std::string& text) { std::ofstream(dir / "idiomas.ini.txt", std::ios::binary) << text; }
-  fs::path dir;
+  void put(const std::string& text) {
+    std::ofstream(dir / "idiomas.ini.txt", std::ios::binary) << text;
+  }
+  test::TempDir tmp;
+  fs::path dir{tmp.path};
 };
 
 // Decodes UTF-8; false on a malformed sequence or a character the fonts lack (beyond Latin-1).
@@ -54,7 +53,8 @@ TEST_F(LanguageTable, LooksUpTheSectionOfTheLanguage) {
       {1, 21, "0"},  // key only in the other language
       {2, 1, "0"},   // language missing
   };
-  for (const auto& c : cases) EXPECT_EQ(lang_text(c.idioma, c.key), c.text) << c.idioma << "/" << c.key;
+  for (const auto& c : cases)
+    EXPECT_EQ(lang_text(c.idioma, c.key), c.text) << c.idioma << "/" << c.key;
 }
 
 TEST_F(LanguageTable, MissingOrBrokenTableShowsZero) {

@@ -101,8 +101,11 @@ TEST(Particles, ParticleLivesUntilItsAgeReachesItsLife) {
   // A life below one frame still shows the particle once.
   const int none = r.parts.type_create();
   r.parts.type(none).life_min = r.parts.type(none).life_max = 0;
+  r.parts.type(none).alpha1 = 0.7;
   r.parts.create(sys, 10, 10, none, 1);
-  EXPECT_EQ(r.draw(sys).size(), 1u);
+  const auto once = r.draw(sys);
+  ASSERT_EQ(once.size(), 1u);
+  EXPECT_NEAR(once[0].alpha, 0.7, 1e-6);
   r.parts.system_update(sys);
   EXPECT_EQ(r.parts.particle_count(sys), 0);
 }

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include "temp_dir.hpp"
 #include <unistd.h>
 
 #include <cmath>
@@ -20,16 +22,14 @@ namespace {
 class SaveDir : public testing::Test {
  protected:
   void SetUp() override {
-    const testing::TestInfo* t = testing::UnitTest::GetInstance()->current_test_info();
-    dir = fs::temp_directory_path() /
-          ("yatai_save_" + std::string(t->name()) + "_" + std::to_string(getpid()));
-    fs::remove_all(dir);
     game::set_save_dir(dir.string());
   }
-  void TearDown() override { fs::remove_all(dir); }
-  static void put(const std::string& text) { std::ofstream(game::save_path(), std::ios::binary) << text; }
+  static void put(const std::string& text) {
+    std::ofstream(game::save_path(), std::ios::binary) << text;
+  }
   static std::string contents() { return eng::read_file(game::save_path()).value_or("<missing>"); }
-  fs::path dir;
+  test::TempDir tmp;
+  fs::path dir{tmp.path};
 };
 
 }  // namespace
@@ -37,9 +37,9 @@ class SaveDir : public testing::Test {
 TEST(SaveValue, EncodesWholeDecimalText) {
   const double inf = std::numeric_limits<double>::infinity();
   const std::pair<double, const char*> cases[] = {
-      {0, "0"},     {1, "1"},      {120, "120"}, {1e15, "1000000000000000"},
-      {2.5, "3"},   {2.4, "2"},    {0.4, "0"},   {-0.0, "0"},
-      {-5, "0"},    {-inf, "0"},   {inf, "0"},   {std::nan(""), "0"},
+      {0, "0"},   {1, "1"},    {120, "120"}, {1e15, "1000000000000000"},
+      {2.5, "3"}, {2.4, "2"},  {0.4, "0"},   {-0.0, "0"},
+      {-5, "0"},  {-inf, "0"}, {inf, "0"},   {std::nan(""), "0"},
   };
   for (const auto& [n, decimal] : cases) {
     EXPECT_EQ(game::encode_save_value(n), eng::base64_encode(decimal)) << n;
@@ -55,8 +55,8 @@ TEST(SaveValue, DecodesOnlyBase64OfADecimalNumber) {
       {eng::base64_encode("007"), 7},
       {eng::base64_encode("2.5"), 2.5},
       {eng::base64_encode("-3"), -3},
-      {"MQ", std::nullopt},   // not base64
-      {"1", std::nullopt},    // a bare number is not base64 of one
+      {"MQ", std::nullopt},  // not base64
+      {"1", std::nullopt},   // a bare number is not base64 of one
       {"", std::nullopt},
       {eng::base64_encode(""), std::nullopt},
       {eng::base64_encode("12abc"), std::nullopt},
@@ -73,7 +73,8 @@ TEST_F(SaveDir, AbsentOrGarbledValuesReadAsTheDefault) {
   put("[guardar1]\nidioma=MQ==\nbad=%%%\nword=" + eng::base64_encode("yes") + "\nempty=\n");
   SaveFile f;
   EXPECT_EQ(f.read("guardar1", "idioma", 0), 1);
-  for (const char* key : {"bad", "word", "empty", "absent"}) EXPECT_EQ(f.read("guardar1", key, 42), 42) << key;
+  for (const char* key : {"bad", "word", "empty", "absent"})
+    EXPECT_EQ(f.read("guardar1", key, 42), 42) << key;
   EXPECT_EQ(f.read("guardar2", "r", 7), 7);
   EXPECT_TRUE(f.has_key("guardar1", "bad"));
   EXPECT_FALSE(f.has_key("guardar1", "absent"));
@@ -121,7 +122,7 @@ TEST_F(SaveDir, RewriteKeepsEverythingItDidNotChange) {
   const std::string original =
       "[guardar1]\r\nidioma=MQ==\r\nsonido=MA==\r\nfuture=\"keep me\"\r\n"
       "[guardar2]\nr=garbled!\npt=NTAw\n"
-      "[mods]\nskin=" + eng::base64_encode("7") + "\n";
+      "[mods]\nskin=Nw==\n";
   put(original);
   {
     SaveFile f;  // reading alone never rewrites

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include "temp_dir.hpp"
 #include <unistd.h>
 
 #include <filesystem>
@@ -17,18 +19,12 @@ namespace {
 class StorageDir : public testing::Test {
  protected:
   void SetUp() override {
-    const testing::TestInfo* t = testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(t->test_suite_name()) + "_" + t->name();
-    for (char& c : name) c = c == '/' ? '_' : c;
-    dir = fs::temp_directory_path() / ("yatai_" + name + "_" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
   }
-  void TearDown() override { fs::remove_all(dir); }
   static void put(const fs::path& p, const std::string& text) {
     std::ofstream(p, std::ios::binary) << text;
   }
-  fs::path dir;
+  test::TempDir tmp;
+  fs::path dir{tmp.path};
 };
 
 }  // namespace
@@ -37,7 +33,7 @@ class StorageDir : public testing::Test {
 
 TEST(Base64, KnownEncodings) {
   const std::pair<const char*, const char*> cases[] = {
-      {"", ""},        {"0", "MA=="},     {"1", "MQ=="},      {"12", "MTI="},
+      {"", ""},        {"0", "MA=="},        {"1", "MQ=="},          {"12", "MTI="},
       {"120", "MTIw"}, {"1000", "MTAwMA=="}, {"foobar", "Zm9vYmFy"}, {"\xff\xfe", "//4="},
   };
   for (const auto& [plain, coded] : cases) {
@@ -105,7 +101,8 @@ TEST(Ini, ReadsSectionsKeysCommentsQuotesAndCrlf) {
   EXPECT_EQ(ini.get("guardar1", "empty"), "");
   EXPECT_TRUE(ini.has_key("guardar1", "empty"));
   EXPECT_EQ(ini.get("lgs", "lg0"), "MA==");
-  EXPECT_EQ(ini.keys("guardar1"), (std::vector<std::string>{"idioma", "quoted", "half", "eq", "empty"}));
+  EXPECT_EQ(ini.keys("guardar1"),
+            (std::vector<std::string>{"idioma", "quoted", "half", "eq", "empty"}));
 }
 
 TEST(Ini, MissingSectionsAndKeysReadAsAbsent) {
@@ -148,10 +145,11 @@ TEST(Ini, SetKeepsOrderAndAppends) {
 }
 
 TEST(Ini, ValuesReadBackAsTheyWereSet) {
-  const char* const values[] = {"", "plain", "  lead", "trail ", "\"quoted\"", "\"", "a=b", "; not a comment",
-                                "é\t¿ñ?"};
+  const char* const values[] = {"",   "plain", "  lead",          "trail ", "\"quoted\"",
+                                "\"", "a=b",   "; not a comment", "é\t¿ñ?"};
   IniFile ini;
-  for (int i = 0; i < static_cast<int>(std::size(values)); ++i) ini.set("s", "k" + std::to_string(i), values[i]);
+  for (int i = 0; i < static_cast<int>(std::size(values)); ++i)
+    ini.set("s", "k" + std::to_string(i), values[i]);
   const IniFile back = IniFile::parse(ini.serialize());
   for (int i = 0; i < static_cast<int>(std::size(values)); ++i) {
     EXPECT_EQ(back.get("s", "k" + std::to_string(i)), values[i]) << values[i];

@@ -28,9 +28,11 @@ const std::array<float, kTable + 1>& sine_table() {
 // sin(2π · phase) for any phase in cycles.
 double sine(double phase) {
   const auto& t = sine_table();
-  const double x = (phase - std::floor(phase)) * kTable;
-  const int i = std::min(static_cast<int>(x), kTable - 1);
-  return t[i] + (t[i + 1] - t[i]) * (x - i);
+  const double x = phase * kTable;
+  auto whole = static_cast<std::int64_t>(x);
+  if (x < static_cast<double>(whole)) --whole;  // round down below zero too
+  const int i = static_cast<int>(whole & (kTable - 1));
+  return t[i] + (t[i + 1] - t[i]) * (x - static_cast<double>(whole));
 }
 
 // The polynomial band-limited step: softens the jumps of a square or saw over about one
@@ -47,22 +49,20 @@ double blep(double t, double dt) {
   return 0;
 }
 
-double wave_at(Wave wave, double phase, double dt, double duty) {
-  switch (wave) {
-    case Wave::kSine:
-      return sine(phase);
-    case Wave::kTriangle: {
-      const double p = phase + 0.25;  // from zero, rising
-      return 1 - 4 * std::fabs(p - std::floor(p) - 0.5);
-    }
-    case Wave::kSquare: {
-      const double fall = phase + 1 - duty;
-      return (phase < duty ? 1 : -1) + blep(phase, dt) - blep(fall - std::floor(fall), dt);
-    }
-    case Wave::kSaw:
-      return 2 * phase - 1 - blep(phase, dt);
+// Fills `p` with one cycle shape at a pitch gliding exponentially from f0 to f1; `shape`
+// maps a phase in [0, 1) and the phase step to a sample. One loop per shape keeps the inner
+// loop free of branches: the pads of the title music alone run millions of samples.
+template <class Shape>
+void oscillate(Pcm& p, double f0, double f1, Shape shape) {
+  const double grow = std::pow(f1 / f0, 1.0 / std::max<size_t>(1, p.size()));
+  double dt = f0 / kRate;
+  double phase = 0;
+  for (float& s : p) {
+    s = static_cast<float>(shape(phase, dt));
+    phase += dt;
+    if (phase >= 1) phase -= 1;
+    dt *= grow;
   }
-  return 0;
 }
 
 // Fades the last `n` samples (at least one) linearly, so the very last one is zero.
@@ -119,14 +119,25 @@ double snap(double hz, double seconds) {
 
 Pcm tone(Wave wave, double seconds, double f0, double f1, double duty) {
   Pcm p(samples(seconds));
-  const double grow = std::pow(f1 / f0, 1.0 / std::max<size_t>(1, p.size()));
-  double dt = f0 / kRate;
-  double phase = 0;
-  for (float& s : p) {
-    s = static_cast<float>(wave_at(wave, phase, dt, duty));
-    phase += dt;
-    phase -= std::floor(phase);
-    dt *= grow;
+  switch (wave) {
+    case Wave::kSine:
+      oscillate(p, f0, f1, [](double ph, double) { return sine(ph); });
+      break;
+    case Wave::kTriangle:
+      oscillate(p, f0, f1, [](double ph, double) {
+        const double q = ph < 0.75 ? ph + 0.25 : ph - 0.75;  // from zero, rising
+        return 1 - 4 * std::fabs(q - 0.5);
+      });
+      break;
+    case Wave::kSquare:
+      oscillate(p, f0, f1, [duty](double ph, double dt) {
+        const double fall = ph < duty ? ph + 1 - duty : ph - duty;
+        return (ph < duty ? 1 : -1) + blep(ph, dt) - blep(fall, dt);
+      });
+      break;
+    case Wave::kSaw:
+      oscillate(p, f0, f1, [](double ph, double dt) { return 2 * ph - 1 - blep(ph, dt); });
+      break;
   }
   return p;
 }
@@ -224,7 +235,10 @@ void filter(Pcm& p, Pass pass, double from_hz, double to_hz, double q, bool loop
   Svf f;
   f.tune(from_hz, q);
   if (loop) {
-    for (float s : p) f.run(s, pass);  // settle the state as it stands at the end of the ring
+    // Settle the state as it stands at the end of the ring: ten of the filter's time
+    // constants (q / π·cutoff) before the end are enough.
+    const size_t settle = std::min(p.size(), static_cast<size_t>(samples(10 * q / (std::numbers::pi * from_hz))) + 1);
+    for (size_t i = p.size() - settle; i < p.size(); ++i) f.run(p[i], pass);
   }
   const bool sweep = from_hz != to_hz;
   const double grow = std::pow(to_hz / from_hz, 1.0 / std::max<size_t>(1, p.size()));
@@ -259,14 +273,17 @@ void echo(Pcm& p, double delay, double feedback, double wet, bool loop) {
 }
 
 void mix(Pcm& into, const Pcm& src, double at, double gain, bool wrap) {
-  const size_t start = samples(at);
-  if (wrap) {
-    if (into.empty()) return;
-    for (size_t i = 0; i < src.size(); ++i) into[(start + i) % into.size()] += static_cast<float>(gain * src[i]);
-    return;
+  size_t start = samples(at);
+  if (!wrap && into.size() < start + src.size()) into.resize(start + src.size(), 0.0f);
+  if (into.empty()) return;
+  // In a ring, the source is laid down in runs that each end at the ring's end.
+  start %= into.size();
+  for (size_t done = 0; done < src.size();) {
+    const size_t run = std::min(src.size() - done, into.size() - start);
+    for (size_t i = 0; i < run; ++i) into[start + i] += static_cast<float>(gain * src[done + i]);
+    done += run;
+    start = 0;
   }
-  if (into.size() < start + src.size()) into.resize(start + src.size(), 0.0f);
-  for (size_t i = 0; i < src.size(); ++i) into[start + i] += static_cast<float>(gain * src[i]);
 }
 
 void scale(Pcm& p, double gain) {
@@ -279,16 +296,25 @@ double peak(const Pcm& p) {
   return top;
 }
 
+// Energies of 10 ms blocks, then the loudest run of five of them: close enough to a sliding
+// window for judging loudness, at a fraction of the cost.
 double loudness(const Pcm& p) {
-  const size_t w = std::min<size_t>(p.size(), samples(0.05));
-  if (w == 0) return 0;
-  double sum = 0, loudest = 0;
-  for (size_t i = 0; i < p.size(); ++i) {
-    sum += static_cast<double>(p[i]) * p[i];
-    if (i >= w) sum -= static_cast<double>(p[i - w]) * p[i - w];
-    if (i + 1 >= w) loudest = std::max(loudest, sum);
+  const size_t block = samples(0.01), span = 5;
+  std::vector<double> energy;
+  for (size_t i = 0; i < p.size(); i += block) {
+    double e = 0;
+    for (size_t j = i; j < std::min(p.size(), i + block); ++j) e += static_cast<double>(p[j]) * p[j];
+    energy.push_back(e);
   }
-  return std::sqrt(std::max(0.0, loudest) / w);
+  const size_t w = std::min(span, energy.size());
+  double loudest = 0;
+  for (size_t i = 0; i + w <= energy.size(); ++i) {
+    double e = 0;
+    for (size_t j = i; j < i + w; ++j) e += energy[j];
+    loudest = std::max(loudest, e);
+  }
+  const size_t heard = std::min(p.size(), w * block);
+  return heard ? std::sqrt(loudest / static_cast<double>(heard)) : 0;
 }
 
 void normalize(Pcm& p, double loud, double ceiling) {

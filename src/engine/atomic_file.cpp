@@ -1,10 +1,10 @@
 #include "engine/atomic_file.hpp"
 
-#include <cerrno>
-#include <filesystem>
-
 #include <fcntl.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
 
 namespace eng {
 

@@ -18,7 +18,9 @@ int sextet(char c) {
   return -1;
 }
 
-bool is_space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
+bool is_space(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+}
 
 std::string_view trim(std::string_view s) {
   while (!s.empty() && is_space(s.front())) s.remove_prefix(1);
@@ -61,7 +63,9 @@ std::optional<std::string> base64_decode(std::string_view text) {
     }
     // A padded group must leave its unused bits zero, so that every value has one spelling.
     if ((chars == 2 && (v & 0xFFFF) != 0) || (chars == 3 && (v & 0xFF) != 0)) return std::nullopt;
-    for (std::size_t j = 0; j + 1 < chars; ++j) out += static_cast<char>((v >> (16 - 8 * j)) & 0xFF);
+    for (std::size_t j = 0; j + 1 < chars; ++j) {
+      out += static_cast<char>((v >> (16 - 8 * j)) & 0xFF);
+    }
   }
   return out;
 }

@@ -75,6 +75,15 @@ EllipseCmd ellipse_in(const Affine& to_px, Vec2 a, Vec2 b, Color c, double alpha
   return e;
 }
 
+PolyCmd polygon_px(const Vec2* px, int n, Color c, double alpha) {
+  PolyCmd p;
+  std::copy(px, px + n, p.p.begin());
+  p.n = n;
+  p.color = c;
+  p.alpha = static_cast<float>(alpha);
+  return p;
+}
+
 std::vector<std::u32string_view> split_lines(std::u32string_view s) {
   std::vector<std::u32string_view> lines;
   for (size_t start = 0;;) {
@@ -154,7 +163,8 @@ void Canvas::draw_frame_part(const Sprite& s, double frame, double sx, double sy
   if (s.frame_count() == 0) return;
   const PixmapPtr& p = s.frame(std::isfinite(frame) ? frame : 0);
   if (!p) return;
-  const auto c = cut(*p, s.density, s.density, sx, sy, sw, sh, ox, oy, {x, y, xscale, yscale, angle});
+  const auto c =
+      cut(*p, s.density, s.density, sx, sy, sw, sh, ox, oy, {x, y, xscale, yscale, angle});
   if (c) quad(p, c->sx, c->sy, c->sw, c->sh, c->to_units, blend, alpha, flat);
 }
 
@@ -165,8 +175,8 @@ void Canvas::sprite(int spr, double frame, double x, double y, double xscale, do
                     angle, blend, alpha, false);
 }
 
-void Canvas::sprite_flat(int spr, double frame, double x, double y, double xscale,
-                         double yscale, double angle, Color color, double alpha) {
+void Canvas::sprite_flat(int spr, double frame, double x, double y, double xscale, double yscale,
+                         double angle, Color color, double alpha) {
   if (const Sprite* s = sprite_at(sprites_, spr))
     draw_frame_part(*s, frame, 0, 0, s->w, s->h, x, y, s->origin_x, s->origin_y, xscale, yscale,
                     angle, color, alpha, true);
@@ -176,13 +186,11 @@ void Canvas::sprite_part(int spr, double frame, double left, double top, double 
                          double x, double y, double xscale, double yscale, Color blend,
                          double alpha) {
   if (const Sprite* s = sprite_at(sprites_, spr))
-    draw_frame_part(*s, frame, left, top, w, h, x, y, 0, 0, xscale, yscale, 0, blend, alpha,
-                    false);
+    draw_frame_part(*s, frame, left, top, w, h, x, y, 0, 0, xscale, yscale, 0, blend, alpha, false);
 }
 
-void Canvas::pixmap(const PixmapPtr& p, double density, double ox, double oy, double x,
-                    double y, double xscale, double yscale, double angle, Color tint,
-                    double alpha) {
+void Canvas::pixmap(const PixmapPtr& p, double density, double ox, double oy, double x, double y,
+                    double xscale, double yscale, double angle, Color tint, double alpha) {
   if (!p || p->w <= 0 || p->h <= 0 || !(density > 0)) return;
   quad(p, 0, 0, p->w, p->h, placement(density, density, ox, oy, {x, y, xscale, yscale, angle}),
        tint, alpha, false);
@@ -190,18 +198,27 @@ void Canvas::pixmap(const PixmapPtr& p, double density, double ox, double oy, do
 
 // --- shapes ---
 
-void Canvas::line(double x1, double y1, double x2, double y2, double width, Color c,
-                  double alpha) {
+void Canvas::line(double x1, double y1, double x2, double y2, double width, Color c, double alpha) {
   const double len = std::hypot(x2 - x1, y2 - y1);
   if (!(len > 0) || !(width > 0)) return;
   const double nx = -(y2 - y1) / len * width / 2, ny = (x2 - x1) / len * width / 2;
-  const Vec2 pts[4] = {{x1 + nx, y1 + ny}, {x2 + nx, y2 + ny}, {x2 - nx, y2 - ny}, {x1 - nx, y1 - ny}};
+  const Vec2 pts[4] = {
+      {x1 + nx, y1 + ny}, {x2 + nx, y2 + ny}, {x2 - nx, y2 - ny}, {x1 - nx, y1 - ny}};
   polygon(pts, 4, c, alpha);
 }
 
+// Rectangles fill whole pixels: their edges snap to the pixel grid, so that rectangles sharing
+// an edge (the sky bands) meet without a seam. One thinner than a pixel keeps its exact edges.
 void Canvas::rect(double x1, double y1, double x2, double y2, Color c, double alpha) {
-  const Vec2 pts[4] = {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}};
-  polygon(pts, 4, c, alpha);
+  Vec2 a = target().units_to_px.apply({x1, y1}), b = target().units_to_px.apply({x2, y2});
+  auto snap = [](double& lo, double& hi) {
+    const double l = std::round(lo), h = std::round(hi);
+    if (l != h) lo = l, hi = h;
+  };
+  snap(a.x, b.x);
+  snap(a.y, b.y);
+  const Vec2 px[4] = {a, {b.x, a.y}, b, {a.x, b.y}};
+  emit(polygon_px(px, 4, flat_ ? *flat_ : c, alpha));
 }
 
 // The outline is centred on the rectangle's edges, like a line of that width; the four sides
@@ -242,13 +259,10 @@ void Canvas::triangle(double x1, double y1, double x2, double y2, double x3, dou
 }
 
 void Canvas::polygon(const Vec2* pts, int n, Color c, double alpha) {
-  PolyCmd p;
-  if (n < 3 || n > static_cast<int>(p.p.size())) return;
-  for (int i = 0; i < n; ++i) p.p[static_cast<size_t>(i)] = target().units_to_px.apply(pts[i]);
-  p.n = n;
-  p.color = flat_ ? *flat_ : c;
-  p.alpha = static_cast<float>(alpha);
-  emit(p);
+  Vec2 px[std::tuple_size_v<decltype(PolyCmd::p)>];
+  if (n < 3 || n > std::ssize(px)) return;
+  for (int i = 0; i < n; ++i) px[i] = target().units_to_px.apply(pts[i]);
+  emit(polygon_px(px, n, flat_ ? *flat_ : c, alpha));
 }
 
 // --- text ---
@@ -271,11 +285,11 @@ void Canvas::text(int font, double x, double y, std::string_view utf8, HAlign h,
       const Glyph* g = f.glyph(ch);
       if (!g) continue;
       if (g->aw > 0 && g->ah > 0) {
-        const Affine texel_to_block{1 / f.density, 0, 0, 1 / f.density, pen + g->off_x,
+        const Affine texel_to_block{1 / f.density,      0, 0, 1 / f.density, pen + g->off_x,
                                     baseline + g->off_y};
         // The atlas is white coverage, so the text colour as a flat fill is the same picture.
-        quad(f.atlas, g->ax, g->ay, g->aw, g->ah, texel_to_block.then(block_to_units), c,
-             alpha, true);
+        quad(f.atlas, g->ax, g->ay, g->aw, g->ah, texel_to_block.then(block_to_units), c, alpha,
+             true);
       }
       pen += g->advance;
     }
@@ -303,8 +317,11 @@ ImageId Canvas::image_create(double w, double h) {
   // A size that is no size at all makes a one-texel image.
   if (!(w > 0 && std::isfinite(w))) w = 1 / ppu;
   if (!(h > 0 && std::isfinite(h))) h = 1 / ppu;
-  const int tw = static_cast<int>(std::clamp(std::ceil(w * ppu), 1.0, double(kMaxImageSide)));
-  const int th = static_cast<int>(std::clamp(std::ceil(h * ppu), 1.0, double(kMaxImageSide)));
+  // Rounded up, but not for the rounding noise of w * ppu.
+  auto texels = [ppu](double units) {
+    return static_cast<int>(std::clamp(std::ceil(units * ppu - 1e-6), 1.0, double(kMaxImageSide)));
+  };
+  const int tw = texels(w), th = texels(h);
   const ImageId id = next_image_++;
   images_[id] = Image{std::make_shared<Pixmap>(tw, th), w, h};
   return id;
@@ -348,8 +365,8 @@ void Canvas::image(ImageId id, double x, double y, double xscale, double yscale,
   if (c) quad(img.pix, c->sx, c->sy, c->sw, c->sh, c->to_units, blend, alpha, false);
 }
 
-void Canvas::image_part(ImageId id, double left, double top, double w, double h, double x,
-                        double y, double xscale, double yscale, Color blend, double alpha) {
+void Canvas::image_part(ImageId id, double left, double top, double w, double h, double x, double y,
+                        double xscale, double yscale, Color blend, double alpha) {
   const auto it = images_.find(id);
   if (it == images_.end()) return;
   const Image& img = it->second;
@@ -367,9 +384,9 @@ void Canvas::image_stretched(ImageId id, double x, double y, double w, double h,
 ImageId Canvas::snapshot() {
   if (last_w_ <= 0 || last_h_ <= 0) return 0;
   const ImageId id = next_image_++;
-  images_[id] = Image{std::make_shared<Pixmap>(render_last_frame()),
-                      last_view_.w > 0 ? last_view_.w : last_w_,
-                      last_view_.h > 0 ? last_view_.h : last_h_};
+  images_[id] =
+      Image{std::make_shared<Pixmap>(render_last_frame()),
+            last_view_.w > 0 ? last_view_.w : last_w_, last_view_.h > 0 ? last_view_.h : last_h_};
   return id;
 }
 

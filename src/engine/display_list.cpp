@@ -12,12 +12,8 @@ Affine Affine::inverse() const {
 }
 
 Affine Affine::then(const Affine& o) const {
-  return Affine{o.a * a + o.c * b,
-                o.b * a + o.d * b,
-                o.a * c + o.c * d,
-                o.b * c + o.d * d,
-                o.a * tx + o.c * ty + o.tx,
-                o.b * tx + o.d * ty + o.ty};
+  return Affine{o.a * a + o.c * b, o.b * a + o.d * b,          o.a * c + o.c * d,
+                o.b * c + o.d * d, o.a * tx + o.c * ty + o.tx, o.b * tx + o.d * ty + o.ty};
 }
 
 }  // namespace eng

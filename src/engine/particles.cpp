@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <optional>
 
 #include "engine/canvas.hpp"
@@ -16,14 +17,18 @@ namespace {
 
 constexpr double kDegToRad = 3.14159265358979323846 / 180;
 
+// A type as it was when a burst was made: editing or destroying the type later leaves living
+// particles as they are. Shared by the particles of one burst, so they stay small to move.
+struct Look {
+  ParticleType type;
+  Vec2 pull;  // gravity's velocity change per frame
+};
+
 struct Particle {
-  // A copy of the type as it was at birth, so editing or destroying the type later leaves
-  // living particles as they are.
-  ParticleType look;
+  std::shared_ptr<const Look> look;
   double x = 0, y = 0;  // system coordinates
   double speed = 0, dir = 0;
   Vec2 heading;         // unit vector of dir (screen y grows downwards)
-  Vec2 pull;            // gravity's velocity change per frame
   Vec2 fall;            // velocity gathered from gravity so far
   double size = 1, orient = 0;
   int age = 0, life = 1;
@@ -92,32 +97,21 @@ Vec2 region_point(Random& rng, const Emitter& e) {
 constexpr double kShapeDensity = 2;
 constexpr int kShapeTexels = 128;
 
-// A soft round blob in coordinates where the image spans -1..1 vertically.
-struct Blob {
-  double x, y, r;
-};
-
 double smoothstep(double e0, double e1, double v) {
   const double t = std::clamp((v - e0) / (e1 - e0), 0.0, 1.0);
   return t * t * (3 - 2 * t);
 }
 
-// The blobs summed into one density (each (1 - d^2)^2 inside its radius), clipped to 1; a
-// cumulus gets a flat underside by fading out below `base` (pass a large value for none).
-PixmapPtr paint_blobs(int w, int h, const Blob* blobs, int n, double base) {
+// A white image of the given alpha, a function of (x, y) measured from the image's centre in
+// half-heights (so y runs from -1 to 1).
+template <class Alpha>
+PixmapPtr paint(int w, int h, Alpha alpha) {
   auto p = std::make_shared<Pixmap>(w, h);
   const double half = h / 2.0;
   for (int ty = 0; ty < h; ++ty) {
     for (int tx = 0; tx < w; ++tx) {
-      const double x = (tx + 0.5 - w / 2.0) / half, y = (ty + 0.5 - half) / half;
-      double f = 0;
-      for (int i = 0; i < n; ++i) {
-        const double d2 = ((x - blobs[i].x) * (x - blobs[i].x) + (y - blobs[i].y) * (y - blobs[i].y)) /
-                          (blobs[i].r * blobs[i].r);
-        if (d2 < 1) f += (1 - d2) * (1 - d2);
-      }
-      const double a = std::min(f, 1.0) * (1 - smoothstep(base - 0.3, base, y));
-      const auto v = static_cast<std::uint8_t>(std::lround(255 * a));
+      const double a = alpha((tx + 0.5 - w / 2.0) / half, (ty + 0.5 - half) / half);
+      const auto v = static_cast<std::uint8_t>(std::lround(255 * std::clamp(a, 0.0, 1.0)));
       std::uint8_t* px = p->at(tx, ty);
       px[0] = px[1] = px[2] = px[3] = v;
     }
@@ -127,27 +121,67 @@ PixmapPtr paint_blobs(int w, int h, const Blob* blobs, int n, double base) {
 
 PixmapPtr paint_shape(PartShape s) {
   switch (s) {
-    case PartShape::Smoke: {
-      // A core with uneven lobes around it, so rotated copies never look alike.
-      static constexpr Blob kPuff[] = {
-          {0, 0, 0.62},        {0.42, -0.18, 0.45}, {0.12, 0.5, 0.4},  {-0.38, 0.3, 0.5},
-          {-0.45, -0.3, 0.38}, {0.05, -0.5, 0.42},  {0.5, 0.32, 0.32},
-      };
-      return paint_blobs(kShapeTexels, kShapeTexels, kPuff, std::size(kPuff), 10);
-    }
-    case PartShape::Cloud: {
-      // Bumps of different sizes over a wide flat base.
-      static constexpr Blob kCumulus[] = {
-          {-1.35, 0.3, 0.5},  {-0.75, 0.05, 0.7}, {0.05, -0.2, 0.78}, {0.85, 0.02, 0.68},
-          {1.45, 0.3, 0.46},  {-0.3, 0.4, 0.6},   {0.55, 0.4, 0.6},
-      };
-      return paint_blobs(kShapeTexels, kShapeTexels / 2, kCumulus, std::size(kCumulus), 0.75);
-    }
+    case PartShape::Smoke:
+      // A round puff whose rim wanders with the angle, so rotated copies never look alike.
+      // It fades from a third of the way out: fog banks are made of it too.
+      return paint(kShapeTexels, kShapeTexels, [](double x, double y) {
+        const double a = std::atan2(y, x);
+        const double rim = 0.78 + 0.09 * std::sin(2 * a + 0.6) + 0.07 * std::sin(3 * a + 2.2) +
+                           0.04 * std::sin(5 * a + 4.1);
+        return 1 - smoothstep(0.3 * rim, rim, std::hypot(x, y));
+      });
+    case PartShape::Cloud:
+      // Round bumps of different sizes (summed, so they merge) over a flat underside.
+      return paint(kShapeTexels, kShapeTexels / 2, [](double x, double y) {
+        struct Bump {
+          double x, y, r;
+        };
+        static constexpr Bump kBumps[] = {
+            {-1.35, 0.3, 0.5}, {-0.75, 0.05, 0.7}, {0.05, -0.2, 0.78}, {0.85, 0.02, 0.68},
+            {1.45, 0.3, 0.46}, {-0.3, 0.4, 0.6},   {0.55, 0.4, 0.6},
+        };
+        double f = 0;
+        for (const Bump& b : kBumps) {
+          const double d2 = ((x - b.x) * (x - b.x) + (y - b.y) * (y - b.y)) / (b.r * b.r);
+          if (d2 < 1) f += (1 - d2) * (1 - d2);
+        }
+        return smoothstep(0, 0.6, f) * (1 - smoothstep(0.45, 0.75, y));
+      });
     case PartShape::Disk:
       break;
   }
-  static constexpr Blob kDisk[] = {{0, 0, 1}};
-  return paint_blobs(kShapeTexels, kShapeTexels, kDisk, 1, 10);
+  return paint(kShapeTexels, kShapeTexels,
+               [](double x, double y) { return 1 - smoothstep(0.45, 1, std::hypot(x, y)); });
+}
+
+void advance(Particle& p) {
+  const ParticleType& t = p.look->type;
+  p.speed += t.speed_incr;
+  if (t.dir_incr != 0) {
+    p.dir += t.dir_incr;
+    p.heading = unit(p.dir);
+  }
+  // A shrinking particle vanishes rather than turning inside out.
+  p.size = std::max(0.0, p.size + t.size_incr);
+  p.orient += t.orient_incr;
+  p.fall.x += p.look->pull.x;
+  p.fall.y += p.look->pull.y;
+  p.x += p.speed * p.heading.x + p.fall.x;
+  p.y += p.speed * p.heading.y + p.fall.y;
+}
+
+void step(System& s) {
+  for (Particle& p : s.parts) {
+    ++p.age;
+    advance(p);
+  }
+  std::erase_if(s.parts, [](const Particle& p) { return p.age >= p.life; });
+}
+
+// Start -> middle over the first half of life, middle -> end over the second.
+template <class T>
+T over_life(const T& start, const T& middle, const T& end, double t) {
+  return t < 0.5 ? lerp(start, middle, t * 2) : lerp(middle, end, t * 2 - 1);
 }
 
 }  // namespace
@@ -177,10 +211,16 @@ struct Particles::Impl {
     return spr >= 0 && spr < sprites.size() && sprites.get(spr).frame_count() > 0;
   }
 
+  static std::shared_ptr<const Look> snapshot(const ParticleType& t) {
+    const Vec2 g = unit(t.gravity_dir);
+    return std::make_shared<const Look>(Look{t, {g.x * t.gravity, g.y * t.gravity}});
+  }
+
   // Values are drawn in a fixed order so a seeded run repeats.
-  void spawn(System& s, const ParticleType& t, Vec2 at) {
+  void spawn(System& s, const std::shared_ptr<const Look>& look, Vec2 at) {
+    const ParticleType& t = look->type;
     Particle p;
-    p.look = t;
+    p.look = look;
     p.x = at.x;
     p.y = at.y;
     p.size = rng.random_range(t.size_min, t.size_max);
@@ -192,9 +232,7 @@ struct Particles::Impl {
       p.frame = rng.irandom(sprites.get(t.sprite).frame_count() - 1);
     }
     p.heading = unit(p.dir);
-    const Vec2 g = unit(t.gravity_dir);
-    p.pull = {g.x * t.gravity, g.y * t.gravity};
-    s.parts.push_back(p);
+    s.parts.push_back(std::move(p));
   }
 
   const PixmapPtr& shape(PartShape s) {
@@ -203,40 +241,6 @@ struct Particles::Impl {
     return p;
   }
 };
-
-namespace {
-
-void advance(Particle& p) {
-  const ParticleType& t = p.look;
-  p.speed += t.speed_incr;
-  if (t.dir_incr != 0) {
-    p.dir += t.dir_incr;
-    p.heading = unit(p.dir);
-  }
-  // A shrinking particle vanishes rather than turning inside out.
-  p.size = std::max(0.0, p.size + t.size_incr);
-  p.orient += t.orient_incr;
-  p.fall.x += p.pull.x;
-  p.fall.y += p.pull.y;
-  p.x += p.speed * p.heading.x + p.fall.x;
-  p.y += p.speed * p.heading.y + p.fall.y;
-}
-
-void step(System& s) {
-  for (Particle& p : s.parts) {
-    ++p.age;
-    advance(p);
-  }
-  std::erase_if(s.parts, [](const Particle& p) { return p.age >= p.life; });
-}
-
-// Start -> middle over the first half of life, middle -> end over the second.
-template <class T>
-T over_life(const T& start, const T& middle, const T& end, double t) {
-  return t < 0.5 ? lerp(start, middle, t * 2) : lerp(middle, end, t * 2 - 1);
-}
-
-}  // namespace
 
 Particles::Particles(Random& rng, const SpriteBank& sprites) : impl_(new Impl(rng, sprites)) {}
 
@@ -295,7 +299,7 @@ void Particles::system_draw(int id, Canvas& c) const {
   if (!s) return;
   std::optional<bool> additive;  // the blend this loop last set
   for (const Particle& p : s->parts) {
-    const ParticleType& t = p.look;
+    const ParticleType& t = p.look->type;
     if (additive != t.additive) {
       additive = t.additive;
       c.set_blend(t.additive ? Blend::Add : Blend::Normal);
@@ -314,7 +318,7 @@ void Particles::system_draw(int id, Canvas& c) const {
                xs, ys, angle, color, alpha);
     }
   }
-  if (additive == true) c.set_blend(Blend::Normal);
+  if (additive.value_or(false)) c.set_blend(Blend::Normal);
 }
 
 void Particles::system_clear(int id) {
@@ -349,17 +353,19 @@ void Particles::emitter_region(int system, int emitter, double x1, double x2, do
 void Particles::emitter_burst(int system, int emitter, int type, int n) {
   System* s = impl_->system(system);
   auto t = impl_->types.find(type);
-  if (!s || t == impl_->types.end()) return;
+  if (!s || t == impl_->types.end() || n <= 0) return;
   auto e = s->emitters.find(emitter);
   if (e == s->emitters.end()) return;
-  for (int i = 0; i < n; ++i) impl_->spawn(*s, t->second, region_point(impl_->rng, e->second));
+  const auto look = Impl::snapshot(t->second);
+  for (int i = 0; i < n; ++i) impl_->spawn(*s, look, region_point(impl_->rng, e->second));
 }
 
 void Particles::create(int system, double x, double y, int type, int n) {
   System* s = impl_->system(system);
   auto t = impl_->types.find(type);
-  if (!s || t == impl_->types.end()) return;
-  for (int i = 0; i < n; ++i) impl_->spawn(*s, t->second, {x, y});
+  if (!s || t == impl_->types.end() || n <= 0) return;
+  const auto look = Impl::snapshot(t->second);
+  for (int i = 0; i < n; ++i) impl_->spawn(*s, look, {x, y});
 }
 
 void Particles::clear() {

@@ -45,6 +45,8 @@ class Particles {
   Particles& operator=(const Particles&) = delete;
 
   int type_create();
+  // Valid until the type is destroyed; an unknown id gives a scratch type nothing reads.
+  // Particles keep their type as it was when they were emitted.
   ParticleType& type(int id);
   void type_destroy(int id);
 
@@ -61,7 +63,7 @@ class Particles {
   void system_clear(int id);  // removes its particles
   int particle_count(int id) const;
 
-  int emitter_create(int system);
+  int emitter_create(int system);  // -1 when the system does not exist
   void emitter_destroy(int system, int emitter);
   void emitter_region(int system, int emitter, double x1, double x2, double y1, double y2,
                       Region shape, Distribution dist);

@@ -25,7 +25,8 @@ bool write_png(const Pixmap& p, const std::string& path) {
     const int a = p.px[i + 3];
     for (int k = 0; k < 3; ++k) {
       const int c = p.px[i + k];
-      straight[i + k] = a == 0 ? 0 : static_cast<std::uint8_t>(std::min(255, (c * 255 + a / 2) / a));
+      straight[i + k] =
+          a == 0 ? 0 : static_cast<std::uint8_t>(std::min(255, (c * 255 + a / 2) / a));
     }
     straight[i + 3] = static_cast<std::uint8_t>(a);
   }

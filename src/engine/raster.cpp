@@ -79,8 +79,12 @@ void fill(std::uint8_t* p, int n, u32 s) {
 
 float unit(float a) { return a >= 0 ? std::min(a, 1.0f) : 0.0f; }  // NaN reads as 0
 u32 byte(double f) { return static_cast<u32>(std::clamp(f, 0.0, 1.0) * 255 + 0.5); }
-u32 premultiplied(Color c, float alpha) { return scale(pack(c.r, c.g, c.b, 255), byte(unit(alpha))); }
-int clamp_to(double v, int lo, int hi) { return static_cast<int>(std::clamp(v, double(lo), double(hi))); }
+u32 premultiplied(Color c, float alpha) {
+  return scale(pack(c.r, c.g, c.b, 255), byte(unit(alpha)));
+}
+int clamp_to(double v, int lo, int hi) {
+  return static_cast<int>(std::clamp(v, double(lo), double(hi)));
+}
 
 // The Mask blend keeps the target only where the source is: whatever a command does not reach
 // is cleared, row by row as the command is drawn, and the rest by finish().
@@ -124,9 +128,13 @@ bool well_formed(const Pixmap& p) {
 class Source {
  public:
   Source(const Pixmap& p, int sx, int sy, int sw, int sh)
-      : p_(p), sx_(sx), sy_(sy),
-        x_lo_(std::max(0, -sx)), x_hi_(std::min(sw, p.w - sx)),
-        y_lo_(std::max(0, -sy)), y_hi_(std::min(sh, p.h - sy)) {}
+      : p_(p),
+        sx_(sx),
+        sy_(sy),
+        x_lo_(std::max(0, -sx)),
+        x_hi_(std::min(sw, p.w - sx)),
+        y_lo_(std::max(0, -sy)),
+        y_hi_(std::min(sh, p.h - sy)) {}
 
   const std::uint8_t* row(int y) const {
     if (y < y_lo_ || y >= y_hi_) return nullptr;
@@ -174,8 +182,8 @@ class Shade {
       case Mode::Copy:
         return s;
       case Mode::Tint:
-        return pack(mul(channel(s, 0), f_[0]), mul(channel(s, 1), f_[1]),
-                    mul(channel(s, 2), f_[2]), mul(alpha_of(s), f_[3]));
+        return pack(mul(channel(s, 0), f_[0]), mul(channel(s, 1), f_[1]), mul(channel(s, 2), f_[2]),
+                    mul(alpha_of(s), f_[3]));
       case Mode::Flat:
         return scale(color_, mul(alpha_of(s), f_[3]));
     }
@@ -210,9 +218,9 @@ void keep_within(double f0, double k, double a, double b, double& lo, double& hi
 }
 
 template <Blend B>
-void draw_quad(const QuadCmd& q, const Source& src, Pixmap& dst, MaskOutside& mask) {
+void draw_quad(const QuadCmd& q, const Affine& inv, const Source& src, Pixmap& dst,
+               MaskOutside& mask) {
   const Affine& m = q.m;
-  const Affine inv = m.inverse();
   const Shade shade(q.tint, unit(q.alpha), q.flat);
 
   // Texels reach half a texel beyond the rectangle.
@@ -237,8 +245,8 @@ void draw_quad(const QuadCmd& q, const Source& src, Pixmap& dst, MaskOutside& ma
     keep_within(u0, inv.a, -0.5, q.sw + 0.5, lo, hi);
     keep_within(v0, inv.b, -0.5, q.sh + 0.5, lo, hi);
     // One pixel to spare on each side: the sampler fades to nothing there anyway.
-    const int x0 = clamp_to(std::ceil(lo) - 1, bx0, bx1);
-    const int x1 = clamp_to(std::floor(hi) + 2, bx0, bx1);
+    const int x0 = lo <= hi ? clamp_to(std::ceil(lo) - 1, bx0, bx1) : 0;
+    const int x1 = lo <= hi ? clamp_to(std::floor(hi) + 2, bx0, bx1) : 0;
     if (x1 <= x0) {
       mask.row(y, 0, 0);
       continue;
@@ -281,11 +289,14 @@ void draw_quad(const QuadCmd& q, const Source& src, Pixmap& dst, MaskOutside& ma
 void rasterize_quad(const QuadCmd& q, Pixmap& dst) {
   MaskOutside mask(dst, q.blend);
   const Affine& m = q.m;
-  const double det = m.a * m.d - m.b * m.c;
-  // A picture smaller than a ten-thousandth of a pixel per texel cannot be seen.
-  const bool drawable = q.src && well_formed(*q.src) && q.sw > 0 && q.sh > 0 &&
-                        std::isfinite(m.a + m.b + m.c + m.d + m.tx + m.ty) &&
-                        std::abs(det) > 1e-8 && (unit(q.alpha) > 0 || q.blend == Blend::Mask);
+  const Affine inv = m.inverse();
+  // A picture so thin that one pixel crosses a billion texels cannot be seen (and would
+  // overflow the fixed-point steps).
+  const bool drawable =
+      q.src && well_formed(*q.src) && q.sw > 0 && q.sh > 0 &&
+      std::isfinite(m.a + m.b + m.c + m.d + m.tx + m.ty) && m.a * m.d - m.b * m.c != 0 &&
+      std::max({std::abs(inv.a), std::abs(inv.b), std::abs(inv.c), std::abs(inv.d)}) < 1e9 &&
+      (unit(q.alpha) > 0 || q.blend == Blend::Mask);
   if (drawable) {
     // Drawing a pixmap onto itself reads a copy.
     Pixmap copy;
@@ -293,10 +304,18 @@ void rasterize_quad(const QuadCmd& q, Pixmap& dst) {
     if (from == &dst) from = &(copy = dst);
     const Source src(*from, q.sx, q.sy, q.sw, q.sh);
     switch (q.blend) {
-      case Blend::Normal: draw_quad<Blend::Normal>(q, src, dst, mask); break;
-      case Blend::Add: draw_quad<Blend::Add>(q, src, dst, mask); break;
-      case Blend::Mask: draw_quad<Blend::Mask>(q, src, dst, mask); break;
-      case Blend::Erase: draw_quad<Blend::Erase>(q, src, dst, mask); break;
+      case Blend::Normal:
+        draw_quad<Blend::Normal>(q, inv, src, dst, mask);
+        break;
+      case Blend::Add:
+        draw_quad<Blend::Add>(q, inv, src, dst, mask);
+        break;
+      case Blend::Mask:
+        draw_quad<Blend::Mask>(q, inv, src, dst, mask);
+        break;
+      case Blend::Erase:
+        draw_quad<Blend::Erase>(q, inv, src, dst, mask);
+        break;
     }
   }
   mask.finish();
@@ -326,7 +345,9 @@ struct RowCover {
     double sum = 0;
     for (int b = 0; b < kBands; ++b)
       for (int i = 0; i < count[b]; ++i)
-        sum += weight[b] * std::clamp(std::min(spans[b][i].r, x + 1.0) - std::max(spans[b][i].l, double(x)), 0.0, 1.0);
+        sum += weight[b] *
+               std::clamp(std::min(spans[b][i].r, x + 1.0) - std::max(spans[b][i].l, double(x)),
+                          0.0, 1.0);
     return sum / kBands;
   }
 };
@@ -354,7 +375,8 @@ void cover_row(RowCover& rc, u32 full, Pixmap& dst, int y, MaskOutside& mask) {
   for (int b = 0; b < kBands; ++b) {
     int kept = 0;
     for (int i = 0; i < rc.count[b]; ++i) {
-      const double l = std::max(rc.spans[b][i].l, 0.0), r = std::min(rc.spans[b][i].r, double(dst.w));
+      const double l = std::max(rc.spans[b][i].l, 0.0),
+                   r = std::min(rc.spans[b][i].r, double(dst.w));
       if (r <= l) continue;
       rc.spans[b][kept++] = {l, r};
       lo = std::min(lo, l);
@@ -368,7 +390,8 @@ void cover_row(RowCover& rc, u32 full, Pixmap& dst, int y, MaskOutside& mask) {
     mask.row(y, 0, 0);
     return;
   }
-  const int x_begin = static_cast<int>(lo), x_end = std::min(dst.w, static_cast<int>(std::ceil(hi)));
+  const int x_begin = static_cast<int>(lo),
+            x_end = std::min(dst.w, static_cast<int>(std::ceil(hi)));
   std::sort(cols, cols + ncols);
   std::uint8_t* row = dst.at(0, y);
   int x = x_begin;
@@ -398,10 +421,18 @@ void rasterize_shape(Blend blend, double top, double bottom, u32 full, Pixmap& d
   MaskOutside mask(dst, blend);
   if (std::isfinite(top) && std::isfinite(bottom) && (full != 0 || blend == Blend::Mask)) {
     switch (blend) {
-      case Blend::Normal: draw_shape<Blend::Normal>(top, bottom, full, dst, mask, spans); break;
-      case Blend::Add: draw_shape<Blend::Add>(top, bottom, full, dst, mask, spans); break;
-      case Blend::Mask: draw_shape<Blend::Mask>(top, bottom, full, dst, mask, spans); break;
-      case Blend::Erase: draw_shape<Blend::Erase>(top, bottom, full, dst, mask, spans); break;
+      case Blend::Normal:
+        draw_shape<Blend::Normal>(top, bottom, full, dst, mask, spans);
+        break;
+      case Blend::Add:
+        draw_shape<Blend::Add>(top, bottom, full, dst, mask, spans);
+        break;
+      case Blend::Mask:
+        draw_shape<Blend::Mask>(top, bottom, full, dst, mask, spans);
+        break;
+      case Blend::Erase:
+        draw_shape<Blend::Erase>(top, bottom, full, dst, mask, spans);
+        break;
     }
   }
   mask.finish();

@@ -155,6 +155,7 @@ class World {
   const PathBank& paths() const { return paths_; }
 
  private:
+  friend class Object;  // remove() marks the world for the end-of-frame sweep
   void adopt(std::unique_ptr<Object> obj, int kind, double x, double y);
   static bool usable(const Object* o) { return !o->removed_ && o->active_; }
   const std::vector<Object*>& list(int kind) const;

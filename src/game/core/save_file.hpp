@@ -22,8 +22,8 @@ std::string encode_save_value(double n);
 std::optional<double> decode_save_value(std::string_view text);
 
 // Opening loads the file (a missing or unreadable one is empty); close() or the destructor
-// writes it back atomically if anything was written. Every section, key and value that was
-// in the file is kept as it was, readable or not, so a rewrite loses nothing.
+// writes it back atomically if anything was written. Every section, key and value read from
+// the file is kept as it was, readable or not, so a rewrite loses nothing the game knows.
 class SaveFile {
  public:
   SaveFile();

@@ -9,13 +9,13 @@ namespace game {
 class fondo : public eng::Object {
  public:
   static constexpr const char* kind_name = "fondo";
-  double vida = 3;   // lives left
+  double vida = 3;   // lives left; the session ends at 0 or less
   double combo = 0;  // crane charge 0..3 (briefly -1 inside one landing)
   int shiba = 0;     // 0 upright, 1 leaning left, 2 leaning right, 3 startled
-  double imagen = 0;
-  double corregirfarol = 0;
-  double swing = 0.5;
-  double halo = 0;
+  double imagen = 0;         // stall animation frame, 0..30 in half steps
+  double corregirfarol = 0;  // the lantern's dip with the stall's awning: 0, -1 or -2
+  double swing = 0.5;        // the lantern's turning speed, degrees per frame (angle is its tilt)
+  double halo = 0;           // lantern glow phase, -1.5..1.5
 
   void on_create() override;
   void on_step() override;

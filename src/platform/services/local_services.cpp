@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 
 #include "engine/atomic_file.hpp"
@@ -34,10 +35,9 @@ std::vector<double> parse_scores(const std::string& text) {
 std::string format_scores(const std::vector<double>& scores) {
   std::string out;
   for (double v : scores) {
-    char buf[32];
-    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    char buf[32];  // room for the shortest text of any double
     if (!out.empty()) out += ' ';
-    out.append(buf, ec == std::errc() ? end : buf);
+    out.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
   }
   return out;
 }
@@ -49,8 +49,8 @@ void keep_best(std::vector<double>& scores) {
 
 }  // namespace
 
-LocalServices::LocalServices(std::string path, bool available)
-    : path_(std::move(path)), available_(available) {
+LocalServices::LocalServices(const std::string& folder, bool available)
+    : path_((std::filesystem::path(folder) / "servicios.ini").string()), available_(available) {
   if (available_) load();
 }
 

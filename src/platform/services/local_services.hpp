@@ -9,8 +9,8 @@
 
 namespace eng {
 
-// File layout (written only by this class; anything else in it counts as damage, and a
-// damaged file is replaced by an empty one when the service starts):
+// The file is FOLDER/servicios.ini, written only by this class: anything else in it counts as
+// damage, and a damaged file is replaced by an empty one when the service starts. Layout:
 //   [achievements]
 //   <id>=1                  one line per unlocked achievement, in unlock order
 //   [leaderboards]
@@ -20,9 +20,9 @@ class LocalServices final : public GameServices {
  public:
   static constexpr int kKeptScores = 10;  // per leaderboard
 
-  // available = false is the "off" service: nothing is read or written and every call is a
-  // no-op (it is never signed in, has no unlocks and no scores).
-  LocalServices(std::string path, bool available);
+  // `folder` is the save file's folder. available = false is the "off" service: nothing is
+  // read or written and every call is a no-op (never signed in, no unlocks, no scores).
+  LocalServices(const std::string& folder, bool available);
 
   bool available() const override { return available_; }
   bool signed_in() const override { return signed_in_; }

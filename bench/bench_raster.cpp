@@ -1,0 +1,65 @@
+// bench_raster.cpp -- the software renderer on a play-like frame: nine sky bands, the sun,
+// sixty turned sprites and a forty-piece tower, at the phone's two surface sizes.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+
+#include "engine/canvas.hpp"
+
+namespace {
+
+// A soft-edged rounded block, 25 x 15 units at 4 texels per unit, like a sushi piece.
+eng::Sprite piece_sprite() {
+  eng::Sprite s;
+  s.name = "piece";
+  s.w = 25;
+  s.h = 15;
+  s.origin_x = 12.5;
+  s.origin_y = 15;
+  auto p = std::make_shared<eng::Pixmap>(100, 60);
+  for (int y = 0; y < p->h; ++y)
+    for (int x = 0; x < p->w; ++x) {
+      const double dx = std::max(std::abs(x + 0.5 - 50) - 38, 0.0);
+      const double dy = std::max(std::abs(y + 0.5 - 30) - 18, 0.0);
+      const double a = std::clamp(12.5 - std::hypot(dx, dy), 0.0, 1.0);
+      std::uint8_t* t = p->at(x, y);
+      t[0] = static_cast<std::uint8_t>(240 * a);
+      t[1] = static_cast<std::uint8_t>((120 + y) * a);
+      t[2] = static_cast<std::uint8_t>(90 * a);
+      t[3] = static_cast<std::uint8_t>(255 * a);
+    }
+  s.frames.push_back(p);
+  return s;
+}
+
+void draw_play_frame(eng::Canvas& c, int spr, int w, int h) {
+  static constexpr eng::Color kBands[9] = {{217, 212, 183}, {189, 203, 177}, {121, 173, 163},
+                                           {134, 190, 170}, {238, 210, 181}, {239, 197, 168},
+                                           {240, 177, 150}, {242, 157, 133}, {246, 132, 114}};
+  c.begin_frame({45, 110, 270, 480}, w, h);
+  for (int i = 0; i < 9; ++i)
+    c.rect(45, 110 + i * 480.0 / 9, 315, 110 + (i + 1) * 480.0 / 9, kBands[i]);
+  c.circle(180, 287, 84, {250, 90, 90});
+  for (int i = 0; i < 60; ++i)
+    c.sprite(spr, 0, 60 + (i % 6) * 22.5, 200 + (i / 6) * 37.0, 1, 1, i * 13.0);
+  for (int i = 0; i < 40; ++i) c.sprite(spr, 0, 228 + (i % 3), 580 - i * 11.0, 1, 1, (i % 5) - 2.0);
+  c.end_frame();
+}
+
+void BM_PlayFrame(benchmark::State& state) {
+  const int w = static_cast<int>(state.range(0)), h = w * 16 / 9;
+  eng::SpriteBank sprites;
+  eng::FontBank fonts;
+  const int spr = sprites.add(piece_sprite());
+  eng::Canvas canvas(sprites, fonts);
+  draw_play_frame(canvas, spr, w, h);
+  eng::Pixmap surface(w, h);
+  for (auto _ : state) {
+    eng::rasterize(canvas.frame(), surface);
+    benchmark::DoNotOptimize(surface.px.data());
+  }
+}
+BENCHMARK(BM_PlayFrame)->Arg(540)->Arg(1080)->Unit(benchmark::kMillisecond);
+
+}  // namespace

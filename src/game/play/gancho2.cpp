@@ -1,0 +1,467 @@
+#include "game/play/gancho2.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/json.hpp"
+#include "engine/world.hpp"
+#include "game/core/assets.hpp"
+#include "game/core/globals.hpp"
+#include "game/play/agarre3.hpp"
+#include "game/play/constructor.hpp"
+#include "game/play/fantasma.hpp"
+#include "game/play/sushi.hpp"
+#include "game/results/logros.hpp"
+#include "game/stage/fondo.hpp"
+
+namespace game {
+
+namespace {
+
+constexpr double kLeftStop = 58;
+constexpr double kTowerLine = 178;  // belts left of it, the tower right of it
+constexpr double kRightStop = 296;
+constexpr double kDiveFloor = 574;
+constexpr double kFeverY = 199;
+constexpr double kFeverLeft = 168;
+constexpr double kF = eng::kFps;
+constexpr eng::Color kFeverShade{52, 65, 76};
+
+// How far the crane's cable end sits below its mount for a lean and a bob.
+double lean_drop(double rot, double movi) {
+  const double r = std::fabs(rot);
+  return std::fabs(3 * movi) + rot + 60 * r * std::sin(r * std::numbers::pi / 180);
+}
+
+// Adding a frame to another object's running timer holds its countdown for this frame.
+void hold_timer(eng::Object& o, int n) {
+  if (o.timer[n] > 0) ++o.timer[n];
+}
+
+// The claw acts on whichever piece is nearest it this frame, and only if it is the held one.
+sushi* held_piece(const gancho2& claw) {
+  sushi* p = claw.world().nearest<sushi>(claw.x, claw.y);
+  return p && p->agarrado == 1 ? p : nullptr;
+}
+
+// The cannon steers faster toward the tower's axis the further it is from it.
+double cannon_pace(double x, bool toward_axis) {
+  return toward_axis ? 1 + std::fabs(g.guide - x) / 50 : 1;
+}
+
+// Draws a sprite that may not be painted yet; without its row nothing shows.
+void draw_if_painted(eng::World& w, const char* name, double x, double y, double xscale = 1,
+                     double yscale = 1, double angle = 0) {
+  const int id = w.sprites().find(name);
+  if (id >= 0) w.canvas().sprite(id, 0, x, y, xscale, yscale, angle);
+}
+
+}  // namespace
+
+void gancho2::on_create() {
+  eng::World& w = world();
+  if (!w.exists<agarre3>()) w.create<agarre3>(x - 1, y - 15);
+  if (!w.exists<fondo>()) w.create<fondo>(x, y);
+  mask = spr("spr_ganchomask");
+}
+
+void gancho2::on_step() {
+  eng::World& w = world();
+  constructor* c = w.find<constructor>();
+  fondo* f = w.find<fondo>();
+  if (!c || !f) return;  // both stand in every built stage
+  lean_and_bob();
+  const eng::Input& in = w.input();
+  if (in.held(eng::kKeyUp)) steer_held(*c, *f);
+  if (in.released(eng::kKeyUp) && gancho != 3 && gancho != 5) {
+    if (x >= kTowerLine && gancho < 6) {
+      gancho = 2;
+    } else if (x < kTowerLine && (gancho == 0 || gancho == 4)) {
+      play("snd_abrirgancho");
+      topever = 1;
+      gancho = 1;
+    }
+  }
+  switch (gancho) {
+    case 6: y = ymas; break;
+    case 0: ready(*c, *f); break;
+    case 1: dive(*c); break;
+    case 2: rise_and_return(*c, *f); break;
+    case 3: fever(*c); break;
+    default: break;  // 4 moves only while held; the order viewer pins 5
+  }
+}
+
+void gancho2::lean_and_bob() {
+  rot = 2 - (x - kLeftStop) / 79;
+  ymas = std::ceil(199 + lean_drop(rot, movi));
+
+  angle += swing;
+  if (angle > 0) swing -= std::fabs(angle) * 0.01;
+  if (angle < 0) swing += std::fabs(angle) * 0.01;
+  // Both bob tests run every frame: the jump to -2 is damped at once.
+  if (movi >= 0) {
+    movi *= 1.04;
+    if (movi > 2) movi = -2;
+  }
+  if (movi < 0) {
+    movi *= 0.96;
+    if (movi > -0.1) movi = 0.1;
+  }
+  swing += movi * 0.03;
+  swing *= 0.98;
+  // The drawing leans with the swing; the rest height above does not.
+  rot -= swing / (3 + std::fabs(swing));
+}
+
+void gancho2::steer_held(constructor& c, fondo& f) {
+  const double v = velocidad;
+  switch (gancho) {
+    case 3:
+      if (sobre > 0 && !world().exists_named("pruebacanon")) x -= cannon_pace(x, x > g.guide);
+      break;
+    case 0:
+      y = ymas;
+      if (c.dificultad == 0) hold_timer(c, 0);  // no delivery while the player aims
+      f.shiba = 1;
+      if (x - 2 * v > kLeftStop) {
+        x -= 2 * v;
+        loop("snd_movergancho1a");
+        if (angle < 30) swing += v / 4;
+      }
+      if (x - 2 * v <= kLeftStop) {
+        x = kLeftStop;
+        play("snd_topehor");
+        gancho = 4;
+      }
+      break;
+    case 4:
+      f.shiba = 2;
+      y = ymas;
+      x += 3 * v;
+      if (angle > -30) swing -= v / 4;
+      if (x >= kTowerLine) gancho = 2;
+      break;
+    default: break;
+  }
+}
+
+void gancho2::ready(constructor& c, fondo& f) {
+  y = ymas;
+  if (!world().input().held(eng::kKeyUp)) x = kRightStop - 3 * rot;
+  pinza = 0;
+  if (imagen > 0) {
+    imagen += 0.5;
+    if (imagen >= 13.5) imagen = 0;
+  }
+  if (f.combo == 3 && c.comanda.is_number()) {
+    if (sobre == 0) {
+      start_fever(c, true);
+    } else {
+      sobre = 0;  // fever starts on the next frame
+    }
+  }
+}
+
+void gancho2::dive(constructor& c) {
+  eng::World& w = world();
+  if (imagen < 7) imagen += 0.5;
+  if (c.dificultad == 0) hold_timer(c, 0);
+  if (w.input().pressed(eng::kKeyUp)) {
+    sushi* p = w.nearest<sushi>(x, y);
+    // The piece must sit between the fingers: the box overlaps it shifted either way.
+    if (p && w.overlaps(*this, x - 5, y, *p) && w.overlaps(*this, x + 5, y, *p)) {
+      pinza = 1;
+      play("snd_cerrarbn");
+      p->agarrado = 1;
+      p->depth = -1;
+      if (c.dificultad == 0) {
+        if (c.inicio == 0) c.mover = 32;
+        c.set_timer(0, 1);  // a grab brings the next piece
+      }
+    }
+    gancho = 2;  // one press per dive, caught or not
+  }
+  if (y + 3 * velocidad < kDiveFloor) {
+    y += 3 * velocidad;
+    stop("snd_movergancho1a");
+    loop("snd_movergancho2a");
+  } else {
+    y = kDiveFloor;
+    gancho = 2;
+  }
+}
+
+void gancho2::rise_and_return(constructor& c, fondo& f) {
+  if (pinza == 0 || pinza == 1) {
+    if (y - 6 * velocidad > ymas) {
+      y -= 6 * velocidad;
+    } else {
+      y = ymas;
+      if (topever == 1) {
+        play("snd_topever");
+        topever = 0;
+      }
+    }
+  }
+  if (pinza == 0 && imagen > 1) {
+    imagen += 0.5;
+    if (imagen > 13) {  // closed on nothing
+      play("snd_cerrarmal");
+      imagen = 0;
+      if (x < kTowerLine) offer_recovery();
+    }
+  }
+  if (pinza == 1 && imagen < 13 && imagen != 1) {
+    imagen += 0.5;
+    if (imagen >= 13) imagen = 1;
+  }
+  stop("snd_movergancho2a");
+  if (y > ymas) loop("snd_movergancho3a");
+  if (pinza == 2) {
+    y = ymas;
+    if (imagen < 7) imagen += 0.5;
+  }
+
+  if (y == ymas) {
+    if (pinza == 0 && velocidad < 0.8) velocidad = 0.8;
+    if (x < kRightStop) {
+      if (angle > -30) swing -= velocidad / 4;
+      f.shiba = 2;
+      stop("snd_movergancho3a");
+      stop("snd_movergancho1a");
+      loop("snd_movergancho4a");
+      x += 3 * velocidad;
+      if (world().input().pressed(eng::kKeyUp)) {
+        if (sushi* p = held_piece(*this)) {
+          p->hspeed = 1.4 * velocidad;
+          p->vspeed = 0;
+          p->agarrado = 2;
+          pinza = 2;
+        }
+      }
+    }
+  }
+
+  if (x + 3 * velocidad >= kRightStop) {
+    if (angle < 0) swing = 6 * velocidad;
+    velocidad = 0.5 + 0.1 * c.dificultad;
+    x = kRightStop;
+    stop("snd_movergancho4a");
+    stop("snd_movergancho3a");
+    play("snd_topehor");
+    f.shiba = 0;
+    if (f.combo == 3 && c.comanda.is_number()) {
+      if (sobre == 0) {
+        start_fever(c, false);
+      } else {
+        sobre = 0;  // stays in state 2 one more frame
+      }
+    } else {
+      gancho = 0;
+    }
+    // A piece carried all the way is flung off the right edge.
+    if (sushi* p = held_piece(*this)) {
+      p->agarrado = 0;
+      p->hspeed = 2.5;
+      p->vspeed = 0;
+    }
+  }
+}
+
+void gancho2::offer_recovery() {
+  eng::World& w = world();
+  if (w.exists_named("tutre") && !w.exists_named("tutorial")) {
+    // The recovery lesson takes over here once tutre exists (efecto pair, then its activar 1).
+    return;
+  }
+  play("snd_reactiva");
+  // The shake screenshake2 and the recovery ring pair efecto join here once they exist.
+}
+
+void gancho2::fever(constructor& c) {
+  hold_timer(c, 2);  // the idle clock stands still in fever
+  if (world().exists_named("pruebacanon")) {
+    hspeed = 0;
+  } else {
+    if (x - hspeed <= kFeverLeft) hspeed = 3;
+    if (!world().input().held(eng::kKeyUp)) x += cannon_pace(x, x < g.guide);
+  }
+  if (std::fabs(hspeed) <= 0.1) {
+    hspeed = 0;
+  } else {
+    hspeed -= std::copysign(0.1, hspeed);
+  }
+  // A shot's recoil falls back to the fever height.
+  if (y + vspeed >= kFeverY) {
+    y = kFeverY;
+    vspeed = 0;
+  } else {
+    vspeed += 2;
+  }
+  if (x + hspeed >= kRightStop) hspeed = -3;
+  if (sobre < 0) {  // the cannon has left: slide home
+    hspeed = 0;
+    x = std::min(x + 6 * velocidad, kRightStop);
+  }
+}
+
+void gancho2::start_fever(constructor& c, bool from_rest) {
+  eng::World& w = world();
+  gancho = 3;
+  imagen = 0;
+  sobre = 30;
+  // The second fever in a row with no life lost in between.
+  if (c.logromisc[1] == 1) {
+    c.logromisc[1] = 2;
+  } else if (c.logromisc[1] == 2) {
+    unlock_achievement(w, 15);
+    c.logromisc[1] = 0;
+  }
+  if (c.cuentapiezas == 3) unlock_achievement(w, 14);
+  if (from_rest && c.inicio == 0) c.restart_idle_clock();
+  // The leaving head pruebatran at (x, y) and the arriving cannon pruebacanon at
+  // (x - 210, y - 10) join here once they exist.
+  if (from_rest) {
+    play_at("snd_transformacanon", 1);
+  } else {
+    // Coming off the return it swells in under the stop's clunk.
+    fade("snd_transformacanon", 0, 0);
+    play("snd_transformacanon");
+    fade("snd_transformacanon", g.sonido, 500);
+  }
+  mas = 22;
+  // The growing sun circle transol at (x, y) joins here once it exists.
+  set_timer(0, kF / 3);
+}
+
+void gancho2::on_timer(int n) {
+  if (n == 0) fever_clock();
+  if (n == 1) end_fever();
+}
+
+void gancho2::fever_clock() {
+  eng::World& w = world();
+  if (w.exists_named("pruebacanon") || w.exists_named("pruebatran")) {
+    if (sobre == 30) set_timer(0, 3 * kF);  // the cannon is still coupling
+    return;
+  }
+  if (sobre == 0) {
+    set_timer(0, kF / 3);
+    hspeed = 0;
+    set_timer(1, kF);
+    // The leaving cannon pruebacanon at (x, y - 30) and the returning head pruebatran at
+    // (x, y) join here once they exist.
+    play("snd_salircanon");
+  } else if (sobre > 0) {
+    shoot();
+  }
+  sobre -= 1;
+}
+
+void gancho2::shoot() {
+  eng::World& w = world();
+  swing = 4 * velocidad;
+  vspeed = -10;
+  mas = 22;
+  set_timer(0, kF / 3);
+  hspeed += w.rng().random_range(-1, 1);
+  // The shot's shake screenshake2 joins here once it exists.
+  play("snd_disparocanon");
+  sushi* p = w.create<sushi>(x, y);
+  p->vspeed = 8;
+  p->hspeed = w.rng().random_range(-0.2, 0.2);
+  p->agarrado = 2;
+  // The muzzle flashes efectoX at (x - 10, y - 35) and mirrored at (x + 10, y - 35) join
+  // here once they exist.
+}
+
+void gancho2::end_fever() {
+  eng::World& w = world();
+  // The director's shrinking sun circle transol joins here once it exists.
+  if (fondo* f = w.find<fondo>()) f->combo = 0;
+  gancho = 0;
+  sobre = 0;
+  constructor* c = w.find<constructor>();
+  if (!c) return;
+  if (c->logromisc[2] > 19) unlock_achievement(w, 13);
+  c->logromisc[2] = 0;
+  if (c->inicio == 0) c->restart_idle_clock();
+}
+
+void gancho2::on_draw() {
+  const eng::World& w = world();
+  if (gancho != 3) {
+    draw_hook(true);
+  } else {
+    draw_belt_silhouettes();
+    if (sobre >= 0 && !w.exists_named("pruebacanon")) draw_cannon();
+    if (sobre < 0 && !w.exists_named("pruebatran")) draw_hook(false);
+  }
+  draw_order_outlines();
+}
+
+void gancho2::draw_hook(bool with_cables) {
+  eng::Canvas& cv = world().canvas();
+  const double c = lean_drop(rot, movi);
+  if (with_cables) {
+    if (y <= ymas && x < 286) cv.sprite(spr("spr_cursor"), 0, x, 250 + c);
+    cv.line(x - 6, 162 + c, x - 6, y - 32, 3, {71, 73, 76});
+    cv.line(x + 6, 162 + c, x + 6, y - 32, 3, {76, 42, 42});
+  }
+  cv.sprite(spr("spr_garfio1"), 0, x, y - 36);
+  const double coupling = y <= ymas ? 2 : y > 230 ? 0 : 1;
+  cv.sprite(spr("spr_enganche"), coupling, x, 160 + c, 1, 1, rot * 1.5);
+  cv.sprite(spr("spr_gancho3"), imagen, x - 1, y - 15, 1, 1, angle);
+}
+
+void gancho2::draw_cannon() {
+  eng::World& w = world();
+  if (g.winy < 110) w.canvas().rect(x + 11, g.winy - 10, x + 25, ymas - 88, {78, 82, 88});
+  draw_if_painted(w, "spr_tuberia", x + 10, ymas - 5);
+  draw_if_painted(w, "spr_agarrecanon", x, ymas - 37);
+  if (vspeed < 0) {
+    draw_if_painted(w, "spr_resorte", x, ymas - 8);  // pressed in by the recoil
+  } else {
+    draw_if_painted(w, "spr_resorte", x, ymas - 30 + mas);
+    if (sobre > 0 && mas >= 2) mas -= 2;
+  }
+  draw_if_painted(w, "spr_percutor", x - 15, ymas + 2, 1, 1, -mas);
+  draw_if_painted(w, "spr_canon", x, ymas - 30, 1 - 0.05 * vspeed, 1 + 0.05 * vspeed);
+}
+
+void gancho2::draw_belt_silhouettes() {
+  eng::Canvas& cv = world().canvas();
+  for (const sushi* p : world().all<sushi>()) {
+    if (p->x < 152 && p->sprite >= 0)
+      cv.sprite_flat(p->sprite, p->frame, p->x, p->y, p->xscale, p->yscale, 0, kFeverShade, 1);
+  }
+}
+
+void gancho2::draw_order_outlines() {
+  eng::World& w = world();
+  constructor* c = w.find<constructor>();
+  if (!c || !c->comanda.active()) return;
+  c->anim -= 0.02;
+  if (c->anim <= -1) c->anim = 1;
+  const int outline = w.sprites().find("spr_contorno");
+  const fantasma* top = w.nearest<fantasma>(180, 0);  // the tower top
+  if (outline < 0 || !top || top->sprite < 0) return;
+  const double h = w.sprites().get(top->sprite).h;
+  const double slots = c->comanda.length() - std::fabs(c->pedido) + 1;
+  for (int j = 1; j <= 7 && j <= slots; ++j) {
+    w.canvas().sprite_part(outline, 0, 0, 0, 25, j == 1 ? 16 : 15, top->x - 12,
+                           top->y - h - 15 * j, 1, 1, eng::kWhite, std::fabs(c->anim) + 0.2);
+  }
+}
+
+void gancho2::write_fields(eng::JsonWriter& w) const {
+  w.field("gancho", gancho).field("pinza", pinza).field("velocidad", velocidad);
+  w.field("sobre", sobre).field("rot", rot).field("movi", movi).field("ymas", ymas);
+  w.field("swing", swing).field("topever", topever).field("imagen", imagen).field("mas", mas);
+  w.field("angle", angle).field("hspeed", hspeed).field("vspeed", vspeed);
+  w.field("visible", visible);
+}
+
+}  // namespace game

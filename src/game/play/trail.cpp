@@ -1,0 +1,36 @@
+#include "game/play/trail.hpp"
+
+#include "engine/json.hpp"
+#include "engine/world.hpp"
+#include "game/core/assets.hpp"
+#include "game/play/sushi.hpp"
+
+namespace game {
+
+void trail::on_create() {
+  frame_speed = 0;
+  const sushi* s = world().nearest<sushi>(x, y);
+  const int k = s ? s->tipo : kRice;
+  angle = s ? s->angle : 0;
+  if (k == kShrimp) {
+    sprite = spr("spr_trailgamba");
+  } else {
+    // One frame per kind, the shrimp left out.
+    sprite = spr("spr_trail");
+    frame = k < kShrimp ? k - 1 : k - 2;
+  }
+}
+
+void trail::on_step() {
+  tamano -= 0.03;
+  if (tamano <= 0) remove();
+}
+
+// Only the first frames show: the rest of its life it is fully transparent.
+void trail::on_draw() {
+  if (tamano > 0.6) world().canvas().sprite(sprite, frame, x, y, xscale, yscale, angle, colour, tamano - 0.6);
+}
+
+void trail::write_fields(eng::JsonWriter& w) const { w.field("tamano", tamano); }
+
+}  // namespace game

@@ -1,0 +1,377 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <numbers>
+#include <string>
+
+#include "engine/display_list.hpp"
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#include <stb/stb_image.h>
+#pragma GCC diagnostic pop
+
+namespace eng {
+namespace {
+
+using Rgba = std::array<int, 4>;
+
+Rgba pixel(const Pixmap& p, int x, int y) {
+  const std::uint8_t* q = p.at(x, y);
+  return {q[0], q[1], q[2], q[3]};
+}
+
+void expect_near(const Rgba& got, const Rgba& want, const std::string& what) {
+  for (int k = 0; k < 4; ++k) EXPECT_NEAR(got[k], want[k], 1) << what << ", channel " << k;
+}
+
+double covered_area(const Pixmap& p) {
+  double sum = 0;
+  for (size_t i = 3; i < p.px.size(); i += 4) sum += p.px[i] / 255.0;
+  return sum;
+}
+
+PolyCmd poly(std::initializer_list<Vec2> pts, Color c = kWhite, float alpha = 1,
+             Blend b = Blend::Normal) {
+  PolyCmd cmd;
+  for (Vec2 p : pts) cmd.p[static_cast<size_t>(cmd.n++)] = p;
+  cmd.color = c;
+  cmd.alpha = alpha;
+  cmd.blend = b;
+  return cmd;
+}
+
+PolyCmd regular(int n, Vec2 c, double r, double turn) {
+  PolyCmd cmd;
+  cmd.n = n;
+  for (int i = 0; i < n; ++i) {
+    const double a = turn + 2 * std::numbers::pi * i / n;
+    cmd.p[static_cast<size_t>(i)] = {c.x + r * std::cos(a), c.y + r * std::sin(a)};
+  }
+  return cmd;
+}
+
+EllipseCmd ellipse(Vec2 c, double rx, double ry, double inner = 0) {
+  EllipseCmd e;
+  e.c = c;
+  e.rx = rx;
+  e.ry = ry;
+  e.inner = inner;
+  return e;
+}
+
+// A pixmap whose texel (x, y) is opaque (10 x + 1, 10 y + 1, 7, 255): every texel tells where
+// it came from.
+PixmapPtr numbered(int w, int h) {
+  auto p = std::make_shared<Pixmap>(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      std::uint8_t* t = p->at(x, y);
+      t[0] = static_cast<std::uint8_t>(10 * x + 1);
+      t[1] = static_cast<std::uint8_t>(10 * y + 1);
+      t[2] = 7;
+      t[3] = 255;
+    }
+  return p;
+}
+
+PixmapPtr solid(int w, int h, Rgba c) {
+  auto p = std::make_shared<Pixmap>(w, h);
+  p->clear(static_cast<std::uint8_t>(c[0]), static_cast<std::uint8_t>(c[1]),
+           static_cast<std::uint8_t>(c[2]), static_cast<std::uint8_t>(c[3]));
+  return p;
+}
+
+QuadCmd quad(const PixmapPtr& src, Affine m) {
+  QuadCmd q;
+  q.src = src;
+  q.sw = src->w;
+  q.sh = src->h;
+  q.m = m;
+  return q;
+}
+
+TEST(Affine, InverseUndoesAndThenAppliesTheOuterLast) {
+  const Affine m{2, 0.5, -1, 3, 10, -4};
+  const Vec2 p{3, 7};
+  const Vec2 back = m.inverse().apply(m.apply(p));
+  EXPECT_NEAR(back.x, p.x, 1e-12);
+  EXPECT_NEAR(back.y, p.y, 1e-12);
+  const Vec2 q = Affine{1, 0, 0, 1, 5, 0}.then(Affine{2, 0, 0, 2, 0, 0}).apply({1, 1});
+  EXPECT_DOUBLE_EQ(q.x, 12);  // moved first, then scaled
+  EXPECT_DOUBLE_EQ(q.y, 2);
+}
+
+TEST(RasterCoverage, ShapesCoverTheirExactArea) {
+  const double pi = std::numbers::pi;
+  struct Case {
+    const char* name;
+    DrawCmd cmd;
+    double area;
+  } cases[] = {
+      {"fractional rectangle", poly({{10.3, 20.6}, {70.8, 20.6}, {70.8, 61.1}, {10.3, 61.1}}),
+       60.5 * 40.5},
+      {"turned square", regular(4, {50, 50}, 30, 0.4), 2 * 30 * 30},
+      {"triangle", poly({{5.5, 5.2}, {90.1, 30.7}, {40.4, 80.9}}),
+       0.5 * std::abs((90.1 - 5.5) * (80.9 - 5.2) - (40.4 - 5.5) * (30.7 - 5.2))},
+      {"octagon", regular(8, {50, 50}, 40, 0.1), 2 * std::sqrt(2.0) * 40 * 40},
+      {"long thin band", poly({{0, 10.2}, {100, 12.7}, {100, 14.6}, {0, 12.1}}), 100 * 1.9},
+      {"clipped by the target", poly({{-20, -20}, {30, -20}, {30, 30}, {-20, 30}}), 30 * 30},
+      {"ellipse", ellipse({50.3, 49.6}, 40, 25), pi * 40 * 25},
+      {"small circle", ellipse({20.5, 20.5}, 3, 3), pi * 9},
+      {"ring", ellipse({50, 50}, 45, 45, 0.6), pi * 45 * 45 * (1 - 0.36)},
+  };
+  for (const Case& c : cases) {
+    Pixmap p(100, 100);
+    rasterize(c.cmd, p);
+    EXPECT_NEAR(covered_area(p), c.area, c.area * 0.01) << c.name;
+  }
+}
+
+TEST(RasterCoverage, EdgesBlendAndInsidesAreSolid) {
+  Pixmap p(20, 10);
+  rasterize(poly({{2.5, 2}, {12.25, 2}, {12.25, 8}, {2.5, 8}}), p);
+  EXPECT_EQ(pixel(p, 1, 5)[3], 0);
+  EXPECT_NEAR(pixel(p, 2, 5)[3], 128, 1);
+  EXPECT_EQ(pixel(p, 7, 5)[3], 255);
+  EXPECT_NEAR(pixel(p, 12, 5)[3], 64, 1);
+  EXPECT_EQ(pixel(p, 13, 5)[3], 0);
+  EXPECT_EQ(pixel(p, 7, 1)[3], 0);
+  EXPECT_EQ(pixel(p, 7, 8)[3], 0);
+  Pixmap ring(40, 40);
+  rasterize(ellipse({20, 20}, 15, 15, 0.5), ring);
+  EXPECT_EQ(pixel(ring, 20, 20)[3], 0);  // the hole
+  EXPECT_EQ(pixel(ring, 20, 9)[3], 255);
+}
+
+TEST(RasterBlend, EachBlendCombinesAsDocumented) {
+  struct Case {
+    const char* name;
+    Blend blend;
+    Rgba dst;
+    Color src;
+    float alpha;
+    Rgba want;
+  } cases[] = {
+      {"normal, half red over blue",
+       Blend::Normal,
+       {0, 0, 255, 255},
+       {255, 0, 0},
+       0.5f,
+       {128, 0, 127, 255}},
+      {"normal over transparent",
+       Blend::Normal,
+       {0, 0, 0, 0},
+       {255, 255, 0},
+       0.5f,
+       {128, 128, 0, 128}},
+      {"add saturates", Blend::Add, {200, 100, 0, 255}, {100, 100, 100}, 1, {255, 200, 100, 255}},
+      {"mask keeps by source alpha",
+       Blend::Mask,
+       {200, 100, 50, 255},
+       {9, 9, 9},
+       0.5f,
+       {100, 50, 25, 128}},
+      {"erase cuts by source alpha",
+       Blend::Erase,
+       {200, 100, 50, 255},
+       {9, 9, 9},
+       0.25f,
+       {150, 75, 38, 191}},
+  };
+  for (const Case& c : cases) {
+    Pixmap p(4, 4);
+    p.clear(static_cast<std::uint8_t>(c.dst[0]), static_cast<std::uint8_t>(c.dst[1]),
+            static_cast<std::uint8_t>(c.dst[2]), static_cast<std::uint8_t>(c.dst[3]));
+    rasterize(poly({{0, 0}, {4, 0}, {4, 4}, {0, 4}}, c.src, c.alpha, c.blend), p);
+    expect_near(pixel(p, 1, 2), c.want, c.name);
+  }
+}
+
+TEST(RasterBlend, MaskClearsWhatTheSourceDoesNotCover) {
+  for (bool picture : {false, true}) {
+    Pixmap p(8, 8);
+    p.clear(200, 100, 50, 255);
+    if (picture) {
+      QuadCmd q = quad(solid(2, 2, {255, 255, 255, 255}), Affine{1, 0, 0, 1, 3, 3});
+      q.blend = Blend::Mask;
+      rasterize(q, p);
+    } else {
+      rasterize(poly({{3, 3}, {5, 3}, {5, 5}, {3, 5}}, kWhite, 1, Blend::Mask), p);
+    }
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 8; ++x) {
+        const bool inside = x >= 3 && x < 5 && y >= 3 && y < 5;
+        EXPECT_EQ(pixel(p, x, y), (inside ? Rgba{200, 100, 50, 255} : Rgba{0, 0, 0, 0}))
+            << (picture ? "picture" : "shape") << " at " << x << "," << y;
+      }
+  }
+}
+
+TEST(RasterQuad, OnTheTexelGridAPictureIsCopiedExactly) {
+  const PixmapPtr src = numbered(4, 3);
+  // Unturned, and a quarter turn (through the turned path), at whole-pixel offsets.
+  Pixmap straight(10, 10), turned(10, 10);
+  rasterize(quad(src, Affine{1, 0, 0, 1, 3, 2}), straight);
+  rasterize(quad(src, Affine{0, -1, 1, 0, 2, 8}), turned);
+  for (int ty = 0; ty < 3; ++ty)
+    for (int tx = 0; tx < 4; ++tx) {
+      const Rgba want{10 * tx + 1, 10 * ty + 1, 7, 255};
+      EXPECT_EQ(pixel(straight, 3 + tx, 2 + ty), want);
+      EXPECT_EQ(pixel(turned, 2 + ty, 7 - tx), want);  // x along the picture goes up
+    }
+  EXPECT_DOUBLE_EQ(covered_area(straight), 12);
+  EXPECT_DOUBLE_EQ(covered_area(turned), 12);
+}
+
+TEST(RasterQuad, EdgesFadeOverHalfATexelAndKeepTheArea) {
+  Pixmap p(8, 4);
+  rasterize(quad(solid(2, 2, {255, 255, 255, 255}), Affine{1, 0, 0, 1, 3.5, 1}), p);
+  EXPECT_EQ(pixel(p, 2, 1)[3], 0);
+  EXPECT_NEAR(pixel(p, 3, 1)[3], 128, 1);
+  EXPECT_EQ(pixel(p, 4, 1)[3], 255);
+  EXPECT_NEAR(pixel(p, 5, 1)[3], 128, 1);
+  EXPECT_EQ(pixel(p, 6, 1)[3], 0);
+  EXPECT_NEAR(covered_area(p), 4, 0.05);
+}
+
+TEST(RasterQuad, SamplesOnlyItsSourceRectangle) {
+  // Red left half, green right half; the left half drawn enlarged and turned.
+  auto atlas = std::make_shared<Pixmap>(8, 4);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 8; ++x) {
+      std::uint8_t* t = atlas->at(x, y);
+      t[x < 4 ? 0 : 1] = 255;
+      t[3] = 255;
+    }
+  QuadCmd q = quad(atlas, Affine{3, 1, -1, 3, 20, 5});
+  q.sw = 4;
+  Pixmap p(40, 40);
+  rasterize(q, p);
+  int red = 0;
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 40; ++x) {
+      EXPECT_EQ(pixel(p, x, y)[1], 0) << x << "," << y;
+      red += pixel(p, x, y)[0] > 0;
+    }
+  EXPECT_GT(red, 100);
+}
+
+TEST(RasterQuad, TintFlatAndAlphaShadeTheTexels) {
+  struct Case {
+    const char* name;
+    Rgba texel;  // premultiplied
+    Color tint;
+    float alpha;
+    bool flat;
+    Rgba want;
+  } cases[] = {
+      {"tint multiplies", {200, 100, 50, 255}, {128, 255, 0}, 1, false, {100, 100, 0, 255}},
+      {"alpha fades", {200, 100, 50, 255}, kWhite, 0.5f, false, {100, 50, 25, 128}},
+      {"flat keeps the alpha only",
+       {100, 50, 25, 128},
+       {10, 200, 250},
+       1,
+       true,
+       {5, 100, 125, 128}},
+      {"flat and alpha", {200, 100, 50, 255}, {0, 0, 200}, 0.5f, true, {0, 0, 100, 128}},
+  };
+  for (const Case& c : cases) {
+    QuadCmd q = quad(solid(4, 4, c.texel), Affine{});
+    q.tint = c.tint;
+    q.alpha = c.alpha;
+    q.flat = c.flat;
+    Pixmap p(4, 4);
+    rasterize(q, p);
+    expect_near(pixel(p, 1, 1), c.want, c.name);
+  }
+}
+
+TEST(RasterQuad, DrawingAPixmapOntoItselfReadsTheOldPixels) {
+  auto p = std::make_shared<Pixmap>(6, 1);
+  p->at(0, 0)[0] = 255;
+  p->at(0, 0)[3] = 255;
+  QuadCmd q = quad(p, Affine{1, 0, 0, 1, 1, 0});
+  rasterize(q, *p);
+  EXPECT_EQ(pixel(*p, 1, 0)[3], 255);
+  EXPECT_EQ(pixel(*p, 2, 0)[3], 0);  // not smeared along the row
+}
+
+TEST(RasterClear, SetsEveryPixelPremultiplied) {
+  Pixmap p(3, 2);
+  const std::uint64_t before = p.version;
+  rasterize(ClearCmd{{255, 0, 0}, 0.5f}, p);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 3; ++x) expect_near(pixel(p, x, y), {128, 0, 0, 128}, "clear");
+  EXPECT_NE(p.version, before);
+}
+
+TEST(RasterInput, GarbledCommandsDrawNothing) {
+  const PixmapPtr src = solid(4, 4, {255, 255, 255, 255});
+  QuadCmd nan_quad = quad(src, Affine{NAN, 0, 0, 1, 0, 0});
+  QuadCmd flat_quad = quad(src, Affine{1, 2, 2, 4, 0, 0});  // squeezed onto a line
+  QuadCmd no_src = quad(src, Affine{});
+  no_src.src = nullptr;
+  QuadCmd empty_rect = quad(src, Affine{});
+  empty_rect.sw = 0;
+  QuadCmd off_pixmap = quad(src, Affine{});
+  off_pixmap.sx = 50;
+  QuadCmd huge = quad(src, Affine{1e300, 0, 0, 1e300, -1e301, 0});
+  PolyCmd two_points = poly({{0, 0}, {10, 10}});
+  PolyCmd too_many = poly({{0, 0}, {10, 0}, {10, 10}});
+  too_many.n = 99;
+  PolyCmd nan_point = poly({{0, 0}, {10, NAN}, {0, 10}});
+  PolyCmd far_away = poly({{1e300, 0}, {-1e300, 5}, {0, 1e300}});
+  const DrawCmd cmds[] = {nan_quad,
+                          flat_quad,
+                          no_src,
+                          empty_rect,
+                          off_pixmap,
+                          huge,
+                          two_points,
+                          nan_point,
+                          ellipse({5, 5}, -3, 3),
+                          ellipse({5, 5}, 3, 3, 1),
+                          ellipse({NAN, 5}, 3, 3)};
+  for (const DrawCmd& cmd : cmds) {
+    Pixmap p(10, 10);
+    rasterize(cmd, p);
+    EXPECT_EQ(covered_area(p), 0) << "command " << (&cmd - cmds);
+  }
+  Pixmap p(10, 10);
+  rasterize(too_many, p);  // read as many points as a command holds
+  rasterize(far_away, p);  // huge but finite: no crash
+  Pixmap none;
+  rasterize(poly({{0, 0}, {1, 0}, {0, 1}}), none);
+}
+
+TEST(Pixmap, PngHoldsStraightAlpha) {
+  Pixmap p(2, 1);
+  p.at(0, 0)[0] = 100;  // red at alpha 0.5, premultiplied
+  p.at(0, 0)[3] = 128;
+  p.at(1, 0)[2] = 255;
+  p.at(1, 0)[3] = 255;
+  const std::string path = ::testing::TempDir() + "raster_png_test.png";
+  ASSERT_TRUE(write_png(p, path));
+  int w = 0, h = 0, n = 0;
+  unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(w, 2);
+  EXPECT_EQ(h, 1);
+  EXPECT_EQ((Rgba{data[0], data[1], data[2], data[3]}), (Rgba{199, 0, 0, 128}));
+  EXPECT_EQ((Rgba{data[4], data[5], data[6], data[7]}), (Rgba{0, 0, 255, 255}));
+  stbi_image_free(data);
+  std::remove(path.c_str());
+  EXPECT_FALSE(write_png(p, ::testing::TempDir() + "no/such/dir/x.png"));
+  EXPECT_FALSE(write_png(Pixmap(), path));
+}
+
+}  // namespace
+}  // namespace eng

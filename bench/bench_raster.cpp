@@ -2,6 +2,7 @@
 // sixty turned sprites and a forty-piece tower, at the phone's two surface sizes.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 

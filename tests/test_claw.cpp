@@ -49,13 +49,13 @@ void drop_at(test::Scenario& s, double x) {
   ASSERT_EQ(s.find<gancho2>()->gancho, 1);
 }
 
-// Dives at x 120 and catches a belt piece moved right under the grip.
-sushi* catch_a_piece(test::Scenario& s) {
+// Dives at x 120, moves a belt piece under the grip (`offset` units to the side) and presses.
+sushi* press_over_a_piece(test::Scenario& s, double offset = 0) {
   drop_at(s, 120);
   s.run(20);
   gancho2* k = s.find<gancho2>();
   sushi* p = s.world().all<sushi>().front();
-  p->x = k->x;
+  p->x = k->x + offset;
   p->y = k->y + 6;
   p->hspeed = p->vspeed = 0;
   s.press();
@@ -64,9 +64,10 @@ sushi* catch_a_piece(test::Scenario& s) {
   return p;
 }
 
-bool all_pieces_free(test::Scenario& s) {
+// Every piece lies free and still on the belts (difficulty 0, belts stopped).
+bool pieces_untouched(test::Scenario& s) {
   for (const sushi* p : s.world().all<sushi>())
-    if (p->agarrado != 0) return false;
+    if (p->agarrado != 0 || p->hspeed != 0) return false;
   return true;
 }
 
@@ -167,10 +168,11 @@ TEST(Claw, DiveWithoutAPressReachesTheFloorAndComesBackEmpty) {
   s.run(1);
   s.release();
   EXPECT_EQ(k->pinza, 0);
+  EXPECT_TRUE(pieces_untouched(s));
   run_while(s, [&] { return k->gancho == 2; }, 200);
   EXPECT_EQ(k->gancho, 0);
   EXPECT_DOUBLE_EQ(k->velocidad, 0.5);
-  EXPECT_TRUE(all_pieces_free(s));
+  EXPECT_TRUE(pieces_untouched(s));  // nothing held, nothing flung
 }
 
 TEST(Claw, CaughtPieceIsLetGoOnAPressOrFlungOffAtTheStop) {
@@ -180,7 +182,7 @@ TEST(Claw, CaughtPieceIsLetGoOnAPressOrFlungOffAtTheStop) {
     begin_play(s);
     gancho2* k = s.find<gancho2>();
     const constructor* c = s.find<constructor>();
-    sushi* p = catch_a_piece(s);
+    sushi* p = press_over_a_piece(s);
     EXPECT_TRUE(sounded(s, "snd_cerrarbn"));
     EXPECT_EQ(p->agarrado, 1);
     EXPECT_DOUBLE_EQ(p->depth, -1);
@@ -204,6 +206,24 @@ TEST(Claw, CaughtPieceIsLetGoOnAPressOrFlungOffAtTheStop) {
       EXPECT_EQ(p->agarrado, 0);
       EXPECT_NEAR(p->hspeed, 2.5, 0.031);
     }
+  }
+}
+
+TEST(Claw, CatchNeedsThePieceBetweenTheFingers) {
+  const struct {
+    double offset;
+    bool caught;
+  } cases[] = {{-9, false}, {-8, true}, {8, true}, {9, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.offset);
+    test::Scenario s;
+    begin_play(s);
+    const sushi* p = press_over_a_piece(s, c.offset);
+    const gancho2* k = s.find<gancho2>();
+    EXPECT_EQ(p->agarrado, c.caught ? 1 : 0);
+    EXPECT_EQ(k->pinza, c.caught ? 1 : 0);
+    EXPECT_EQ(k->gancho, 2);  // one press per dive, caught or not
+    EXPECT_EQ(sounded(s, "snd_cerrarbn"), c.caught);
   }
 }
 
@@ -245,6 +265,7 @@ TEST(Claw, FullChargeAtRestFiresThirtyShotsThenFeverEnds) {
   EXPECT_DOUBLE_EQ(c->logromisc[0], unlocked + 1);
   EXPECT_DOUBLE_EQ(game::SaveFile().read("lgs", "lg14", 0), 1);
   EXPECT_EQ(c->timer[2], 2000);
+  c->logromisc[2] = 20;  // twenty pieces landed during this fever
 
   int shots = 0;
   bool idle_clock_ran = false;
@@ -265,6 +286,8 @@ TEST(Claw, FullChargeAtRestFiresThirtyShotsThenFeverEnds) {
   EXPECT_EQ(k->gancho, 0);
   EXPECT_DOUBLE_EQ(k->sobre, 0);
   EXPECT_DOUBLE_EQ(f->combo, 0);
+  EXPECT_DOUBLE_EQ(c->logromisc[2], 0);
+  EXPECT_DOUBLE_EQ(game::SaveFile().read("lgs", "lg13", 0), 1);
 }
 
 TEST(Claw, FullChargeWaitsWhileAnOrderIsActive) {

@@ -6,6 +6,7 @@
 #include "engine/base64.hpp"
 #include "engine/mixer.hpp"
 #include "game/core/assets.hpp"
+#include "game/core/globals.hpp"
 #include "game/core/save_file.hpp"
 #include "game/play/constructor.hpp"
 #include "game/play/sushi.hpp"
@@ -51,7 +52,7 @@ TEST(Director, QuickRestartFillsTheBeltsOnePieceAFrameThenPlayBegins) {
   EXPECT_EQ(c->inicio, 2);
   const double places[10][2] = {{96, 557}, {64, 557}, {104, 502}, {136, 502}, {96, 446},
                                 {64, 446}, {104, 390}, {136, 390}, {96, 334}, {64, 334}};
-  s.run(1);  // the stall hands over: timer 1 is set for the next frame
+  // The stall handed over at the build: timer 1 fires in the first frame.
   for (int i = 0; i < 10; ++i) {
     s.run(1);
     const auto pieces = s.world().all<game::sushi>();

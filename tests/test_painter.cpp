@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <numbers>
@@ -53,11 +54,11 @@ TEST(Painter, CoverageAddsUpToTheShapesArea) {
          p.rect(-3, -3, 6, 6);
          p.fill(kOpaque);
        }, 36, 1e-3},
-      {"circle", [](Painter& p) { p.circle(10, 10, 6); p.fill(kOpaque); }, kPi * 36, 0.01},
-      {"small circle", [](Painter& p) { p.circle(5, 5, 1.5); p.fill(kOpaque); }, kPi * 2.25, 0.01},
-      {"ellipse", [](Painter& p) { p.ellipse(10, 10, 8, 3); p.fill(kOpaque); }, kPi * 24, 0.01},
+      {"circle", [](Painter& p) { p.circle(10, 10, 6); p.fill(kOpaque); }, kPi * 36, 0.005},
+      {"small circle", [](Painter& p) { p.circle(5, 5, 1.5); p.fill(kOpaque); }, kPi * 2.25, 0.005},
+      {"ellipse", [](Painter& p) { p.ellipse(10, 10, 8, 3); p.fill(kOpaque); }, kPi * 24, 0.005},
       {"rounded rect", [](Painter& p) { p.rounded_rect(2, 2, 12, 8, 3); p.fill(kOpaque); },
-       96 - (4 - kPi) * 9, 0.01},
+       96 - (4 - kPi) * 9, 0.005},
       {"ring: the reversed inner outline is a hole", [&](Painter& p) {
          p.begin_path();
          p.arc(10, 10, 6, 0, 360);
@@ -65,7 +66,7 @@ TEST(Painter, CoverageAddsUpToTheShapesArea) {
          p.arc(10, 10, ring_hole, 360, 0);
          p.close();
          p.fill(kOpaque);
-       }, kPi * (36 - ring_hole * ring_hole), 0.01},
+       }, kPi * (36 - ring_hole * ring_hole), 0.005},
       {"overlapping outlines of one path merge", [](Painter& p) {
          p.begin_path();
          for (const double x : {2.0, 6.0}) {
@@ -77,7 +78,7 @@ TEST(Painter, CoverageAddsUpToTheShapesArea) {
          }
          p.fill(kOpaque);
        }, 12 * 8, 1e-3},
-      {"quadratic curve closing a half disc-like lens", [](Painter& p) {
+      {"parabola over its chord", [](Painter& p) {
          // Area between a chord and a parabola is 2/3 of the enclosing box (width x height).
          p.begin_path();
          p.move_to(2, 10);
@@ -88,11 +89,11 @@ TEST(Painter, CoverageAddsUpToTheShapesArea) {
       {"butt-capped line", [](Painter& p) { p.line(2, 5, 12, 5); p.stroke(kOpaque, 2, art::Cap::Butt); },
        20, 1e-3},
       {"round-capped line", [](Painter& p) { p.line(2, 5, 12, 5); p.stroke(kOpaque, 2); },
-       20 + kPi, 0.01},
+       20 + kPi, 0.005},
       {"stroked square, round outer corners", [](Painter& p) {
          p.rect(4, 4, 10, 10);
          p.stroke(kOpaque, 1);
-       }, 40 - (4 - kPi) / 4, 0.01},
+       }, 40 - (4 - kPi) / 4, 0.005},
   };
   for (const Case& c : cases) {
     eng::Pixmap pix(80, 80);
@@ -153,13 +154,14 @@ TEST(Painter, GradientsRunFromTheirFirstToTheirLastColour) {
   eng::Pixmap rad(40, 40);
   Painter q(rad, kDensity);
   q.rect(0, 0, 10, 10);
-  q.fill(Paint::radial(5, 5, 5, {{0, blue}, {0.5, red}, {1, red.with_alpha(0)}}));
-  const std::uint8_t* centre = rad.at(20, 20);
-  EXPECT_GE(centre[2], 240);
-  const std::uint8_t* at_stop = rad.at(30, 20);  // 2.6 units out
-  EXPECT_GE(at_stop[0], 230);
+  // Centred on texel (20, 20), so texels along its row sit at whole quarter units out.
+  q.fill(Paint::radial(5.125, 5.125, 5, {{0, blue}, {0.5, red}, {1, red.with_alpha(0)}}));
+  EXPECT_EQ(rad.at(20, 20)[2], 255);
+  EXPECT_EQ(rad.at(20, 20)[0], 0);
+  EXPECT_GE(rad.at(30, 20)[0], 253);  // 2.5 units out: the middle stop
+  EXPECT_EQ(rad.at(30, 20)[2], 0);
   const std::uint8_t* fading = rad.at(35, 20);  // 3.75 units out: halfway to clear
-  EXPECT_NEAR(fading[3], 128, 3);
+  EXPECT_NEAR(fading[3], 128, 1);
   EXPECT_EQ(fading[0], fading[3]);  // premultiplied pure red: no darkening
   EXPECT_EQ(rad.at(0, 0)[3], 0);    // beyond the radius the last stop continues
 }
@@ -172,20 +174,18 @@ TEST(Painter, AtopOnlyTouchesWhatIsPaintedAndKeepsItsAlpha) {
   const eng::Pixmap before = pix;
   p.set_mode(art::Mode::Atop);
   p.rect(0, 0, 10, 5);  // the top half, over the circle and the empty corners
-  p.fill(Rgba{255, 0, 0});
+  p.fill(Rgba{255, 0, 0, 0.5});
   for (int y = 0; y < 40; ++y)
     for (int x = 0; x < 40; ++x) {
       const std::uint8_t* now = pix.at(x, y);
       const std::uint8_t* was = before.at(x, y);
       ASSERT_EQ(now[3], was[3]) << x << "," << y;
-      EXPECT_LE(now[0], now[3]);
-      if (was[3] == 0) {
-        EXPECT_EQ(now[0], 0) << x << "," << y;
-      }
+      // Half red over blue in the top half, in proportion to what was there (the rim too);
+      // nothing where nothing was.
+      const int half = y < 20 ? now[3] / 2 : 0;
+      EXPECT_NEAR(now[0], half, 1) << x << "," << y;
+      EXPECT_NEAR(now[2], now[3] - half, 1) << x << "," << y;
     }
-  EXPECT_EQ(pix.at(20, 12)[0], 255);  // upper inside: recoloured
-  EXPECT_EQ(pix.at(20, 12)[2], 0);
-  EXPECT_EQ(pix.at(20, 28)[2], 255);  // lower inside: untouched
 }
 
 TEST(Painter, EraseCutsTheShapeOut) {
@@ -237,20 +237,36 @@ TEST(Painter, TransformsMoveTurnAndScaleTheWayTheySay) {
   }
 }
 
-TEST(Painter, StrokeJoinsLeaveNoGaps) {
-  // A sharp V: the outer side of its tip is rounded over, the inside of the V stays clear.
-  eng::Pixmap pix(80, 80);
+// Distance from p to the segment ab.
+double distance(eng::Vec2 p, eng::Vec2 a, eng::Vec2 b) {
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  const double t = std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+  return std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy);
+}
+
+TEST(Painter, RoundStrokeCoversExactlyWhatLiesWithinHalfItsWidth) {
+  // Sharp turns both ways, a hairpin and a crossing: no gaps at joins, no holes where the
+  // pieces overlap.
+  const eng::Vec2 pts[] = {{2, 2}, {10, 14}, {16, 3}, {17, 12}, {4, 11.5}, {18, 7}};
+  const double half = 1.25;
+  eng::Pixmap pix(84, 72);
   Painter p(pix, kDensity);
   p.begin_path();
-  p.move_to(2, 2);
-  p.line_to(10, 16);
-  p.line_to(18, 2);
-  p.stroke(kOpaque, 2, art::Cap::Butt);
-  EXPECT_EQ(pix.at(40, 66)[3], 255);  // 0.5 units below the tip, inside the round join
-  EXPECT_EQ(pix.at(40, 40)[3], 0);    // inside the V
-  // The round join reaches one half-width past the tip, no further.
-  EXPECT_GT(pix.at(40, 67)[3], 100);
-  EXPECT_EQ(pix.at(40, 69)[3], 0);
+  for (const eng::Vec2& v : pts) p.line_to(v.x, v.y);
+  p.stroke(kOpaque, 2 * half);
+  const double texel_reach = std::sqrt(0.5) / kDensity;  // centre to corner of a texel
+  for (int y = 0; y < pix.h; ++y)
+    for (int x = 0; x < pix.w; ++x) {
+      const eng::Vec2 c{(x + 0.5) / kDensity, (y + 0.5) / kDensity};
+      double d = HUGE_VAL;
+      for (size_t i = 0; i + 1 < std::size(pts); ++i) d = std::min(d, distance(c, pts[i], pts[i + 1]));
+      const int a = pix.at(x, y)[3];
+      if (d < half - texel_reach) {
+        EXPECT_EQ(a, 255) << x << "," << y;
+      } else if (d > half + texel_reach) {
+        EXPECT_EQ(a, 0) << x << "," << y;
+      }
+    }
 }
 
 TEST(Painter, BadCoordinatesPaintNothingAndHugeOnesAreClipped) {

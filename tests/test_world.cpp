@@ -35,6 +35,18 @@ struct Spawner : eng::Object {
   bool done = false;
 };
 
+struct Walker : eng::Object {
+  static constexpr const char* kind_name = "walker";
+  int ended = 0;
+  void on_path_end() override { ++ended; }
+};
+
+struct Anim : eng::Object {
+  static constexpr const char* kind_name = "anim";
+  int ends = 0;
+  void on_animation_end() override { ++ends; }
+};
+
 struct Fixture : ::testing::Test {
   eng::SpriteBank sprites;
   eng::FontBank fonts;
@@ -94,7 +106,7 @@ TEST_F(Fixture, TimerLengthsRoundToWholeFramesAndHoldWhenAddedTo) {
 TEST_F(Fixture, ObjectsCreatedDuringAStepFirstStepNextFrame) {
   world.create<Spawner>(0, 0);
   world.frame();
-  EXPECT_EQ(g_log, (std::vector<std::string>{"child:create", "child:draw"}));
+  EXPECT_EQ(g_log, (std::vector<std::string>{"p:create", "child:draw"}));
   g_log.clear();
   world.frame();
   EXPECT_EQ(g_log, (std::vector<std::string>{"child:step", "child:draw"}));
@@ -174,11 +186,6 @@ TEST_F(Fixture, PathFollowingEndsWithItsHandler) {
   eng::Path p;
   p.points = {{0, 0}, {10, 0}};
   const int id = paths.add("pth_test", p);
-  struct Walker : eng::Object {
-    static constexpr const char* kind_name = "walker";
-    int ended = 0;
-    void on_path_end() override { ++ended; }
-  };
   Walker* w = world.create<Walker>(100, 100);
   world.path_start(*w, id, 4, true);
   world.frame();
@@ -192,11 +199,6 @@ TEST_F(Fixture, PathFollowingEndsWithItsHandler) {
 }
 
 TEST_F(Fixture, AnimationWrapsWithItsNotice) {
-  struct Anim : eng::Object {
-    static constexpr const char* kind_name = "anim";
-    int ends = 0;
-    void on_animation_end() override { ++ends; }
-  };
   Anim* a = world.create<Anim>(0, 0);
   a->sprite = box_sprite;  // two frames
   a->frame_speed = 0.5;

@@ -80,7 +80,8 @@ std::vector<int> outline(const stbtt_fontinfo& info, int glyph) {
   const int n = stbtt_GetGlyphShape(&info, glyph, &v);
   std::vector<int> key;
   key.reserve(static_cast<size_t>(n) * 7);
-  for (int i = 0; i < n; ++i) key.insert(key.end(), {v[i].type, v[i].x, v[i].y, v[i].cx, v[i].cy, v[i].cx1, v[i].cy1});
+  for (int i = 0; i < n; ++i)
+    key.insert(key.end(), {v[i].type, v[i].x, v[i].y, v[i].cx, v[i].cy, v[i].cx1, v[i].cy1});
   stbtt_FreeShape(&info, v);
   return key;
 }
@@ -103,7 +104,8 @@ std::pair<int, int> pack(std::vector<Placed>& glyphs) {
 
   std::vector<Placed*> order;
   for (Placed& p : glyphs) order.push_back(&p);
-  std::stable_sort(order.begin(), order.end(), [](const Placed* a, const Placed* b) { return a->h > b->h; });
+  std::stable_sort(order.begin(), order.end(),
+                   [](const Placed* a, const Placed* b) { return a->h > b->h; });
   int x = kPad, y = kPad, shelf = 0;
   for (Placed* p : order) {
     if (p->w == 0 || p->h == 0) continue;
@@ -134,7 +136,8 @@ eng::Font bake_font(const std::string& name, const std::string& path, double siz
   stbtt_fontinfo info;
   if (!tables_fit(data) || stbtt_GetFontOffsetForIndex(data.data(), 0) != 0 ||
       !stbtt_InitFont(&info, data.data(), 0)) {
-    std::fprintf(stderr, "fonts: cannot read %s; %s text will not show\n", path.c_str(), name.c_str());
+    std::fprintf(stderr, "fonts: cannot read %s; %s text will not show\n", path.c_str(),
+                 name.c_str());
     return font;
   }
 
@@ -169,8 +172,8 @@ eng::Font bake_font(const std::string& name, const std::string& path, double siz
   std::vector<unsigned char> coverage(static_cast<size_t>(aw) * ah, 0);
   for (const Placed& p : placed) {
     if (p.w > 0 && p.h > 0) {
-      stbtt_MakeGlyphBitmap(&info, &coverage[static_cast<size_t>(p.ay) * aw + p.ax], p.w, p.h,
-                            aw, scale, scale, p.glyph);
+      stbtt_MakeGlyphBitmap(&info, &coverage[static_cast<size_t>(p.ay) * aw + p.ax], p.w, p.h, aw,
+                            scale, scale, p.glyph);
     }
   }
   for (const Char& ch : chars) {
@@ -200,7 +203,8 @@ eng::Font bake_font(const std::string& name, const std::string& path, double siz
 }
 
 void bake_fonts(eng::FontBank& bank, const std::string& data_dir) {
-  for (const Recipe& r : kRecipes) bank.add(bake_font(r.name, data_dir + "/fonts/" + r.file, r.size));
+  for (const Recipe& r : kRecipes)
+    bank.add(bake_font(r.name, data_dir + "/fonts/" + r.file, r.size));
 }
 
 }  // namespace art

@@ -56,17 +56,18 @@ void paint_arroz(eng::Pixmap& target, double density, int) {
   Painter p(target, density);
   const double h = height_of(target, density);
   block(p, 0.5, h, 5, kRice, kRiceShade);
-  // Grains: short soft ovals at scattered, fixed places and turns.
+  // Grains: short soft ovals on a jittered grid, at fixed turns, so the block reads as rice.
   p.set_mode(Mode::Atop);
-  for (int i = 0; i < 26; ++i) {
-    const double gx = 2 + std::fmod(i * 7.37, kW - 4);
-    const double gy = 2.2 + std::fmod(i * 4.19, h - 3.5);
-    p.save();
-    p.translate(gx, gy);
-    p.rotate(std::fmod(i * 67.0, 180));
-    p.ellipse(0, 0, 1.3, 0.6);
-    p.fill(i % 3 == 0 ? kRiceShade.with_alpha(0.8) : kWhite.with_alpha(0.9));
-    p.restore();
+  int i = 0;
+  for (double gy = 2.6; gy < h - 1; gy += 3.4) {
+    for (double gx = 2.2; gx < kW - 1; gx += 3.6, ++i) {
+      p.save();
+      p.translate(gx + std::sin(i * 2.3) * 1.1, gy + std::cos(i * 1.7) * 0.9);
+      p.rotate(i * 47.0);
+      p.ellipse(0, 0, 1.35, 0.62);
+      p.fill(i % 3 == 0 ? kRiceShade.with_alpha(0.75) : kWhite.with_alpha(0.95));
+      p.restore();
+    }
   }
   p.set_mode(Mode::Over);
   soften(p, 0.5, h);
@@ -97,17 +98,15 @@ void paint_cangrejo(eng::Pixmap& target, double density, int) {
   Painter p(target, density);
   const double h = height_of(target, density);
   block(p, 0.5, h, 6, kCrabWhite, kRiceShade);
-  // The red skin wraps the top half and frays into streaks on the white.
+  // The red skin wraps the top half; fine fibres run along the stick through red and white.
   p.set_mode(Mode::Atop);
-  p.rect(0, 0, kW, h * 0.45);
-  p.fill(kCrabRed);
-  for (double x = 1.5; x < kW; x += 2.5) {
-    const double reach = h * (0.52 + 0.1 * std::sin(x * 1.7));
-    p.rounded_rect(x, h * 0.3, 1.2, reach - h * 0.3, 0.6);
-    p.fill(kCrabRed.with_alpha(0.85));
+  p.rect(0, 0, kW, h);
+  p.fill(Paint::linear(0, h * 0.42, 0, h * 0.56, kCrabRed, kCrabRed.with_alpha(0)));
+  for (double y = 3; y < h - 1; y += 1.9) {
+    const bool in_red = y < h * 0.48;
+    p.rounded_rect(1 + std::fmod(y * 3.1, 4), y, kW - 6, 0.45, 0.2);
+    p.fill(in_red ? lighten(kCrabRed, 0.3).with_alpha(0.6) : kCrabRed.with_alpha(0.2));
   }
-  p.rect(0, h * 0.62, kW, 0.5);
-  p.fill(kCrabRed.with_alpha(0.25));
   p.set_mode(Mode::Over);
   soften(p, 0.5, h);
 }
@@ -143,16 +142,7 @@ void paint_pulpo(eng::Pixmap& target, double density, int) {
 void paint_gamba(eng::Pixmap& target, double density, int) {
   Painter p(target, density);
   const double h = height_of(target, density);
-  // The tail fans up at the right, over the unit the next piece covers.
-  p.begin_path();
-  p.move_to(kW - 7, 5);
-  p.quad_to(kW - 5, 0.3, kW - 1.2, 0.8);
-  p.quad_to(kW - 0.3, 5, kW - 1, 9);
-  p.close();
-  p.fill(Paint::linear(0, 0, 0, 9, kShrimpTail, darken(kShrimpTail, 0.2)));
-  p.line(kW - 5.5, 4.5, kW - 2.2, 1.8);
-  p.stroke(lighten(kShrimpTail, 0.35).with_alpha(0.7), 0.6);
-  block(p, 2, h, 5.5, kShrimp, darken(kShrimp, 0.15));
+  block(p, 2, h, 5.5, kShrimp, darken(kShrimp, 0.12));
   p.set_mode(Mode::Atop);
   for (double x = 3.5; x < kW - 3; x += 4.2) {
     p.begin_path();
@@ -162,6 +152,20 @@ void paint_gamba(eng::Pixmap& target, double density, int) {
   }
   p.set_mode(Mode::Over);
   soften(p, 2, h);
+  // The tail fans up from the right end, over the unit the next piece covers.
+  p.begin_path();
+  p.move_to(kW - 10, 7);
+  p.quad_to(kW - 10, 2, kW - 7, 0.4);
+  p.quad_to(kW - 5.5, 1.8, kW - 4, 0.3);
+  p.quad_to(kW - 2.5, 1.6, kW - 0.6, 0.6);
+  p.quad_to(kW - 0.2, 5, kW - 2, 8.5);
+  p.quad_to(kW - 6, 9.5, kW - 10, 7);
+  p.close();
+  p.fill(Paint::linear(0, 0, 0, 9, darken(kShrimpTail, 0.2), kShrimpTail));
+  for (const double x : {kW - 7.5, kW - 4.0}) {
+    p.line(x - 0.8, 7, x, 2);
+    p.stroke(lighten(kShrimpTail, 0.4).with_alpha(0.65), 0.6);
+  }
 }
 
 void paint_huevas(eng::Pixmap& target, double density, int) {
@@ -209,22 +213,26 @@ void paint_tortilla(eng::Pixmap& target, double density, int) {
 void paint_aguacate(eng::Pixmap& target, double density, int) {
   Painter p(target, density);
   const double h = height_of(target, density);
-  // Fanned slices inside one rounded outline, each overlapping the one before it: dark skin
-  // along the top, flesh paling towards the stone's side below.
+  // Fanned slices inside one rounded outline, each overlapping the one before it with a soft
+  // shadow: a thin dark skin along the top, flesh paling towards the bottom.
   block(p, 1, h, 4.5, kAvocadoSkin, kAvocadoSkin);
   p.set_mode(Mode::Atop);
   const int n = 5;
   const double step = (kW - 1) / (n + 1.2);
   for (int i = 0; i < n; ++i) {
-    const double x0 = 0.5 + i * step, x1 = x0 + step * 2.2;
-    const double top = 1.2 + (i % 2) * 0.8;
-    p.rounded_rect(x0, top, x1 - x0, h + 4 - top, 3.5);
-    p.fill(Paint::linear(0, top, 0, h, kAvocado, kAvocadoPale));
-    p.begin_path();
-    p.move_to(x0 + 0.6, top + 3);
-    p.quad_to(x0 + 0.6, top + 0.6, x0 + 3.5, top + 0.6);
-    p.line_to(x1 - 3, top + 0.6);
-    p.stroke(kAvocadoSkin, 1.2);
+    const double x0 = 0.5 + i * step, w = step * 2.2;
+    const double top = 1 + (i % 2) * 0.7;
+    // Each slice leans a little further right, like a fan laid over the rice.
+    p.save();
+    p.translate(x0, h);
+    p.rotate(8 - 4 * i);
+    p.rounded_rect(-0.8, top - h, w, h + 4 - top, 3.5);
+    p.fill(kBlack.with_alpha(0.18));
+    p.rounded_rect(0, top - h, w, h + 4 - top, 3.5);
+    p.fill(kAvocadoSkin);
+    p.rounded_rect(0.2, top + 1 - h, w - 0.4, h + 4 - top, 3.2);
+    p.fill(Paint::linear(0, top - h, 0, 0, kAvocado, kAvocadoPale));
+    p.restore();
   }
   p.set_mode(Mode::Over);
   soften(p, 1, h);

@@ -24,13 +24,15 @@ double clamp_or_low(double v, double lo, double hi) { return v >= lo ? std::min(
 
 // Segments for an arc of `sweep` radians at `radius` texels.
 int arc_segments(double radius, double sweep) {
-  const double step = radius > kTolerance ? 2 * std::acos(1 - kTolerance / radius) : std::numbers::pi / 2;
+  const double step =
+      radius > kTolerance ? 2 * std::acos(1 - kTolerance / radius) : std::numbers::pi / 2;
   const double n = std::ceil(std::abs(sweep) / step);
   return static_cast<int>(clamp_or_low(n, 1, kMaxSegments));
 }
 
 int curve_segments(double deviation) {
-  return static_cast<int>(clamp_or_low(std::ceil(std::sqrt(deviation / kTolerance)), 1, kMaxSegments));
+  return static_cast<int>(
+      clamp_or_low(std::ceil(std::sqrt(deviation / kTolerance)), 1, kMaxSegments));
 }
 
 Vec2 operator+(Vec2 a, Vec2 b) { return {a.x + b.x, a.y + b.y}; }
@@ -54,7 +56,8 @@ Premul premultiply(Rgba c) {
 }
 
 Premul lerp(const Premul& p, const Premul& q, float t) {
-  return {p.r + (q.r - p.r) * t, p.g + (q.g - p.g) * t, p.b + (q.b - p.b) * t, p.a + (q.a - p.a) * t};
+  return {p.r + (q.r - p.r) * t, p.g + (q.g - p.g) * t, p.b + (q.b - p.b) * t,
+          p.a + (q.a - p.a) * t};
 }
 
 // The paint's colour at any texel: gradients go through a table of 256 premultiplied colours.
@@ -63,7 +66,8 @@ class Shader {
   Shader(const Paint& paint, const eng::Affine& units_to_texels)
       : kind_(paint.kind), to_units_(units_to_texels.inverse()), p0_(paint.p0) {
     std::vector<Stop> stops = paint.stops;
-    std::stable_sort(stops.begin(), stops.end(), [](const Stop& a, const Stop& b) { return a.t < b.t; });
+    std::stable_sort(stops.begin(), stops.end(),
+                     [](const Stop& a, const Stop& b) { return a.t < b.t; });
     if (stops.empty()) stops.push_back({0, Rgba{0, 0, 0, 0}});
     if (kind_ == Paint::Kind::Solid) {
       table_[0] = premultiply(stops[0].colour);
@@ -85,7 +89,8 @@ class Shader {
         table_[i] = here;
       } else {
         const double span = stops[k + 1].t - stops[k].t;
-        table_[i] = lerp(here, premultiply(stops[k + 1].colour), static_cast<float>((t - stops[k].t) / span));
+        table_[i] = lerp(here, premultiply(stops[k + 1].colour),
+                         static_cast<float>((t - stops[k].t) / span));
       }
     }
   }
@@ -113,6 +118,13 @@ void blend(std::uint8_t* d, const Premul& s, float cov, Mode mode) {
   const float keep = 1 - sa / 255;
   switch (mode) {
     case Mode::Over: {
+      if (sa > 254.5f) {  // opaque: the paint replaces the texel, the common case inside
+        d[0] = to8(s.r);
+        d[1] = to8(s.g);
+        d[2] = to8(s.b);
+        d[3] = 255;
+        break;
+      }
       const std::uint8_t a = to8(sa + d[3] * keep);
       // Rounding must not break premultiplication: no channel above alpha.
       d[0] = std::min(a, to8(s.r * cov + d[0] * keep));
@@ -287,7 +299,8 @@ void stroke_outline(std::vector<std::vector<Vec2>>& pieces, const std::vector<Ve
 }  // namespace
 
 Rgba mix(Rgba a, Rgba b, double t) {
-  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
+          a.a + (b.a - a.a) * t};
 }
 
 Rgba darken(Rgba c, double t) { return mix(c, {0, 0, 0, c.a}, t); }
@@ -333,7 +346,9 @@ void Painter::restore() {
   saved_.pop_back();
 }
 
-void Painter::translate(double dx, double dy) { state_.m = eng::Affine{1, 0, 0, 1, dx, dy}.then(state_.m); }
+void Painter::translate(double dx, double dy) {
+  state_.m = eng::Affine{1, 0, 0, 1, dx, dy}.then(state_.m);
+}
 
 void Painter::rotate(double degrees) {
   const double a = degrees * std::numbers::pi / 180;
@@ -342,7 +357,9 @@ void Painter::rotate(double degrees) {
   state_.m = eng::Affine{c, -s, s, c, 0, 0}.then(state_.m);
 }
 
-void Painter::scale(double sx, double sy) { state_.m = eng::Affine{sx, 0, 0, sy, 0, 0}.then(state_.m); }
+void Painter::scale(double sx, double sy) {
+  state_.m = eng::Affine{sx, 0, 0, sy, 0, 0}.then(state_.m);
+}
 
 // --- path ---
 
@@ -397,14 +414,20 @@ void Painter::add_arc(double cx, double cy, double rx, double ry, double a0, dou
   const double stretch = std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d));
   const double sweep = (a1 - a0) * std::numbers::pi / 180;
   const int n = arc_segments(std::max(std::abs(rx), std::abs(ry)) * stretch, sweep);
+  // Chords cut inside the curve; pushing the points out by sqrt(step / sin step) gives each
+  // wedge the area of its sector, so small round things keep their size.
+  const double step = std::abs(sweep) / n;
+  const double out = step > 1e-9 && step < std::numbers::pi ? std::sqrt(step / std::sin(step)) : 1;
   const double start = a0 * std::numbers::pi / 180;
   for (int i = 0; i <= n; ++i) {
     const double a = start + sweep * i / n;
-    add_point(m.apply({cx + rx * std::cos(a), cy - ry * std::sin(a)}));
+    add_point(m.apply({cx + out * rx * std::cos(a), cy - out * ry * std::sin(a)}));
   }
 }
 
-void Painter::arc(double cx, double cy, double r, double a0, double a1) { add_arc(cx, cy, r, r, a0, a1); }
+void Painter::arc(double cx, double cy, double r, double a0, double a1) {
+  add_arc(cx, cy, r, r, a0, a1);
+}
 
 void Painter::close() {
   if (has_point_) path_.back().closed = true;
@@ -478,10 +501,12 @@ void Painter::stroke(const Paint& paint, double width, Cap cap) {
   paint_polygons(pieces, paint, true);
 }
 
-void Painter::paint_polygons(std::vector<std::vector<Vec2>>& polys, const Paint& paint, bool unite) {
+void Painter::paint_polygons(std::vector<std::vector<Vec2>>& polys, const Paint& paint,
+                             bool unite) {
   // A polygon with a point at infinity or NaN would poison the whole box: leave it out.
   std::erase_if(polys, [](const std::vector<Vec2>& p) {
-    return p.size() < 3 || std::any_of(p.begin(), p.end(), [](Vec2 v) { return !std::isfinite(v.x + v.y); });
+    return p.size() < 3 ||
+           std::any_of(p.begin(), p.end(), [](Vec2 v) { return !std::isfinite(v.x + v.y); });
   });
   if (polys.empty()) return;
   double min_x = HUGE_VAL, min_y = HUGE_VAL, max_x = -HUGE_VAL, max_y = -HUGE_VAL;
@@ -508,12 +533,13 @@ void Painter::paint_polygons(std::vector<std::vector<Vec2>>& polys, const Paint&
   for (int y = y0; y < y1; ++y) {
     const float* row = cells.row(y - y0);
     float winding = 0;
-    for (int x = x0; x < x1; ++x) {
+    std::uint8_t* d = target_.at(x0, y);
+    for (int x = x0; x < x1; ++x, d += 4) {
       winding += row[x - x0];
-      // Non-zero rule: any winding, either way, covers.
+      // The sum is the texel's area-weighted winding; any winding, either way, covers. Where
+      // outlines overlap within one edge texel it reads a touch heavy, never visibly.
       const float cov = std::min(1.f, std::abs(winding));
-      if (cov < kMinCoverage) continue;
-      blend(target_.at(x, y), shader.at(x + 0.5, y + 0.5), cov, state_.mode);
+      if (cov >= kMinCoverage) blend(d, shader.at(x + 0.5, y + 0.5), cov, state_.mode);
     }
   }
   ++target_.version;

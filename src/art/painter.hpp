@@ -110,7 +110,9 @@ class Painter {
   void ellipse(double cx, double cy, double rx, double ry);
   void circle(double cx, double cy, double r) { ellipse(cx, cy, r, r); }
   void polygon(std::span<const eng::Vec2> points);
-  void polygon(std::initializer_list<eng::Vec2> points) { polygon({points.begin(), points.size()}); }
+  void polygon(std::initializer_list<eng::Vec2> points) {
+    polygon({points.begin(), points.size()});
+  }
   // An open segment, for strokes.
   void line(double x0, double y0, double x1, double y1);
 
@@ -141,7 +143,7 @@ class Painter {
   State state_;
   std::vector<State> saved_;
   std::vector<Outline> path_;
-  bool has_point_ = false;  // whether the last outline is open for more points
+  bool has_point_ = false;    // whether the last outline is open for more points
   std::vector<float> cells_;  // rasterizer scratch, kept to save allocations
 };
 

@@ -29,10 +29,10 @@ void paint_garfio1(eng::Pixmap& target, double density, int frame);
 void paint_enganche(eng::Pixmap& target, double density, int frame);
 void paint_cursor(eng::Pixmap& target, double density, int frame);
 
-// Belts: frame f shows the surface moved f units left; the pattern repeats every 8 units, so
-// the 8 frames loop. The right-running belt is shown in reverse frame order.
-void paint_cinta(eng::Pixmap& target, double density, int frame);
-void paint_cinta2(eng::Pixmap& target, double density, int frame);
+// Both belts, at the width of the target: frame f shows the top run moved f units left (the
+// return run right); the pattern repeats every 8 units, so the 8 frames loop. The
+// right-running belt is shown in reverse frame order, so the same frames run it right.
+void paint_belt(eng::Pixmap& target, double density, int frame);
 
 // Effects: the lean warning's caution tape (seamless top to bottom) and the sparkles, which
 // burst towards the right (the game mirrors them for the left side).

@@ -1,5 +1,3 @@
-#include <chrono>
-#include <cstdio>
 #include "art/sounds.hpp"
 
 #include <algorithm>
@@ -62,17 +60,17 @@ Pcm reed(double midi0, double midi1, double seconds, double cutoff) {
 }
 
 // Room at the end of a one-shot for its echoes to die in.
-Pcm with_echo(Pcm p, double tail, double delay, double feedback, double wet) {
-  mix(p, Pcm(samples(tail)), static_cast<double>(p.size()) / kRate);
-  echo(p, delay, feedback, wet);
+Pcm with_echo(Pcm p, double tail, double delay, double feedback) {
+  pad(p, tail);
+  echo(p, delay, feedback);
   adsr(p, 0, 0, 1, 0.02);
   return p;
 }
 
 // ---- Machinery ----
 
-// A motor, gears and rollers, as one seamless loop: every tone fits whole cycles in the loop,
-// the noise is filtered round the ring and the clicks wrap past the end to the start.
+// A motor, gears and rollers, as one seamless loop: the tones fit whole cycles in it, and the
+// filter's ring and the clicks that run past its end fold back onto its start.
 struct Machine {
   double seconds;     // loop length
   double hum;         // motor fundamental, Hz
@@ -86,20 +84,17 @@ struct Machine {
 
 Pcm machine(const Machine& m, std::uint64_t seed) {
   const double len = m.seconds;
-  Pcm out(samples(len));
-  for (int h = 1; h <= 3; ++h) {
-    const double f = snap(h * m.hum, len);
-    mix(out, tone(Wave::kSine, len, f, f), 0, 1.0 / (h * h), true);
-  }
+  Pcm out = tone(Wave::kTriangle, len, snap(m.hum, len), snap(m.hum, len));
 
   Pcm whine = tone(Wave::kSine, len, snap(m.whine, len), snap(m.whine, len));
   tremolo(whine, snap(3, len), 0.6);
-  mix(out, whine, 0, 0.1, true);
+  mix(out, whine, 0, 0.1);
 
   Pcm air = noise(len, seed);
-  filter(air, Pass::kBand, m.rumble, m.rumble, 1.2, true);
+  pad(air, 0.05);
+  filter(air, Pass::kBand, m.rumble, m.rumble, 1.2);
   tremolo(air, snap(m.chug, len), 0.6);
-  mix(out, air, 0, 0.8, true);
+  mix(out, air, 0, 0.8);
 
   const int count = static_cast<int>(std::lround(m.ticks * len));
   eng::Random r;
@@ -107,13 +102,14 @@ Pcm machine(const Machine& m, std::uint64_t seed) {
   for (int k = 0; k < count; ++k) {
     const double at = (k + 0.5 + r.random_range(-0.1, 0.1)) * len / count;
     const Pcm click = knock(m.tick_hz * r.random_range(0.9, 1.1), 0.006, 3, seed + 2 + k);
-    mix(out, click, at, m.tick_level * r.random_range(0.7, 1.0), true);
+    mix(out, click, at, m.tick_level * r.random_range(0.7, 1.0));
   }
+  fold(out, len);
   return out;
 }
 
 Machine belt(int speed) {
-  return {2.0, 60.0 + 8 * speed, 240.0 + 45 * speed, 320.0 + 60 * speed, 2.0 + speed,
+  return {1.5, 60.0 + 8 * speed, 240.0 + 45 * speed, 320.0 + 60 * speed, 2.0 + speed,
           6.0 + 3 * speed, 1500.0 + 150 * speed, 0.8};
 }
 
@@ -144,9 +140,10 @@ Pcm experience() {
   Pcm p(samples(kLen));
   for (int k = 0; k < 8; ++k) {
     Pcm tick = bell(0.06, note(k % 2 ? 91 : 88), 3, 0.8, 0.012);
-    mix(p, tick, k * kLen / 8, 1, true);
-    mix(p, knock(3000, 0.003, 2, 130 + k), k * kLen / 8, 0.3, true);
+    mix(p, tick, k * kLen / 8);
+    mix(p, knock(3000, 0.003, 2, 130 + k), k * kLen / 8, 0.3);
   }
+  fold(p, kLen);
   return p;
 }
 
@@ -194,7 +191,7 @@ Pcm cerrarmal() {
   return p;
 }
 
-Pcm reactiva() { return with_echo(chimes({81, 88}, 0.12, 0.25, 2, 1.2), 0.5, 0.16, 0.35, 0.3); }
+Pcm reactiva() { return with_echo(chimes({81, 88}, 0.12, 0.25, 2, 1.2), 0.5, 0.16, 0.3); }
 
 // Fever: a ratchet winding faster and faster under a rising whirr, then a bright chord.
 Pcm transformacanon() {
@@ -298,7 +295,7 @@ Pcm colocarmal() {
 }
 
 Pcm combo() { return chimes({84, 91}, 0.07, 0.15, 2, 0.8); }
-Pcm combo2() { return with_echo(chimes({84, 88, 91, 96}, 0.06, 0.15, 2, 0.8), 0.3, 0.12, 0.3, 0.3); }
+Pcm combo2() { return with_echo(chimes({84, 88, 91, 96}, 0.06, 0.15, 2, 0.8), 0.3, 0.12, 0.3); }
 
 Pcm fallo() {
   Pcm p = reed(67, 67, 0.2, 1200);
@@ -320,7 +317,7 @@ Pcm comandabien() {
     mix(p, ding(m + 12, 0.2, 2, 0.8), at, 0.2);
     at += 0.09;
   }
-  return with_echo(p, 0.4, 0.18, 0.3, 0.3);
+  return with_echo(p, 0.4, 0.18, 0.3);
 }
 
 Pcm comandamal() {
@@ -494,7 +491,7 @@ Pcm bol2() {
 Pcm levelup() {
   Pcm p = chimes({72, 74, 76, 79, 81, 84}, 0.06, 0.12, 2, 0.8);
   for (double m : {84.0, 88.0, 91.0}) mix(p, ding(m, 0.35, 3.5, 1.2), 0.4, 0.3);
-  return with_echo(p, 0.4, 0.15, 0.3, 0.3);
+  return with_echo(p, 0.4, 0.15, 0.3);
 }
 
 Pcm record() {
@@ -504,28 +501,28 @@ Pcm record() {
   perc(slap, 0.001, 0.03);
   mix(p, slap, 0, 0.6);
   mix(p, chimes({79, 84, 88, 91}, 0.08, 0.3, 2, 1), 0.12, 0.6);
-  return with_echo(p, 0.5, 0.2, 0.3, 0.25);
+  return with_echo(p, 0.5, 0.2, 0.25);
 }
 
-Pcm brillo() { return with_echo(chimes({96, 100, 103}, 0.04, 0.12, 3.01, 0.7), 0.4, 0.09, 0.4, 0.35); }
+Pcm brillo() { return with_echo(chimes({96, 100, 103}, 0.04, 0.12, 3.01, 0.7), 0.4, 0.09, 0.35); }
 
 // ---- Music ----
 
 constexpr double kBeat = 0.6;  // 100 beats a minute
 constexpr double kTune = 32 * kBeat;  // eight bars of four
 
-// A calm tune in C major pentatonic: plucked melody with an echo, soft pads, a round bass
-// and a bell at each chord. Everything is laid into the loop as a ring, tails and echoes
-// included, so the end flows into the start.
+// A calm tune in C major pentatonic: plucked melody with an echo, triangle pads, a round bass
+// and a bell at each chord. The tails and echoes that run past the end fold back onto the
+// start, so the end flows into it.
 Pcm tema3() {
   struct Chord {
     int bass;
-    int pad[4];
+    int pad[3];
   };
-  const Chord chords[4] = {{36, {60, 67, 74, 76}},  // C add 9
-                           {33, {57, 64, 67, 72}},  // A minor 7
-                           {29, {53, 60, 64, 69}},  // F major 7
-                           {31, {55, 62, 69, 74}}};  // G sus
+  const Chord chords[4] = {{36, {64, 67, 74}},  // C add 9
+                           {33, {60, 64, 67}},  // A minor 7
+                           {29, {60, 64, 69}},  // F major 7
+                           {31, {62, 69, 74}}};  // G sus
   struct Note {
     double beat;
     int midi;
@@ -540,46 +537,47 @@ Pcm tema3() {
       {24, 74, 0.5}, {24.5, 76, 0.5}, {25, 79, 1},   {26, 81, 0.5}, {26.5, 79, 0.5},
       {27, 74, 1},  {28, 69, 1},     {29, 72, 1},    {30, 74, 2},
   };
-  const int n = samples(kTune);
-  Pcm pads(n), lead(n), low(n);
+  Pcm bed, lead;
   for (int c = 0; c < 4; ++c) {
     const double start = c * 8 * kBeat;
     Pcm chord;
-    for (int m : chords[c].pad) mix(chord, tone(Wave::kTriangle, 8 * kBeat + 1.2, note(m), note(m)), 0);
-    adsr(chord, 1.2, 0, 1, 1.2);  // each chord swells in over the last and out under the next
-    mix(pads, chord, std::fmod(start - 0.6 + kTune, kTune), 0.12, true);
+    for (int m : chords[c].pad) mix(chord, tone(Wave::kTriangle, 8 * kBeat + 0.8, note(m), note(m)), 0);
+    adsr(chord, 0.8, 0, 1, 0.8);  // each chord swells in over the last and out under the next
+    mix(bed, chord, std::fmod(start - 0.4 + kTune, kTune), 0.14);
     for (double b : {0.0, 3.0, 4.0, 7.0}) {
       const int m = chords[c].bass + (b == 7.0 ? 12 : 0);
-      Pcm v = tone(Wave::kSine, 1.6, note(m), note(m));
-      mix(v, tone(Wave::kTriangle, 1.6, note(m + 12), note(m + 12)), 0, 0.15);
-      perc(v, 0.01, 0.5);
-      mix(low, v, start + b * kBeat, 0.35, true);
+      Pcm v = tone(Wave::kSine, 1.2, note(m), note(m));
+      perc(v, 0.01, 0.35);
+      mix(bed, v, start + b * kBeat, 0.35);
     }
-    mix(lead, ding(chords[c].pad[3] + 12, 0.7, 3.5, 1.5), start, 0.2, true);
-    mix(lead, ding(chords[c].pad[2] + 12, 0.6, 3.5, 1.2), start + 4 * kBeat, 0.12, true);
+    mix(lead, ding(chords[c].pad[2] + 12, 0.5, 3.5, 1.5), start, 0.2);
+    mix(lead, ding(chords[c].pad[1] + 12, 0.4, 3.5, 1.2), start + 4 * kBeat, 0.12);
   }
   std::uint64_t seed = 700;
   for (const Note& x : melody) {
-    mix(lead, pluck(x.beats * kBeat + 0.7, note(x.midi), 1.6, 0.45, seed++), x.beat * kBeat, 0.5, true);
+    mix(lead, pluck(x.beats * kBeat + 0.5, note(x.midi), 1.4, 0.45, seed++), x.beat * kBeat, 0.5);
   }
-  filter(pads, Pass::kLow, 1400, 1400, 0.707, true);
-  echo(lead, 0.75 * kBeat, 0.3, 0.35, true);
-  mix(pads, lead, 0, 1, true);
-  mix(pads, low, 0, 1, true);
-  return pads;
+  pad(lead, 3);  // room for the repeats to die under -50 dB
+  echo(lead, 0.75 * kBeat, 0.3);
+  mix(bed, lead, 0);
+  fold(bed, kTune);
+  return bed;
 }
 
 // The title's motor, humming along on the tune's keynote and fifth.
 Pcm motor4() {
-  constexpr double kLen = kTune / 4;
+  constexpr double kLen = kTune / 8;
   Pcm p = tone(Wave::kTriangle, kLen, snap(note(36), kLen), snap(note(36), kLen));
-  mix(p, tone(Wave::kSine, kLen, snap(note(43), kLen), snap(note(43), kLen)), 0, 0.5, true);
-  filter(p, Pass::kLow, 300, 300, 0.707, true);
+  mix(p, tone(Wave::kSine, kLen, snap(note(43), kLen), snap(note(43), kLen)), 0, 0.5);
+  pad(p, 0.05);
+  filter(p, Pass::kLow, 300, 300, 0.707);
   Pcm chug = noise(kLen, 800);
-  filter(chug, Pass::kBand, 180, 180, 1.2, true);
+  pad(chug, 0.05);
+  filter(chug, Pass::kBand, 180, 180, 1.2);
   tremolo(chug, snap(5, kLen), 0.5);
-  mix(p, chug, 0, 0.6, true);
+  mix(p, chug, 0, 0.6);
   tremolo(p, snap(0.4, kLen), 0.3);
+  fold(p, kLen);
   return p;
 }
 
@@ -633,12 +631,12 @@ const Recipe kRecipes[] = {
     {"snd_combo", Use::kOnce, combo, 1},
     {"snd_combo2", Use::kOnce, combo2, 1},
     {"snd_disparocanon", Use::kOnce, disparocanon, 0.8},
-    {"snd_exp", Use::kLoop, experience, 1},
+    {"snd_exp", Use::kLoop, experience, 1.5},
     {"snd_fallo", Use::kOnce, fallo, 1},
     {"snd_levelup", Use::kOnce, levelup, 1},
     {"snd_menutra", Use::kOnce, menutra, 0.9},
     {"snd_motor0", Use::kLoop, motor0, 1},
-    {"snd_motor4", Use::kMusic, motor4, 0.3},
+    {"snd_motor4", Use::kMusic, motor4, 0.25},
     {"snd_movergancho1a", Use::kLoop, movergancho1a, 1},
     {"snd_movergancho2a", Use::kLoop, movergancho2a, 1},
     {"snd_movergancho3a", Use::kLoop, movergancho3a, 1},
@@ -656,19 +654,22 @@ const Recipe kRecipes[] = {
     {"snd_transisol2", Use::kOnce, transisol2, 0.9},
 };
 
-// The standard loudness (RMS of the loudest 50 ms) and peak for each use, before `level`:
-// effects peak at about -3 dBFS; the machinery sits well under them, since it runs all
-// through play; the music leaves room for the effects over it.
+// Effects are levelled by loudness (the RMS of their loudest 50 ms), peaking at about
+// -3 dBFS at most, so short knocks and long chimes seem alike. The loops are steady, so their
+// peak does: the machinery sits well under the effects since it runs all through play, and
+// the music leaves room for the effects over it. `trim` scales the standard for the use.
 void level(Pcm& p, Use use, double trim) {
+  const double top = peak(p);
+  if (top <= 0) return;
   switch (use) {
     case Use::kOnce:
       normalize(p, 0.22 * trim, 0.708 * trim);
       return;
     case Use::kLoop:
-      normalize(p, 0.1 * trim, 0.3 * trim);
+      scale(p, 0.2 * trim / top);
       return;
     case Use::kMusic:
-      normalize(p, 0.25 * trim, 0.6 * trim);
+      scale(p, 0.6 * trim / top);
       return;
   }
 }
@@ -679,9 +680,7 @@ std::vector<Sound> render_sounds() {
   std::vector<Sound> out;
   out.reserve(std::size(kRecipes));
   for (const Recipe& r : kRecipes) {
-    auto t0 = std::chrono::steady_clock::now();
     Pcm p = r.render();
-    std::fprintf(stderr, "%s %.2f ms\n", r.name, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     level(p, r.use, r.level);
     out.push_back({r.name, r.use, std::move(p)});
   }

@@ -3,6 +3,7 @@
 // pieces stack by their image height, and the claw's box catches a piece centred under it.
 #include <cmath>
 
+#include "art/painters.hpp"
 #include "art/sprites.hpp"
 #include "engine/sprite.hpp"
 
@@ -15,41 +16,41 @@ const SpriteDef kSprites[] = {
     {"spr_suelo", 1, 16, 16, 0, 0, {}, nullptr},
     // The belts, drawn by each belt's head block 1 unit below the surface: the left-running one
     // from x 86, the right-running one from x 42. 8 animation frames.
-    {"spr_cinta", 8, 84, 14, 0, 0, {}, nullptr},
-    {"spr_cinta2", 8, 104, 14, 0, 0, {}, nullptr},
+    {"spr_cinta", 8, 84, 14, 0, 0, {}, paint_belt},
+    {"spr_cinta2", 8, 104, 14, 0, 0, {}, paint_belt},
 
     // The nine pieces: origin at the bottom centre (a piece's y is its bottom). A piece placed
     // on another rests image height - 1 higher; octopus and shrimp are 1 unit lower on top.
-    {"spr_arroz", 1, 25, 14, 12.5, 14, {1, 1, 24, 14}, nullptr},
-    {"spr_salmon", 1, 25, 15, 12.5, 15, {1, 1, 24, 15}, nullptr},
-    {"spr_atun", 1, 25, 15, 12.5, 15, {1, 1, 24, 15}, nullptr},
-    {"spr_cangrejo", 1, 25, 15, 12.5, 15, {1, 1, 24, 15}, nullptr},
-    {"spr_pulpo", 1, 25, 16, 12.5, 16, {1, 2, 24, 16}, nullptr},
-    {"spr_gamba", 1, 25, 16, 12.5, 16, {1, 2, 24, 16}, nullptr},
-    {"spr_huevas", 1, 25, 15, 12.5, 15, {1, 1, 24, 15}, nullptr},
-    {"spr_tortilla", 1, 25, 15, 12.5, 15, {1, 1, 24, 15}, nullptr},
-    {"spr_aguacate", 1, 25, 15, 12.5, 15, {1, 1, 24, 15}, nullptr},
+    {"spr_arroz", 1, 25, 14, 12.5, 14, {1, 1, 24, 14}, paint_arroz},
+    {"spr_salmon", 1, 25, 15, 12.5, 15, {1, 1, 24, 15}, paint_salmon},
+    {"spr_atun", 1, 25, 15, 12.5, 15, {1, 1, 24, 15}, paint_atun},
+    {"spr_cangrejo", 1, 25, 15, 12.5, 15, {1, 1, 24, 15}, paint_cangrejo},
+    {"spr_pulpo", 1, 25, 16, 12.5, 16, {1, 2, 24, 16}, paint_pulpo},
+    {"spr_gamba", 1, 25, 16, 12.5, 16, {1, 2, 24, 16}, paint_gamba},
+    {"spr_huevas", 1, 25, 15, 12.5, 15, {1, 1, 24, 15}, paint_huevas},
+    {"spr_tortilla", 1, 25, 15, 12.5, 15, {1, 1, 24, 15}, paint_tortilla},
+    {"spr_aguacate", 1, 25, 15, 12.5, 15, {1, 1, 24, 15}, paint_aguacate},
     // Fall trails: one frame per kind but the shrimp (rice, salmon, tuna, crab, octopus, roe,
     // omelette, avocado), which has its own image.
-    {"spr_trail", 8, 25, 16, 12.5, 16, {}, nullptr},
-    {"spr_trailgamba", 1, 25, 16, 12.5, 16, {}, nullptr},
+    {"spr_trail", 8, 25, 16, 12.5, 16, {}, paint_trail},
+    {"spr_trailgamba", 1, 25, 16, 12.5, 16, {}, paint_trailgamba},
 
     // The claw. Its body and rear grip hang from the pivot 15 units above the grip point and
     // share 14 frames: 0 closed, 1 closed on a piece, 7 fully open, 7..13 closing.
-    {"spr_gancho3", 14, 36, 34, 18, 2, {}, nullptr},
-    {"spr_agarre3", 14, 36, 34, 18, 2, {}, nullptr},
+    {"spr_gancho3", 14, 36, 34, 18, 2, {}, paint_gancho3},
+    {"spr_agarre3", 14, 36, 34, 18, 2, {}, paint_agarre3},
     // The claw's catch box around the grip point (collision only): shifted 5 units left and
     // right it still overlaps a piece whose centre lies within 9 units of the claw's x.
     {"spr_ganchomask", 1, 4, 12, 2, 6, {}, nullptr},
-    {"spr_garfio1", 1, 22, 22, 11, 0, {}, nullptr},
-    {"spr_enganche", 3, 24, 12, 12, 6, {}, nullptr},
-    {"spr_cursor", 1, 14, 12, 7, 6, {}, nullptr},
+    {"spr_garfio1", 1, 22, 22, 11, 0, {}, paint_garfio1},
+    {"spr_enganche", 3, 24, 12, 12, 6, {}, paint_enganche},
+    {"spr_cursor", 1, 14, 12, 7, 6, {}, paint_cursor},
 
     // The lean warning's caution tape: 90 units tall, seamless top to bottom.
-    {"spr_caution", 1, 16, 90, 0, 0, {}, nullptr},
+    {"spr_caution", 1, 16, 90, 0, 0, {}, paint_caution},
     // Sparkles: the perfect placement's (9 frames) and the order's one-shot (13 frames).
-    {"spr_efecto21", 9, 24, 24, 12, 12, {}, nullptr},
-    {"spr_efecto513", 13, 24, 24, 12, 12, {}, nullptr},
+    {"spr_efecto21", 9, 24, 24, 12, 12, {}, paint_efecto21},
+    {"spr_efecto513", 13, 24, 24, 12, 12, {}, paint_efecto513},
 };
 
 }  // namespace

@@ -1,6 +1,8 @@
 // sprites.hpp -- the game's images: one table of every sprite (name, frames, size, origin,
 // collision box) whose frames are painted at start-up by the sprite families' painters.
 #pragma once
+#include <span>
+
 #include "engine/pixmap.hpp"
 #include "engine/types.hpp"
 
@@ -23,6 +25,13 @@ struct SpriteDef {
   PaintFn paint;       // null: a transparent image (collision only)
   double density = 4;  // texels per unit
 };
+
+// The table, one family of rows per painter file; sprite_table.cpp lists the families.
+std::span<const SpriteDef> core_sprites();      // pieces, claw, belts, effects of the tower
+std::span<const SpriteDef> stage_sprites();     // crane structure, stall, lantern, lamps, HUD
+std::span<const SpriteDef> scenery_sprites();   // hills, bamboo, clouds, statue and bowl
+std::span<const SpriteDef> fever_sprites();     // cannon, lamp sweeps, flares, recovery ring
+std::span<const SpriteDef> frontend_sprites();  // title stall, menus, belt unfolding
 
 // Paints every sprite of the table into the bank.
 void build_sprites(eng::SpriteBank& bank);

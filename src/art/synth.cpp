@@ -50,18 +50,19 @@ double blep(double t, double dt) {
 }
 
 // Fills `p` with one cycle shape at a pitch gliding exponentially from f0 to f1; `shape`
-// maps a phase in [0, 1) and the phase step to a sample. One loop per shape keeps the inner
-// loop free of branches: the pads of the title music alone run millions of samples.
+// maps a phase in [0, 1) and the phase step to a sample. The phase is a 32-bit count that
+// wraps by itself at the end of each cycle, which keeps the loop short: the pads of the
+// title music alone run millions of samples.
 template <class Shape>
 void oscillate(Pcm& p, double f0, double f1, Shape shape) {
+  constexpr double kCycle = 4294967296.0;  // 2^32 phase counts
   const double grow = std::pow(f1 / f0, 1.0 / std::max<size_t>(1, p.size()));
   double dt = f0 / kRate;
-  double phase = 0;
+  std::uint32_t phase = 0;
   for (float& s : p) {
-    s = static_cast<float>(shape(phase, dt));
-    phase += dt;
-    if (phase >= 1) phase -= 1;
-    dt *= grow;
+    s = static_cast<float>(shape(phase / kCycle, dt));
+    phase += static_cast<std::uint32_t>(dt * kCycle);
+    if (grow != 1) dt *= grow;
   }
 }
 
@@ -178,7 +179,7 @@ Pcm pluck(double seconds, double freq, double ring, double bright, std::uint64_t
   }
   const double top = peak(p);
   if (top > 0) scale(p, 1 / top);
-  release(p, samples(0.005));
+  adsr(p, 0.002, 0, 1, 0.005);  // a fingertip, not a click
   return p;
 }
 
@@ -231,59 +232,49 @@ void tremolo(Pcm& p, double rate, double depth) {
   }
 }
 
-void filter(Pcm& p, Pass pass, double from_hz, double to_hz, double q, bool loop) {
+void filter(Pcm& p, Pass pass, double from_hz, double to_hz, double q) {
+  // A sweep retunes every 16 samples (a third of a millisecond): smooth to the ear, and
+  // the tangent in the tuning is the dearest part of the filter.
+  constexpr int kRetune = 16;
   Svf f;
   f.tune(from_hz, q);
-  if (loop) {
-    // Settle the state as it stands at the end of the ring: ten of the filter's time
-    // constants (q / π·cutoff) before the end are enough.
-    const size_t settle = std::min(p.size(), static_cast<size_t>(samples(10 * q / (std::numbers::pi * from_hz))) + 1);
-    for (size_t i = p.size() - settle; i < p.size(); ++i) f.run(p[i], pass);
-  }
   const bool sweep = from_hz != to_hz;
-  const double grow = std::pow(to_hz / from_hz, 1.0 / std::max<size_t>(1, p.size()));
+  const double grow = std::pow(to_hz / from_hz, static_cast<double>(kRetune) / std::max<size_t>(1, p.size()));
   double hz = from_hz;
-  for (float& s : p) {
-    if (sweep) {
+  for (size_t i = 0; i < p.size(); ++i) {
+    if (sweep && i % kRetune == 0) {
       f.tune(hz, q);
       hz *= grow;
     }
-    s = static_cast<float>(f.run(s, pass));
+    p[i] = static_cast<float>(f.run(p[i], pass));
   }
 }
 
-// The echoes alone are built first, each one `delay` after the one before and `feedback`
-// quieter; in a loop a second pass round the ring brings in the echoes of the loop's end.
-void echo(Pcm& p, double delay, double feedback, double wet, bool loop) {
-  const int n = static_cast<int>(p.size());
-  const int d = samples(delay);
-  if (d <= 0 || d >= n) return;
-  std::vector<float> echoes(n, 0.0f);
-  for (int pass = 0; pass < (loop ? 2 : 1); ++pass) {
-    for (int i = 0; i < n; ++i) {
-      int j = i - d;
-      if (j < 0) {
-        if (!loop) continue;
-        j += n;
-      }
-      echoes[i] = static_cast<float>(p[j] + feedback * echoes[j]);
-    }
-  }
-  for (int i = 0; i < n; ++i) p[i] += static_cast<float>(wet * echoes[i]);
+void echo(Pcm& p, double delay, double feedback) {
+  const size_t d = samples(delay);
+  if (d == 0) return;
+  for (size_t i = d; i < p.size(); ++i) p[i] += static_cast<float>(feedback * p[i - d]);
 }
 
-void mix(Pcm& into, const Pcm& src, double at, double gain, bool wrap) {
-  size_t start = samples(at);
-  if (!wrap && into.size() < start + src.size()) into.resize(start + src.size(), 0.0f);
-  if (into.empty()) return;
-  // In a ring, the source is laid down in runs that each end at the ring's end.
-  start %= into.size();
-  for (size_t done = 0; done < src.size();) {
-    const size_t run = std::min(src.size() - done, into.size() - start);
-    for (size_t i = 0; i < run; ++i) into[start + i] += static_cast<float>(gain * src[done + i]);
-    done += run;
-    start = 0;
+void mix(Pcm& into, const Pcm& src, double at, double gain) {
+  const size_t start = samples(at);
+  if (into.size() < start + src.size()) into.resize(start + src.size(), 0.0f);
+  for (size_t i = 0; i < src.size(); ++i) into[start + i] += static_cast<float>(gain * src[i]);
+}
+
+void pad(Pcm& p, double seconds) { p.resize(p.size() + samples(seconds), 0.0f); }
+
+void fold(Pcm& p, double seconds) {
+  const size_t n = samples(seconds);
+  if (n == 0) {
+    p.clear();
+    return;
   }
+  if (p.size() < n) p.resize(n, 0.0f);
+  for (size_t lap = n; lap < p.size(); lap += n) {
+    for (size_t i = lap; i < std::min(p.size(), lap + n); ++i) p[i - lap] += p[i];
+  }
+  p.resize(n);
 }
 
 void scale(Pcm& p, double gain) {

@@ -1,7 +1,7 @@
 // synth.hpp -- the building blocks of the game's sounds: tones, noise, plucked strings and
 // bells, envelopes, filters, echo and mixing, rendering mono PCM at the mixer's rate.
-// Deterministic: noise comes from a seed. Blocks that take `loop` treat the buffer as a ring,
-// so that a loop built from them has no seam.
+// Deterministic: noise comes from a seed. A loop is rendered straight through, tails and all,
+// and then folded: whatever runs past its end is laid over its start, so it has no seam.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -30,8 +30,8 @@ enum class Wave { kSine, kTriangle, kSquare, kSaw };
 Pcm tone(Wave wave, double seconds, double f0, double f1, double duty = 0.5);
 // White noise in [-1, 1): the same seed gives the same noise.
 Pcm noise(double seconds, std::uint64_t seed);
-// A plucked string: `ring` is the time to fall by 60 dB, `bright` (0..1) the pluck's edge.
-// Its last samples fade to exactly zero.
+// A plucked string, at its loudest 1: `ring` is the time to fall by 60 dB, `bright` (0..1) the
+// pluck's edge. It starts and ends at zero.
 Pcm pluck(double seconds, double freq, double ring, double bright, std::uint64_t seed);
 // An FM bell: a sine at `freq` modulated at `ratio` × freq. The modulation `index` dies with
 // the amplitude (time constant `decay`), so the strike is bright and the tail pure. Ends at zero.
@@ -49,16 +49,20 @@ void tremolo(Pcm& p, double rate, double depth);
 
 enum class Pass { kLow, kBand, kHigh };
 // A two-pole state-variable filter whose cutoff glides exponentially from `from_hz` to `to_hz`;
-// `q` is its resonance (0.707 is flat; the band-pass has unity gain at its centre). With
-// `loop` its state runs round the ring.
-void filter(Pcm& p, Pass pass, double from_hz, double to_hz, double q, bool loop = false);
-// A feedback echo mixed in at `wet`. Echoes past the end are cut, or with `loop` come round
-// to the start; give a one-shot room at its end for the tail.
-void echo(Pcm& p, double delay, double feedback, double wet, bool loop = false);
+// `q` is its resonance (0.707 is flat; the band-pass has unity gain at its centre).
+void filter(Pcm& p, Pass pass, double from_hz, double to_hz, double q);
+// A feedback echo: each repeat comes `delay` after the one before, `feedback` times as loud.
+// Repeats past the end are cut, so pad the sound first to leave room for them.
+void echo(Pcm& p, double delay, double feedback);
 
-// Adds `src` × gain into `into` starting `at` seconds in. `into` grows to fit, or with `wrap`
-// (a loop) what passes its end comes round to the start.
-void mix(Pcm& into, const Pcm& src, double at, double gain = 1, bool wrap = false);
+// Adds `src` × gain into `into` starting `at` seconds in; `into` grows to fit.
+void mix(Pcm& into, const Pcm& src, double at, double gain = 1);
+// Appends `seconds` of silence: room for a filter's ring or an echo's repeats.
+void pad(Pcm& p, double seconds);
+// Makes `p` a loop `seconds` long: what lies past that is added back from the start (a tail
+// that runs on into the next time round), and a short sound is padded with silence. Steady
+// tones in a loop must fit it exactly (see snap) and stop at its end.
+void fold(Pcm& p, double seconds);
 void scale(Pcm& p, double gain);
 double peak(const Pcm& p);
 // The RMS level of the loudest 50 ms: how loud a sound seems, short or long.

@@ -96,6 +96,7 @@ std::vector<std::u32string_view> split_lines(std::u32string_view s) {
 
 // Off-screen images are capped so that a garbled size cannot eat the memory.
 constexpr int kMaxImageSide = 8192;
+constexpr int kMaxPolygon = std::tuple_size_v<decltype(PolyCmd::p)>;
 
 }  // namespace
 
@@ -161,7 +162,8 @@ void Canvas::draw_frame_part(const Sprite& s, double frame, double sx, double sy
                              double sh, double x, double y, double ox, double oy, double xscale,
                              double yscale, double angle, Color blend, double alpha, bool flat) {
   if (s.frame_count() == 0) return;
-  const PixmapPtr& p = s.frame(std::isfinite(frame) ? frame : 0);
+  // An index that is no frame number at all reads as the first frame.
+  const PixmapPtr& p = s.frame(std::abs(frame) < 1e9 ? frame : 0);
   if (!p) return;
   const auto c =
       cut(*p, s.density, s.density, sx, sy, sw, sh, ox, oy, {x, y, xscale, yscale, angle});
@@ -259,8 +261,8 @@ void Canvas::triangle(double x1, double y1, double x2, double y2, double x3, dou
 }
 
 void Canvas::polygon(const Vec2* pts, int n, Color c, double alpha) {
-  Vec2 px[std::tuple_size_v<decltype(PolyCmd::p)>];
-  if (n < 3 || n > std::ssize(px)) return;
+  if (n < 3 || n > kMaxPolygon) return;
+  Vec2 px[kMaxPolygon];
   for (int i = 0; i < n; ++i) px[i] = target().units_to_px.apply(pts[i]);
   emit(polygon_px(px, n, flat_ ? *flat_ : c, alpha));
 }

@@ -39,7 +39,8 @@ int FontBank::find(std::string_view name) const {
 int FontBank::id(std::string_view name) const {
   const int font = find(name);
   if (font < 0) {
-    std::fprintf(stderr, "fonts: unknown font '%.*s'\n", static_cast<int>(name.size()), name.data());
+    std::fprintf(stderr, "fonts: unknown font '%.*s'\n", static_cast<int>(name.size()),
+                 name.data());
     std::abort();
   }
   return font;

@@ -37,6 +37,7 @@ class FontBank {
   int find(std::string_view name) const;
   int id(std::string_view name) const;  // aborts on an unknown name
   const Font& get(int id) const { return fonts_[static_cast<size_t>(id)]; }
+  int size() const { return static_cast<int>(fonts_.size()); }
 
  private:
   std::vector<Font> fonts_;

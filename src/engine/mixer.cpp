@@ -110,6 +110,15 @@ void Mixer::stop_all() {
   voices_.clear();
 }
 
+void Mixer::reset() {
+  std::lock_guard lock(mu_);
+  voices_.clear();
+  for (Sound& s : sounds_) s.gain.set(1, 0);
+  group_.set(1, 0);
+  master_ = 1;
+  started_.clear();
+}
+
 bool Mixer::playing(int snd) const {
   std::lock_guard lock(mu_);
   return std::any_of(voices_.begin(), voices_.end(), [snd](const Voice& v) { return v.snd == snd; });

@@ -32,14 +32,13 @@ u32 alpha_of(u32 p) { return p >> 24; }
 
 constexpr u32 kLanes = 0x00FF00FF;  // two channels at a time, in bits 0..7 and 16..23
 
-// x * f / 255, rounded, for each 8-bit value in the lanes (f in 0..255).
-u32 lanes_mul(u32 lanes, u32 f) {
-  const u32 t = lanes * f + 0x00800080;
+// x * f / 255, rounded, for each 8-bit value in the lanes, or for a lone value (f in 0..255).
+u32 mul(u32 x, u32 f) {
+  const u32 t = x * f + 0x00800080;
   return ((t + ((t >> 8) & kLanes)) >> 8) & kLanes;
 }
-u32 mul(u32 x, u32 f) { return lanes_mul(x, f); }
 // Every channel times f / 255.
-u32 scale(u32 p, u32 f) { return lanes_mul(p & kLanes, f) | lanes_mul((p >> 8) & kLanes, f) << 8; }
+u32 scale(u32 p, u32 f) { return mul(p & kLanes, f) | mul((p >> 8) & kLanes, f) << 8; }
 // p + (q - p) * f / 256 on every channel (f in 0..255).
 u32 lerp(u32 p, u32 q, u32 f) {
   const u32 rb = (((p & kLanes) * (256 - f) + (q & kLanes) * f) >> 8) & kLanes;
@@ -73,8 +72,12 @@ void put(std::uint8_t* p, u32 s) {
 
 template <Blend B>
 void fill(std::uint8_t* p, int n, u32 s) {
+  if (B == Blend::Normal && alpha_of(s) == 255) {
+    for (int i = 0; i < n; ++i) store(p + 4 * i, s);
+    return;
+  }
   if ((B != Blend::Mask && s == 0) || (B == Blend::Mask && alpha_of(s) == 255)) return;
-  for (int i = 0; i < n; ++i, p += 4) put<B>(p, s);
+  for (int i = 0; i < n; ++i, p += 4) store(p, blend<B>(load(p), s));
 }
 
 float unit(float a) { return a >= 0 ? std::min(a, 1.0f) : 0.0f; }  // NaN reads as 0
@@ -256,8 +259,8 @@ void draw_quad(const QuadCmd& q, const Affine& inv, const Source& src, Pixmap& d
     i64 u = fixed(u0 + inv.a * x0 - 0.5), v = fixed(v0 + inv.b * x0 - 0.5);
     const i64 du = fixed(inv.a), dv = fixed(inv.b);
     if (axis_aligned) {
-      // One or two source rows for the whole row; at one texel a pixel on the texel grid,
-      // a straight copy.
+      // The same two source rows all along; at one texel a pixel, on the texel grid, a
+      // straight copy.
       const int ty = static_cast<int>(v >> 16);
       const u32 fy = (v >> 8) & 0xFF;
       const std::uint8_t* r0 = src.row(ty);

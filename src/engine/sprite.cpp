@@ -7,8 +7,12 @@
 namespace eng {
 
 const PixmapPtr& Sprite::frame(double index) const {
+  static const PixmapPtr none = std::make_shared<Pixmap>();
   const int n = frame_count();
-  int i = static_cast<int>(std::floor(index)) % n;
+  if (n == 0) return none;
+  // A frame index out of any sane range (or not a number) reads as frame 0.
+  const double f = std::floor(index);
+  int i = std::fabs(f) < 1e9 ? static_cast<int>(static_cast<long long>(f) % n) : 0;
   if (i < 0) i += n;
   return frames[static_cast<size_t>(i)];
 }

@@ -250,6 +250,7 @@ void World::run_draw() {
   std::stable_sort(items.begin(), items.end(),
                    [](const Item& a, const Item& b) { return a.depth > b.depth; });
   canvas_.begin_frame(display_.view, display_.surface_w, display_.surface_h);
+  canvas_.clear(background_);
   for (const Item& it : items) {
     if (it.obj) {
       if (usable(it.obj)) it.obj->on_draw();

@@ -48,6 +48,8 @@ class World {
   void set_stage_builder(std::function<void(World&)> f) { builder_ = std::move(f); }
   // Called before a whole-game restart rebuilds the stage: reset the game's globals here.
   void set_restart_hook(std::function<void(World&)> f) { restart_hook_ = std::move(f); }
+  // The colour every frame starts from, under everything drawn.
+  void set_background(Color c) { background_ = c; }
   // A fixed seed makes every build's randomize() repeatable: seed + build count.
   void set_fixed_seed(std::optional<std::uint64_t> s) { fixed_seed_ = s; }
 
@@ -185,6 +187,7 @@ class World {
   int builds_ = 0;
   std::function<void(World&)> builder_, restart_hook_;
   std::optional<std::uint64_t> fixed_seed_;
+  Color background_ = kBlack;
   enum class Pending { None, Rebuild, Restart } pending_ = Pending::None;
   std::uint64_t survivor_ = 0;
   bool dirty_ = false;  // removed objects await the sweep

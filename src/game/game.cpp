@@ -34,6 +34,8 @@ void build_stage(eng::World& w) {
 
 void start(eng::World& w, const LaunchOptions& opts) {
   w.set_stage_builder(build_stage);
+  // The evening sky between the director's bands.
+  w.set_background({240, 219, 192});
   w.set_restart_hook([](eng::World&) { g = Globals{}; });
   if (opts.start_play) {
     // As if the results screen's play-again disc had just covered the screen: it carries over

@@ -24,7 +24,7 @@ constexpr double kTowerLine = 178;  // belts left of it, the tower right of it
 constexpr double kRightStop = 296;
 constexpr double kDiveFloor = 574;
 constexpr double kFeverY = 199;
-constexpr double kFeverLeft = 168;
+constexpr double kFeverLeft = 168;  // the cannon bounces back right off it
 constexpr double kF = eng::kFps;
 constexpr eng::Color kFeverShade{52, 65, 76};
 

@@ -1,11 +1,15 @@
-#include <gtest/gtest.h>
+#include "art/fonts.hpp"
 
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
+#include <vector>
 
-#include "art/fonts.hpp"
 #include "engine/font.hpp"
 
 namespace {
@@ -21,8 +25,9 @@ class BakedFonts : public ::testing::Test {
   static void SetUpTestSuite() {
     dir_ = fs::temp_directory_path() / ("yatai_fonts_" + std::to_string(getpid()));
     fs::create_directories(dir_ / "fonts");
-    for (const char* f : {"opentype/bebas-neue/BebasNeue-Regular.otf", "opentype/dosis/Dosis-Bold.otf",
-                          "opentype/dosis/Dosis-SemiBold.otf", "truetype/comfortaa/Comfortaa-Bold.ttf"}) {
+    for (const char* f :
+         {"opentype/bebas-neue/BebasNeue-Regular.otf", "opentype/dosis/Dosis-Bold.otf",
+          "opentype/dosis/Dosis-SemiBold.otf", "truetype/comfortaa/Comfortaa-Bold.ttf"}) {
       const fs::path src = fs::path("/usr/share/fonts") / f;
       fs::create_symlink(src, dir_ / "fonts" / src.filename());
     }

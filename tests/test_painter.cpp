@@ -40,65 +40,70 @@ eng::Vec2 centroid(const eng::Pixmap& p) {
 TEST(Painter, CoverageAddsUpToTheShapesArea) {
   struct Case {
     std::string name;
-    std::function<void(Painter&)> paint;
-    double area;      // square units
+    std::function<void(Painter&)> path;
+    double stroke;  // width; 0: filled
+    art::Cap cap;
+    double area;       // square units
     double tolerance;  // relative
   };
-  const double ring_hole = 3;
+  const auto square = [](Painter& p, double x) {
+    p.move_to(x, 2);
+    p.line_to(x + 8, 2);
+    p.line_to(x + 8, 10);
+    p.line_to(x, 10);
+    p.close();
+  };
+  const art::Cap butt = art::Cap::Butt, round = art::Cap::Round;
   const Case cases[] = {
-      {"rect off the texel grid", [](Painter& p) { p.rect(1.1, 2.3, 7.35, 4.6); p.fill(kOpaque); },
+      {"rect off the texel grid", [](Painter& p) { p.rect(1.1, 2.3, 7.35, 4.6); }, 0, butt,
        7.35 * 4.6, 1e-3},
-      {"tilted square", [](Painter& p) {
+      {"tilted square",
+       [](Painter& p) {
          p.translate(10, 10);
          p.rotate(30);
          p.rect(-3, -3, 6, 6);
-         p.fill(kOpaque);
-       }, 36, 1e-3},
-      {"circle", [](Painter& p) { p.circle(10, 10, 6); p.fill(kOpaque); }, kPi * 36, 0.005},
-      {"small circle", [](Painter& p) { p.circle(5, 5, 1.5); p.fill(kOpaque); }, kPi * 2.25, 0.005},
-      {"ellipse", [](Painter& p) { p.ellipse(10, 10, 8, 3); p.fill(kOpaque); }, kPi * 24, 0.005},
-      {"rounded rect", [](Painter& p) { p.rounded_rect(2, 2, 12, 8, 3); p.fill(kOpaque); },
+       },
+       0, butt, 36, 1e-3},
+      {"circle", [](Painter& p) { p.circle(10, 10, 6); }, 0, butt, kPi * 36, 0.005},
+      {"small circle", [](Painter& p) { p.circle(5, 5, 1.5); }, 0, butt, kPi * 2.25, 0.005},
+      {"ellipse", [](Painter& p) { p.ellipse(10, 10, 8, 3); }, 0, butt, kPi * 24, 0.005},
+      {"rounded rect", [](Painter& p) { p.rounded_rect(2, 2, 12, 8, 3); }, 0, butt,
        96 - (4 - kPi) * 9, 0.005},
-      {"ring: the reversed inner outline is a hole", [&](Painter& p) {
-         p.begin_path();
+      {"ring: the reversed inner outline is a hole",
+       [](Painter& p) {
          p.arc(10, 10, 6, 0, 360);
          p.close();
-         p.arc(10, 10, ring_hole, 360, 0);
+         p.arc(10, 10, 3, 360, 0);
          p.close();
-         p.fill(kOpaque);
-       }, kPi * (36 - ring_hole * ring_hole), 0.005},
-      {"overlapping outlines of one path merge", [](Painter& p) {
-         p.begin_path();
-         for (const double x : {2.0, 6.0}) {
-           p.move_to(x, 2);
-           p.line_to(x + 8, 2);
-           p.line_to(x + 8, 10);
-           p.line_to(x, 10);
-           p.close();
-         }
-         p.fill(kOpaque);
-       }, 12 * 8, 1e-3},
-      {"parabola over its chord", [](Painter& p) {
-         // Area between a chord and a parabola is 2/3 of the enclosing box (width x height).
-         p.begin_path();
+       },
+       0, butt, kPi * (36 - 9), 0.005},
+      {"overlapping outlines of one path merge",
+       [&](Painter& p) {
+         square(p, 2);
+         square(p, 6);
+       },
+       0, butt, 12 * 8, 1e-3},
+      // The area between a parabola and its chord is 2/3 of the box around them.
+      {"parabola over its chord",
+       [](Painter& p) {
          p.move_to(2, 10);
          p.quad_to(10, -6, 18, 10);
-         p.close();
-         p.fill(kOpaque);
-       }, 2.0 / 3 * 16 * 8, 0.005},
-      {"butt-capped line", [](Painter& p) { p.line(2, 5, 12, 5); p.stroke(kOpaque, 2, art::Cap::Butt); },
-       20, 1e-3},
-      {"round-capped line", [](Painter& p) { p.line(2, 5, 12, 5); p.stroke(kOpaque, 2); },
-       20 + kPi, 0.005},
-      {"stroked square, round outer corners", [](Painter& p) {
-         p.rect(4, 4, 10, 10);
-         p.stroke(kOpaque, 1);
-       }, 40 - (4 - kPi) / 4, 0.005},
+       },
+       0, butt, 2.0 / 3 * 16 * 8, 0.005},
+      {"butt-capped line", [](Painter& p) { p.line(2, 5, 12, 5); }, 2, butt, 20, 1e-3},
+      {"round-capped line", [](Painter& p) { p.line(2, 5, 12, 5); }, 2, round, 20 + kPi, 0.005},
+      {"stroked square, round outer corners", [](Painter& p) { p.rect(4, 4, 10, 10); }, 1, butt,
+       40 - (4 - kPi) / 4, 0.005},
   };
   for (const Case& c : cases) {
     eng::Pixmap pix(80, 80);
     Painter p(pix, kDensity);
-    c.paint(p);
+    c.path(p);
+    if (c.stroke > 0) {
+      p.stroke(kOpaque, c.stroke, c.cap);
+    } else {
+      p.fill(kOpaque);
+    }
     EXPECT_NEAR(area(pix), c.area, c.area * c.tolerance) << c.name;
   }
 }
@@ -215,7 +220,8 @@ TEST(Painter, TransformsMoveTurnAndScaleTheWayTheySay) {
       {"translate", [](Painter& p) { p.translate(5, 10); }, {9, 10}},
       {"rotate 90 turns +x up the screen", [](Painter& p) { p.translate(10, 10); p.rotate(90); },
        {10, 6}},
-      {"rotate -90 turns +x down", [](Painter& p) { p.translate(10, 10); p.rotate(-90); }, {10, 14}},
+      {"rotate -90 turns +x down", [](Painter& p) { p.translate(10, 10); p.rotate(-90); },
+       {10, 14}},
       {"scale", [](Painter& p) { p.translate(2, 10); p.scale(2); }, {10, 10}},
       {"restore undoes what came after save", [](Painter& p) {
          p.translate(5, 10);
@@ -240,7 +246,8 @@ TEST(Painter, TransformsMoveTurnAndScaleTheWayTheySay) {
 // Distance from p to the segment ab.
 double distance(eng::Vec2 p, eng::Vec2 a, eng::Vec2 b) {
   const double dx = b.x - a.x, dy = b.y - a.y;
-  const double t = std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+  const double t =
+      std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
   return std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy);
 }
 
@@ -259,7 +266,9 @@ TEST(Painter, RoundStrokeCoversExactlyWhatLiesWithinHalfItsWidth) {
     for (int x = 0; x < pix.w; ++x) {
       const eng::Vec2 c{(x + 0.5) / kDensity, (y + 0.5) / kDensity};
       double d = HUGE_VAL;
-      for (size_t i = 0; i + 1 < std::size(pts); ++i) d = std::min(d, distance(c, pts[i], pts[i + 1]));
+      for (size_t i = 0; i + 1 < std::size(pts); ++i) {
+        d = std::min(d, distance(c, pts[i], pts[i + 1]));
+      }
       const int a = pix.at(x, y)[3];
       if (d < half - texel_reach) {
         EXPECT_EQ(a, 255) << x << "," << y;

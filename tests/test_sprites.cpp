@@ -87,7 +87,7 @@ TEST(Sprites, PiecesStandOnTheirBottomEdgeAndFillUpToWhereTheNextOneSits) {
     EXPECT_DOUBLE_EQ(s.origin_y, s.h);
     const int d = static_cast<int>(s.density);
     const int cx = p.w / 2;
-    for (int x = cx - 8 * d; x <= cx + 8 * d; ++x) EXPECT_EQ(alpha(p, x, p.h - 1), 255) << "bottom row, x " << x;
+    for (int x = cx - 6 * d; x <= cx + 6 * d; ++x) EXPECT_EQ(alpha(p, x, p.h - 1), 255) << "bottom row, x " << x;
     for (int y = static_cast<int>(c.next_bottom * d); y < p.h; ++y) EXPECT_EQ(alpha(p, cx, y), 255) << "centre, y " << y;
     // Soft, rounded: nothing in the top corners.
     EXPECT_EQ(alpha(p, 0, 0), 0);

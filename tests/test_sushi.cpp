@@ -424,8 +424,9 @@ TEST(SushiBookkeeping, LiveCountsStayRightOverALongScriptedRun) {
     for (sushi* q : p.w().all<sushi>())
       if (q->agarrado == 0 && q->x < 168) free.push_back(q);
     if (frame % 90 == 0) {
-      // Let a belt piece go over the tower, every other time two at once.
-      const double x = script.random_range(185, 272);
+      // Let a belt piece go over the tower, near its top, every other time two at once.
+      const fantasma* t = p.top();
+      const double x = std::clamp((t ? t->x : 228) + script.random_range(-7, 7), 190.0, 266.0);
       const size_t n = std::min<size_t>(frame % 180 == 0 ? 2 : 1, free.size());
       for (size_t i = 0; i < n; ++i) {
         free[i]->x = x;

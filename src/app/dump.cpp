@@ -43,6 +43,7 @@ std::string dump_frame(const eng::World& w, const std::vector<std::string>& soun
     if (live.empty()) continue;
     const eng::Object& o = *live.front();
     j.key(kind).begin_object();
+    j.field("x", o.x).field("y", o.y).field("depth", o.depth);
     o.write_fields(j);
     j.array("timers", o.timer, 4);
     j.end_object();

@@ -97,7 +97,7 @@ void paint_atun(eng::Pixmap& target, double density, int) {
 void paint_cangrejo(eng::Pixmap& target, double density, int) {
   Painter p(target, density);
   const double h = height_of(target, density);
-  block(p, 0.5, h, 6, kCrabWhite, kRiceShade);
+  block(p, 0.5, h, 5.5, kCrabWhite, kRiceShade);
   // The red skin wraps the top half; fine fibres run along the stick through red and white.
   p.set_mode(Mode::Atop);
   p.rect(0, 0, kW, h);

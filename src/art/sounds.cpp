@@ -522,7 +522,7 @@ Pcm tema3() {
   const Chord chords[4] = {{36, {64, 67, 74}},  // C add 9
                            {33, {60, 64, 67}},  // A minor 7
                            {29, {60, 64, 69}},  // F major 7
-                           {31, {62, 69, 74}}};  // G sus
+                           {31, {62, 67, 69}}};  // G sus 2
   struct Note {
     double beat;
     int midi;
@@ -557,7 +557,7 @@ Pcm tema3() {
   for (const Note& x : melody) {
     mix(lead, pluck(x.beats * kBeat + 0.5, note(x.midi), 1.4, 0.45, seed++), x.beat * kBeat, 0.5);
   }
-  pad(lead, 3);  // room for the repeats to die under -50 dB
+  pad(lead, 3);  // room for the repeats to die away
   echo(lead, 0.75 * kBeat, 0.3);
   mix(bed, lead, 0);
   fold(bed, kTune);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -49,18 +50,25 @@ long row_difference(const eng::Pixmap& a, int ya, const eng::Pixmap& b, int yb, 
   return sum;
 }
 
-TEST(Sprites, EveryFrameHasItsSizeAndOnlyCollisionSpritesAreBlank) {
+TEST(Sprites, EveryFrameHasItsSizeAndEveryNameIsUnique) {
   ASSERT_GT(bank().size(), 0);
+  std::set<std::string> names;
   for (int id = 0; id < bank().size(); ++id) {
     const eng::Sprite& s = bank().get(id);
-    const bool collision_only = s.name == "spr_suelo" || s.name == "spr_ganchomask";
+    EXPECT_TRUE(names.insert(s.name).second) << s.name << " has two rows";
     ASSERT_GT(s.frame_count(), 0) << s.name;
     for (int f = 0; f < s.frame_count(); ++f) {
       const eng::Pixmap& p = *s.frames[static_cast<size_t>(f)];
       EXPECT_EQ(p.w, static_cast<int>(std::ceil(s.w * s.density))) << s.name << " frame " << f;
       EXPECT_EQ(p.h, static_cast<int>(std::ceil(s.h * s.density))) << s.name << " frame " << f;
-      EXPECT_EQ(blank(p), collision_only) << s.name << " frame " << f;
     }
+  }
+  // Of the core loop's rows, only the collision blocks are blank.
+  for (const SpriteDef& d : core_sprites()) {
+    const eng::Sprite& s = sprite(d.name);
+    const bool collision_only = s.name == "spr_suelo" || s.name == "spr_ganchomask";
+    for (int f = 0; f < s.frame_count(); ++f)
+      EXPECT_EQ(blank(*s.frames[static_cast<size_t>(f)]), collision_only) << s.name << " frame " << f;
   }
   // The frame counts the game's animations step through.
   const struct {

@@ -64,17 +64,13 @@ struct Play {
     EXPECT_EQ(w().get(r), nullptr) << "the piece never landed";
     return heard;
   }
-  // Drops a piece of kind k at x onto whatever lies below, lets the tower settle after it.
-  std::vector<std::string> drop(int k, double x, double y = 260) {
-    std::vector<std::string> heard = until_gone(release(k, x, y));
-    return heard;
-  }
+  // Drops a piece of kind k at x onto whatever lies below; the sounds of its fall and landing.
+  std::vector<std::string> drop(int k, double x) { return until_gone(release(k, x, 260)); }
   fantasma* top() { return w().nearest<fantasma>(180, 0); }
-  void settle() { s.run(60); }
-  // The first piece of the tower, a rice perfectly on the base.
-  void first_piece(double x = 228) {
-    drop(game::kRice, x);
-    settle();
+  // The first piece of the tower, a rice perfectly on the base; the tower settles after it.
+  void first_piece() {
+    drop(game::kRice, 228);
+    s.run(60);
   }
 };
 

@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 
+#include "app/autoplay.hpp"
 #include "app/dump.hpp"
 #include "app/input_script.hpp"
 
@@ -79,6 +80,7 @@ int run_headless(const Options& o) {
   }
 
   Session s(o);
+  Autoplayer bot;
   const std::set<long> dump_at(o.dump_at.begin(), o.dump_at.end());
   size_t next_event = 0;
   int status = 0;
@@ -92,6 +94,7 @@ int run_headless(const Options& o) {
         case ScriptEvent::TouchMove: s.touch_move(e.x, e.y); break;
       }
     }
+    if (o.autoplay) bot.play(s.world(), s.input());
     s.frame();
     const bool want_dump = dump.is_open() && (o.dump_every > 0     ? f % o.dump_every == 0
                                               : !dump_at.empty() ? dump_at.count(f) != 0

@@ -1,7 +1,6 @@
 #include "art/fonts.hpp"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -15,7 +14,8 @@
 namespace art {
 namespace {
 
-// Sizes are the nominal line height in units, read off how each text is laid out:
+// Sizes run from ascent to descent (the line height: these fonts add no gap), in units, read
+// off how each text is laid out:
 // - fnt_miss: the points counter and the bands' titles; a title sits 6 units down a 40-unit
 //   band, and at 35 its capitals fill the band with even margins.
 // - fnt_resul: the results summary stacks its lines 12 units apart.

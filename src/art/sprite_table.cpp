@@ -1,7 +1,10 @@
-// sprite_table.cpp -- every sprite of the game in one table. The sizes and collision boxes are
-// part of the game's feel: a piece's origin is its bottom edge (its y is its bottom), the
-// pieces stack by their image height, and the claw's box catches a piece centred under it.
+// sprite_table.cpp -- the core loop's rows of the sprite table, and the list of every family
+// of rows. The sizes and collision boxes are part of the game's feel: a piece's origin is its
+// bottom edge (its y is its bottom), the pieces stack by their image height, and the claw's
+// box catches a piece centred under it.
 #include <cmath>
+#include <initializer_list>
+#include <memory>
 
 #include "art/painters.hpp"
 #include "art/sprites.hpp"
@@ -11,7 +14,7 @@ namespace art {
 
 namespace {
 
-const SpriteDef kSprites[] = {
+const SpriteDef kCore[] = {
     // Floor and belt blocks (collision only).
     {"spr_suelo", 1, 16, 16, 0, 0, {}, nullptr},
     // The belts, drawn by each belt's head block 1 unit below the surface: the left-running one
@@ -53,27 +56,35 @@ const SpriteDef kSprites[] = {
     {"spr_efecto513", 13, 24, 24, 12, 12, {}, paint_efecto513},
 };
 
+// Paints a row's frames and adds its sprite to the bank.
+void add(eng::SpriteBank& bank, const SpriteDef& d) {
+  eng::Sprite s;
+  s.name = d.name;
+  s.w = d.w;
+  s.h = d.h;
+  s.origin_x = d.ox;
+  s.origin_y = d.oy;
+  const bool whole = d.box.left == 0 && d.box.right == 0 && d.box.top == 0 && d.box.bottom == 0;
+  s.box = whole ? eng::Box{0, 0, d.w, d.h} : d.box;
+  s.density = d.density;
+  const int pw = static_cast<int>(std::ceil(d.w * d.density));
+  const int ph = static_cast<int>(std::ceil(d.h * d.density));
+  for (int f = 0; f < d.frames; ++f) {
+    auto pix = std::make_shared<eng::Pixmap>(pw, ph);
+    if (d.paint) d.paint(*pix, d.density, f);
+    s.frames.push_back(std::move(pix));
+  }
+  bank.add(std::move(s));
+}
+
 }  // namespace
 
+std::span<const SpriteDef> core_sprites() { return kCore; }
+
 void build_sprites(eng::SpriteBank& bank) {
-  for (const SpriteDef& d : kSprites) {
-    eng::Sprite s;
-    s.name = d.name;
-    s.w = d.w;
-    s.h = d.h;
-    s.origin_x = d.ox;
-    s.origin_y = d.oy;
-    const bool whole = d.box.left == 0 && d.box.right == 0 && d.box.top == 0 && d.box.bottom == 0;
-    s.box = whole ? eng::Box{0, 0, d.w, d.h} : d.box;
-    s.density = d.density;
-    const int pw = static_cast<int>(std::ceil(d.w * d.density));
-    const int ph = static_cast<int>(std::ceil(d.h * d.density));
-    for (int f = 0; f < d.frames; ++f) {
-      auto pix = std::make_shared<eng::Pixmap>(pw, ph);
-      if (d.paint) d.paint(*pix, d.density, f);
-      s.frames.push_back(std::move(pix));
-    }
-    bank.add(std::move(s));
+  for (const std::span<const SpriteDef> family :
+       {core_sprites(), stage_sprites(), scenery_sprites(), fever_sprites(), frontend_sprites()}) {
+    for (const SpriteDef& d : family) add(bank, d);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <complex>
 #include <numbers>
 
 #include "engine/random.hpp"
@@ -153,6 +154,9 @@ Pcm noise(double seconds, std::uint64_t seed) {
 
 // Karplus-Strong: a burst of noise circulates through a delay one period long and a two-point
 // average, which dulls it a little each time round, as a real string loses its highs first.
+// The loop's own loss at the fundamental is made up, so that `ring` holds, though never so
+// far that a stray offset in the burst (which the average does not dull) rings on for more
+// than twice `ring`; very high notes die sooner than asked.
 Pcm pluck(double seconds, double freq, double ring, double bright, std::uint64_t seed) {
   Pcm p(samples(seconds));
   const int n = static_cast<int>(p.size());
@@ -168,7 +172,11 @@ Pcm pluck(double seconds, double freq, double ring, double bright, std::uint64_t
     mean += smooth / burst;
   }
   for (int i = 0; i < burst; ++i) p[i] -= static_cast<float>(mean);
-  const double damp = std::pow(0.001, 1 / (ring * freq));
+  const double frac = delay - std::floor(delay);
+  const std::complex<double> turn = std::polar(1.0, -kTwoPi * freq / kRate);  // one sample's delay
+  const double loss = std::abs(0.5 * (1.0 + turn)) * std::abs((1 - frac) + frac * turn);
+  const double target = std::pow(0.001, 1 / (ring * freq));  // gain per period
+  const double damp = std::min(target / loss, std::sqrt(target));
   for (int i = burst; i < n; ++i) {
     const double x = i - delay;
     const int j = static_cast<int>(x);
@@ -177,9 +185,9 @@ Pcm pluck(double seconds, double freq, double ring, double bright, std::uint64_t
     const double before = p[j - 1] + (p[j] - p[j - 1]) * f;
     p[i] = static_cast<float>(damp * 0.5 * (now + before));
   }
+  adsr(p, 0.002, 0, 1, 0.005);  // a fingertip, not a click
   const double top = peak(p);
   if (top > 0) scale(p, 1 / top);
-  adsr(p, 0.002, 0, 1, 0.005);  // a fingertip, not a click
   return p;
 }
 
@@ -259,7 +267,8 @@ void echo(Pcm& p, double delay, double feedback) {
 void mix(Pcm& into, const Pcm& src, double at, double gain) {
   const size_t start = samples(at);
   if (into.size() < start + src.size()) into.resize(start + src.size(), 0.0f);
-  for (size_t i = 0; i < src.size(); ++i) into[start + i] += static_cast<float>(gain * src[i]);
+  const float g = static_cast<float>(gain);
+  for (size_t i = 0; i < src.size(); ++i) into[start + i] += g * src[i];
 }
 
 void pad(Pcm& p, double seconds) { p.resize(p.size() + samples(seconds), 0.0f); }

@@ -49,7 +49,7 @@ void fantasma::tilt_and_sink() {
   angle = d > 0 ? -std::fabs(1.5 * d) : std::fabs(1.5 * d);
   double sink = std::fabs(0.5 * d);
   y += sink;
-  if (angle >= -0.1 && angle <= 0.1) {
+  if (angle > -0.1 && angle < 0.1) {
     y += 1;
     sink += 1;
   }

@@ -392,9 +392,9 @@ void sushi::leave_stage() {
 
 // A dark outline first, then the piece.
 void sushi::on_draw() {
-  eng::Canvas& cv = world().canvas();
-  cv.sprite_flat(sprite, frame, x, y + 1, 1.13 * xscale, 1.17 * yscale, angle, kOutline, 0.5);
-  cv.sprite(sprite, frame, x, y, xscale, yscale, angle, colour, alpha);
+  world().canvas().sprite_flat(sprite, frame, x, y + 1, 1.13 * xscale, 1.17 * yscale, angle,
+                               kOutline, 0.5);
+  draw_self();
 }
 
 void sushi::write_fields(eng::JsonWriter& w) const {

@@ -109,9 +109,14 @@ TEST(Sprites, TrailsFadeUpwardInAColourForEachKind) {
   trails.push_back(&frame("spr_trailgamba", 0));
   for (size_t i = 0; i < trails.size(); ++i) {
     const eng::Pixmap& p = *trails[i];
+    // Down the middle: clear at the top, rising steadily to its strongest in the lower half.
     const int cx = p.w / 2;
-    EXPECT_GT(alpha(p, cx, p.h - 1), 2 * alpha(p, cx, p.h / 3)) << "trail " << i;
+    int strongest = 0;
+    for (int y = 0; y < p.h; ++y)
+      if (alpha(p, cx, y) > alpha(p, cx, strongest)) strongest = y;
+    EXPECT_GE(strongest, p.h / 2) << "trail " << i;
     EXPECT_LT(alpha(p, cx, 0), 8) << "trail " << i;
+    for (int y = 1; y <= strongest; ++y) EXPECT_GE(alpha(p, cx, y) + 1, alpha(p, cx, y - 1)) << "trail " << i;
     for (size_t j = 0; j < i; ++j)
       EXPECT_GT(row_difference(p, p.h - 1, *trails[j], p.h - 1), 0) << "trails " << j << " and " << i;
   }

@@ -240,13 +240,21 @@ void paint_aguacate(eng::Pixmap& target, double density, int) {
 
 namespace {
 
-// The streak a falling piece leaves: its colour, strongest at the piece, gone at the top.
+// The streak a falling piece leaves: a soft column in its colour with two brighter lines,
+// strongest just above the piece, gone at the top.
 void streak(eng::Pixmap& target, double density, Rgba colour) {
   Painter p(target, density);
   const double h = height_of(target, density);
-  for (const double inset : {0.5, 3.5, 7.0}) {
-    p.rounded_rect(inset, 0, kW - 2 * inset, h, 4);
-    p.fill(Paint::linear(0, 0, 0, h, colour.with_alpha(0), colour.with_alpha(0.4)));
+  const auto fade = [&](double strength) {
+    return Paint::linear(0, 0, 0, h,
+                         {{0, colour.with_alpha(0)}, {0.8, colour.with_alpha(strength)},
+                          {1, colour.with_alpha(strength * 0.6)}});
+  };
+  p.rounded_rect(2, 0, kW - 4, h, 6);
+  p.fill(fade(0.45));
+  for (const double x : {6.5, kW - 6.5}) {
+    p.rounded_rect(x - 1.2, 2, 2.4, h - 2, 1.2);
+    p.fill(fade(0.6));
   }
 }
 

@@ -538,6 +538,8 @@ Pcm tema3() {
       {27, 74, 1},  {28, 69, 1},     {29, 72, 1},    {30, 74, 2},
   };
   Pcm bed, lead;
+  bed.reserve(samples(kTune + 6));  // room for the tails, so the buffers never move
+  lead.reserve(samples(kTune + 6));
   for (int c = 0; c < 4; ++c) {
     const double start = c * 8 * kBeat;
     Pcm chord;

@@ -4,7 +4,9 @@
 #include <array>
 #include <cmath>
 #include <complex>
+#include <functional>
 #include <numbers>
+#include <numeric>
 
 #include "engine/random.hpp"
 
@@ -302,9 +304,9 @@ double loudness(const Pcm& p) {
   const size_t block = samples(0.01), span = 5;
   std::vector<double> energy;
   for (size_t i = 0; i < p.size(); i += block) {
-    double e = 0;
-    for (size_t j = i; j < std::min(p.size(), i + block); ++j) e += static_cast<double>(p[j]) * p[j];
-    energy.push_back(e);
+    const auto end = p.begin() + static_cast<std::ptrdiff_t>(std::min(p.size(), i + block));
+    energy.push_back(std::transform_reduce(p.begin() + static_cast<std::ptrdiff_t>(i), end, 0.0, std::plus<>(),
+                                           [](float s) { return static_cast<double>(s) * s; }));
   }
   const size_t w = std::min(span, energy.size());
   double loudest = 0;

@@ -26,7 +26,9 @@ const eng::SpriteBank& bank() {
 
 const eng::Sprite& sprite(const char* name) { return bank().get(bank().id(name)); }
 
-const eng::Pixmap& frame(const char* name, int f) { return *sprite(name).frames.at(static_cast<size_t>(f)); }
+const eng::Pixmap& frame(const char* name, int f) {
+  return *sprite(name).frames.at(static_cast<size_t>(f));
+}
 
 int alpha(const eng::Pixmap& p, int x, int y) { return p.at(x, y)[3]; }
 
@@ -43,7 +45,8 @@ double total_alpha(const eng::Pixmap& p) {
 }
 
 // Sum of channel differences between row ya of a and row yb of b, a shifted by dx texels.
-long row_difference(const eng::Pixmap& a, int ya, const eng::Pixmap& b, int yb, int dx = 0, int margin = 0) {
+long row_difference(const eng::Pixmap& a, int ya, const eng::Pixmap& b, int yb, int dx = 0,
+                    int margin = 0) {
   long sum = 0;
   for (int x = margin; x < b.w - margin; ++x)
     for (int k = 0; k < 4; ++k) sum += std::abs(a.at(x + dx, ya)[k] - b.at(x, yb)[k]);
@@ -74,8 +77,8 @@ TEST(Sprites, EveryFrameHasItsSizeAndEveryNameIsUnique) {
   const struct {
     const char* name;
     int frames;
-  } animated[] = {{"spr_cinta", 8},    {"spr_cinta2", 8},    {"spr_gancho3", 14},   {"spr_agarre3", 14},
-                  {"spr_enganche", 3}, {"spr_trail", 8},     {"spr_efecto21", 9},   {"spr_efecto513", 13}};
+  } animated[] = {{"spr_cinta", 8},    {"spr_cinta2", 8}, {"spr_gancho3", 14},  {"spr_agarre3", 14},
+                  {"spr_enganche", 3}, {"spr_trail", 8},  {"spr_efecto21", 9}, {"spr_efecto513", 13}};
   for (const auto& a : animated) EXPECT_EQ(sprite(a.name).frame_count(), a.frames) << a.name;
 }
 
@@ -84,8 +87,9 @@ TEST(Sprites, PiecesStandOnTheirBottomEdgeAndFillUpToWhereTheNextOneSits) {
   const struct {
     const char* name;
     double next_bottom;
-  } pieces[] = {{"spr_arroz", 1},  {"spr_salmon", 1}, {"spr_atun", 1},     {"spr_cangrejo", 1}, {"spr_pulpo", 2},
-                {"spr_gamba", 2},  {"spr_huevas", 1}, {"spr_tortilla", 1}, {"spr_aguacate", 1}};
+  } pieces[] = {{"spr_arroz", 1}, {"spr_salmon", 1}, {"spr_atun", 1},
+                {"spr_cangrejo", 1}, {"spr_pulpo", 2}, {"spr_gamba", 2},
+                {"spr_huevas", 1}, {"spr_tortilla", 1}, {"spr_aguacate", 1}};
   for (const auto& c : pieces) {
     SCOPED_TRACE(c.name);
     const eng::Sprite& s = sprite(c.name);
@@ -95,8 +99,10 @@ TEST(Sprites, PiecesStandOnTheirBottomEdgeAndFillUpToWhereTheNextOneSits) {
     EXPECT_DOUBLE_EQ(s.origin_y, s.h);
     const int d = static_cast<int>(s.density);
     const int cx = p.w / 2;
-    for (int x = cx - 6 * d; x <= cx + 6 * d; ++x) EXPECT_EQ(alpha(p, x, p.h - 1), 255) << "bottom row, x " << x;
-    for (int y = static_cast<int>(c.next_bottom * d); y < p.h; ++y) EXPECT_EQ(alpha(p, cx, y), 255) << "centre, y " << y;
+    for (int x = cx - 6 * d; x <= cx + 6 * d; ++x)
+      EXPECT_EQ(alpha(p, x, p.h - 1), 255) << "bottom row, x " << x;
+    for (int y = static_cast<int>(c.next_bottom * d); y < p.h; ++y)
+      EXPECT_EQ(alpha(p, cx, y), 255) << "centre, y " << y;
     // Soft, rounded: nothing in the top corners.
     EXPECT_EQ(alpha(p, 0, 0), 0);
     EXPECT_EQ(alpha(p, p.w - 1, 0), 0);
@@ -116,7 +122,8 @@ TEST(Sprites, TrailsFadeUpwardInAColourForEachKind) {
       if (alpha(p, cx, y) > alpha(p, cx, strongest)) strongest = y;
     EXPECT_GE(strongest, p.h / 2) << "trail " << i;
     EXPECT_LT(alpha(p, cx, 0), 8) << "trail " << i;
-    for (int y = 1; y <= strongest; ++y) EXPECT_GE(alpha(p, cx, y) + 1, alpha(p, cx, y - 1)) << "trail " << i;
+    for (int y = 1; y <= strongest; ++y)
+      EXPECT_GE(alpha(p, cx, y) + 1, alpha(p, cx, y - 1)) << "trail " << i << ", y " << y;
     for (size_t j = 0; j < i; ++j)
       EXPECT_GT(row_difference(p, p.h - 1, *trails[j], p.h - 1), 0) << "trails " << j << " and " << i;
   }
@@ -189,8 +196,10 @@ TEST(Sprites, ClawOpensAtFrameSevenClosesOverTheNextAndHoldsAPieceInFrameOne) {
   const eng::Pixmap& holding = frame("spr_gancho3", 1);
   EXPECT_GT(finger_span(holding, 12 * d), 25 * d);
   const double bottom = claw.origin_y + 30;
+  const int left = static_cast<int>((claw.origin_x - 9) * d);
+  const int right = static_cast<int>((claw.origin_x + 9) * d);
   for (int y = static_cast<int>((bottom - 14) * d); y < static_cast<int>((bottom - 3) * d); ++y)
-    for (int x = static_cast<int>((claw.origin_x - 9) * d); x < static_cast<int>((claw.origin_x + 9) * d); ++x)
+    for (int x = left; x < right; ++x)
       ASSERT_EQ(alpha(holding, x, y), 0) << "over the held piece at " << x << ", " << y;
 }
 
@@ -199,7 +208,13 @@ TEST(Sprites, SparklesSwellThenFadeOut) {
     SCOPED_TRACE(name);
     const int n = sprite(name).frame_count();
     std::vector<double> light;
-    for (int f = 0; f < n; ++f) light.push_back(total_alpha(frame(name, f)));
+    for (int f = 0; f < n; ++f) {
+      const eng::Pixmap& p = frame(name, f);
+      light.push_back(total_alpha(p));
+      // Nothing is cut off by the image's edges.
+      for (int x = 0; x < p.w; ++x) EXPECT_EQ(alpha(p, x, 0) + alpha(p, x, p.h - 1), 0) << "frame " << f;
+      for (int y = 0; y < p.h; ++y) EXPECT_EQ(alpha(p, 0, y) + alpha(p, p.w - 1, y), 0) << "frame " << f;
+    }
     const int peak = static_cast<int>(std::max_element(light.begin(), light.end()) - light.begin());
     EXPECT_GT(peak, 0);
     EXPECT_LT(peak, n - 1);

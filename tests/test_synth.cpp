@@ -29,7 +29,9 @@ double period_pitch(const Pcm& p, double from, double to, double f) {
   const int a = art::samples(from), b = art::samples(to);
   int best = 0;
   double best_score = -1;
-  for (int lag = static_cast<int>(art::kRate / (1.5 * f)); lag <= static_cast<int>(art::kRate * 1.5 / f); ++lag) {
+  const int shortest = static_cast<int>(art::kRate / (1.5 * f));
+  const int longest = static_cast<int>(art::kRate * 1.5 / f);
+  for (int lag = shortest; lag <= longest; ++lag) {
     double dot = 0, energy = 0;
     for (int i = a; i < b; ++i) {
       dot += static_cast<double>(p[i]) * p[i + lag];
@@ -298,7 +300,8 @@ TEST(Sounds, LoopsHaveNoSeam) {
     EXPECT_LE(seam, 4 * median_step(s.pcm) + 1e-6) << s.name;
     EXPECT_GT(rms(s.pcm), 0.01) << s.name;
   }
-  const auto tune = std::find_if(sounds().begin(), sounds().end(), [](const art::Sound& s) { return s.name == "snd_tema3"; });
+  const auto tune = std::find_if(sounds().begin(), sounds().end(),
+                                 [](const art::Sound& s) { return s.name == "snd_tema3"; });
   ASSERT_NE(tune, sounds().end());
   EXPECT_GE(tune->pcm.size(), static_cast<size_t>(art::samples(16)));
   EXPECT_LE(tune->pcm.size(), static_cast<size_t>(art::samples(24)));

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "engine/world.hpp"
@@ -142,6 +143,27 @@ TEST(TowerPiece, NewestIsInFrontAndTheTowerStepsBackOncePerBurstOfPlacements) {
   EXPECT_DOUBLE_EQ(fourth->depth, game::kTowerDepth);  // drawn in front: made later
   t.s.run(10);
   EXPECT_DOUBLE_EQ(first->depth, game::kTowerDepth + 2);
+}
+
+TEST(TowerPiece, TwoFeverPlacementsInOneFrameEachKeepTheirOwnPiece) {
+  Tower t;
+  t.c->cuenta = 1;
+  fantasma* below = t.place(228, 300);
+  t.s.find<game::gancho2>()->gancho = 3;
+  t.c->cuenta = 3;
+  const double before = t.w().clock().now_ms();
+  fantasma* a = t.place(229, 287, game::kTuna);
+  a->depth -= 1;
+  fantasma* b = t.place(230, 274, game::kOmelette);
+  b->depth -= 1;
+  EXPECT_DOUBLE_EQ(t.w().clock().now_ms(), before);
+  EXPECT_EQ(a->sprite, game::kind_sprite(game::kTuna));
+  EXPECT_EQ(b->sprite, game::kind_sprite(game::kOmelette));
+  EXPECT_EQ(t.w().count<game::sombra>(), 3);
+  t.s.run(5);
+  EXPECT_DOUBLE_EQ(below->depth, game::kTowerDepth + 1);  // one step back for the pair
+  EXPECT_DOUBLE_EQ(a->depth, game::kTowerDepth);
+  EXPECT_DOUBLE_EQ(b->depth, game::kTowerDepth);
 }
 
 TEST(TowerPiece, TowerScrollsTogetherByTheBudgetAndLeavesBelowTheStage) {
@@ -318,25 +340,27 @@ TEST(LeanWarning, TapeScrapRisesOffTheStripGrowingThenShrinking) {
 TEST(GuideMarker, DropsOntoTheTowerTopFadesAndGoes) {
   Tower t;
   t.place(236, 300);
-  auto* marker = t.w().create<game::guiasushi>(200, 160);
+  const auto marker = eng::World::ref(t.w().create<game::guiasushi>(200, 160));
   t.s.run(1);
-  EXPECT_DOUBLE_EQ(marker->x, 236);
-  double last_y = marker->y;
+  EXPECT_DOUBLE_EQ(t.w().get(marker)->x, 236);
+  double last_y = t.w().get(marker)->y;
   int landed_at = -1;
-  for (int i = 0; i < 120 && marker->alive(); ++i) {
+  for (int i = 0; i < 120 && t.w().get(marker); ++i) {
+    const double y = t.w().get(marker)->y;
     t.s.run(1);
-    if (landed_at < 0 && marker->y == last_y) landed_at = i;
-    last_y = marker->y;
+    if (!t.w().get(marker)) break;
+    if (landed_at < 0 && t.w().get(marker)->y == y) landed_at = i;
+    last_y = t.w().get(marker)->y;
   }
   EXPECT_GT(landed_at, 0);
-  EXPECT_FALSE(marker->alive());
+  EXPECT_EQ(t.w().get(marker), nullptr);
   EXPECT_LT(last_y, 300);  // it stopped on the tower top
 
   // With no tower to land on it falls out of the stage.
   for (auto* p : t.w().all<fantasma>()) p->remove();
-  auto* lost = t.w().create<game::guiasushi>(200, 160);
+  const auto lost = eng::World::ref(t.w().create<game::guiasushi>(200, 160));
   t.s.run(240);
-  EXPECT_FALSE(lost->alive());
+  EXPECT_EQ(t.w().get(lost), nullptr);
 }
 
 TEST(NearestNotMe, FindsTheNearestOtherObjectOfTheKind) {

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "art/fonts.hpp"
+#include "art/paths.hpp"
 #include "art/sounds.hpp"
 #include "art/sprites.hpp"
 #include "game/core/assets.hpp"
@@ -22,6 +23,7 @@ Assets& shared_assets(const std::string& data_dir) {
     art::build_sprites(a->sprites);
     art::bake_fonts(a->fonts, data_dir);
     art::build_sounds(a->mixer);
+    art::build_paths(a->paths);
     return a;
   }();
   return *assets;

@@ -21,7 +21,7 @@ void star(Painter& p, double cx, double cy, double r, double turn, Rgba colour) 
   p.translate(cx, cy);
   p.rotate(turn);
   p.begin_path();
-  const double waist = r * 0.22;
+  const double waist = r * 0.28;
   p.move_to(r, 0);
   p.quad_to(waist, -waist, 0, -r);
   p.quad_to(-waist, -waist, -r, 0);
@@ -38,7 +38,7 @@ void glint(Painter& p, double cx, double cy, double r, double turn, double alpha
   p.circle(cx, cy, r * 0.9);
   p.fill(Paint::radial(cx, cy, r * 0.9, kGold.with_alpha(0.5 * alpha), kGold.with_alpha(0)));
   star(p, cx, cy, r, turn, kCream.with_alpha(alpha));
-  p.circle(cx, cy, r * 0.16);
+  p.circle(cx, cy, r * 0.22);
   p.fill(kWhite.with_alpha(alpha));
 }
 
@@ -74,20 +74,21 @@ void paint_efecto21(eng::Pixmap& target, double density, int frame) {
   Painter p(target, density);
   // A flash at the piece's edge, then three stars flying out in a fan, growing, then fading.
   const double t = progress(frame, 9);
-  const double ox = 3.5, oy = 12;
+  const double ox = 5.5, oy = 12;
   const double flash = std::max(0.0, 1 - 3 * t);
   glint(p, ox, oy, 5 * flash, 0, flash);
-  const double reach = 4 + 14 * (1 - (1 - t) * (1 - t));
-  const double size = 2 + 3.2 * std::sin(std::numbers::pi * std::min(1.0, 0.2 + t));
+  const double reach = 4 + 11 * (1 - (1 - t) * (1 - t));
+  const double size = 2.2 + 3.8 * std::sin(std::numbers::pi * std::min(1.0, 0.15 + t));
   const double fade = 1 - 0.85 * std::pow(std::max(0.0, (t - 0.45) / 0.55), 1.5);
   for (const double angle : {-38.0, 0.0, 38.0}) {
     const double a = angle * std::numbers::pi / 180;
     const double scale = angle == 0 ? 1.0 : 0.75;
-    glint(p, ox + reach * scale * std::cos(a), oy + reach * scale * std::sin(a), size * scale, 25 * t, fade);
+    const double x = ox + reach * scale * std::cos(a), y = oy + reach * scale * std::sin(a);
+    glint(p, x, y, size * scale, 25 * t, fade);
     // A small spark trailing each star.
     const double back = reach * scale * 0.55;
-    p.circle(ox + back * std::cos(a), oy + back * std::sin(a), 0.6 * size * scale * 0.4);
-    p.fill(kGold.with_alpha(0.8 * fade));
+    p.circle(ox + back * std::cos(a), oy + back * std::sin(a), 0.3 * size * scale);
+    p.fill(kGold.with_alpha(0.9 * fade));
   }
 }
 

@@ -43,11 +43,29 @@ void soften(Painter& p, double top, double h) {
 }
 
 // A soft diagonal stripe across a topping, from the top edge to the bottom edge.
-void stripe(Painter& p, double x, double top, double h, double width, double lean, Paint paint) {
+void stripe(Painter& p, double x, double h, double width, double lean, const Paint& paint) {
   p.begin_path();
-  p.move_to(x, top);
-  p.quad_to(x + lean * 0.2, (top + h) / 2, x + lean, h);
-  p.stroke(paint, width, Cap::Round);
+  p.move_to(x, 0);
+  p.quad_to(x + lean * 0.2, h / 2, x + lean, h);
+  p.stroke(paint, width);
+}
+
+// The streak a falling piece leaves: a soft column in its colour with two brighter lines,
+// strongest just above the piece, gone at the top.
+void streak(eng::Pixmap& target, double density, Rgba colour) {
+  Painter p(target, density);
+  const double h = height_of(target, density);
+  const auto fade = [&](double strength) {
+    return Paint::linear(0, 0, 0, h,
+                         {{0, colour.with_alpha(0)}, {0.8, colour.with_alpha(strength)},
+                          {1, colour.with_alpha(strength * 0.6)}});
+  };
+  p.rounded_rect(2, 0, kW - 4, h, 6);
+  p.fill(fade(0.45));
+  for (const double x : {6.5, kW - 6.5}) {
+    p.rounded_rect(x - 1.2, 2, 2.4, h - 2, 1.2);
+    p.fill(fade(0.6));
+  }
 }
 
 }  // namespace
@@ -78,7 +96,7 @@ void paint_salmon(eng::Pixmap& target, double density, int) {
   const double h = height_of(target, density);
   block(p, 0.5, h, 5, kSalmon, kSalmonShade);
   p.set_mode(Mode::Atop);
-  for (double x = 2; x < kW; x += 5.5) stripe(p, x, 0, h, 1.3, 3.5, kSalmonFat.with_alpha(0.9));
+  for (double x = 2; x < kW; x += 5.5) stripe(p, x, h, 1.3, 3.5, kSalmonFat.with_alpha(0.9));
   p.set_mode(Mode::Over);
   soften(p, 0.5, h);
 }
@@ -89,7 +107,7 @@ void paint_atun(eng::Pixmap& target, double density, int) {
   block(p, 0.5, h, 4.5, kTuna, kTunaShade);
   // Faint sinew lines: tuna reads by its deep red, the lines only keep it from looking flat.
   p.set_mode(Mode::Atop);
-  for (double x = 4; x < kW; x += 7) stripe(p, x, 0, h, 0.8, 4, kTunaSinew.with_alpha(0.55));
+  for (double x = 4; x < kW; x += 7) stripe(p, x, h, 0.8, 4, kTunaSinew.with_alpha(0.55));
   p.set_mode(Mode::Over);
   soften(p, 0.5, h);
 }
@@ -237,28 +255,6 @@ void paint_aguacate(eng::Pixmap& target, double density, int) {
   p.set_mode(Mode::Over);
   soften(p, 1, h);
 }
-
-namespace {
-
-// The streak a falling piece leaves: a soft column in its colour with two brighter lines,
-// strongest just above the piece, gone at the top.
-void streak(eng::Pixmap& target, double density, Rgba colour) {
-  Painter p(target, density);
-  const double h = height_of(target, density);
-  const auto fade = [&](double strength) {
-    return Paint::linear(0, 0, 0, h,
-                         {{0, colour.with_alpha(0)}, {0.8, colour.with_alpha(strength)},
-                          {1, colour.with_alpha(strength * 0.6)}});
-  };
-  p.rounded_rect(2, 0, kW - 4, h, 6);
-  p.fill(fade(0.45));
-  for (const double x : {6.5, kW - 6.5}) {
-    p.rounded_rect(x - 1.2, 2, 2.4, h - 2, 1.2);
-    p.fill(fade(0.6));
-  }
-}
-
-}  // namespace
 
 void paint_trail(eng::Pixmap& target, double density, int frame) {
   static constexpr Rgba kKinds[] = {kRice, kSalmon, kTuna, kCrabRed, kOctopus, kRoe, kEgg, kAvocado};

@@ -37,7 +37,7 @@ Pcm whoosh(double seconds, double from_hz, double to_hz, double q, double attack
 
 // A bell note. A ratio of 2 rings round and hollow; higher ratios glint.
 Pcm ding(double midi, double decay, double ratio = 2, double index = 1.2) {
-  return bell(decay * 4, note(midi), ratio, index, decay);
+  return bell(decay * 3, note(midi), ratio, index, decay);
 }
 
 // Bell notes struck one after another, `step` seconds apart.
@@ -149,6 +149,7 @@ Pcm experience() {
 
 // ---- The crane ----
 
+// The carriage reaching a stop: a dull clunk with a little ring of steel.
 Pcm topehor() {
   Pcm p = thump(150, 70, 0.05);
   mix(p, knock(1400, 0.012, 2, 201), 0, 0.6);
@@ -156,6 +157,7 @@ Pcm topehor() {
   return p;
 }
 
+// The claw back at the top after a dive: a lighter clack.
 Pcm topever() {
   Pcm p = thump(260, 180, 0.03);
   scale(p, 0.8);
@@ -164,6 +166,7 @@ Pcm topever() {
   return p;
 }
 
+// The jaws opening for a drop: two catches and a spring.
 Pcm abrirgancho() {
   Pcm p = knock(3000, 0.01, 3, 203);
   mix(p, knock(2200, 0.012, 3, 204), 0.05, 0.8);
@@ -173,6 +176,7 @@ Pcm abrirgancho() {
   return p;
 }
 
+// A catch: the jaws snap shut and a happy pop rises.
 Pcm cerrarbn() {
   Pcm p = knock(1800, 0.01, 3, 205);
   Pcm pop = tone(Wave::kSine, 0.2, 420, 760);
@@ -182,6 +186,7 @@ Pcm cerrarbn() {
   return p;
 }
 
+// Closing on nothing: a hollow double clank that sinks.
 Pcm cerrarmal() {
   Pcm p = knock(900, 0.02, 2, 207);
   mix(p, knock(650, 0.02, 2, 208), 0.07, 0.8);
@@ -191,6 +196,7 @@ Pcm cerrarmal() {
   return p;
 }
 
+// The recovery ring offered: a call of two hollow bells.
 Pcm reactiva() { return with_echo(chimes({81, 88}, 0.12, 0.25, 2, 1.2), 0.5, 0.16, 0.3); }
 
 // Fever: a ratchet winding faster and faster under a rising whirr, then a bright chord.
@@ -210,6 +216,7 @@ Pcm transformacanon() {
   return p;
 }
 
+// A cannon shot, thirty in a row: a soft, round pop of air.
 Pcm disparocanon() {
   Pcm p = thump(200, 45, 0.07);
   Pcm puff = noise(0.25, 230);
@@ -220,6 +227,7 @@ Pcm disparocanon() {
   return p;
 }
 
+// The cannon rolling off along its rail.
 Pcm salircanon() {
   Pcm p = noise(0.9, 232);
   filter(p, Pass::kLow, 700, 300, 0.707);
@@ -242,6 +250,7 @@ Pcm salircanon2() {
 
 // ---- Pieces ----
 
+// A piece dropped in over the belts: a gentle falling whistle.
 Pcm caidalenta() {
   Pcm p = tone(Wave::kSine, 0.4, 900, 500);
   adsr(p, 0.02, 0, 1, 0.25);
@@ -250,6 +259,7 @@ Pcm caidalenta() {
   return p;
 }
 
+// A piece shot from the cannon: a quicker, steeper fall.
 Pcm caidarapida() {
   Pcm p = tone(Wave::kSine, 0.25, 1400, 350);
   perc(p, 0.005, 0.08);
@@ -257,6 +267,7 @@ Pcm caidarapida() {
   return p;
 }
 
+// A piece landing on a belt, slowly and fast: wooden taps.
 Pcm choquepieza1() {
   Pcm p = knock(900, 0.02, 4, 252);
   mix(p, thump(320, 260, 0.025), 0, 0.7);
@@ -270,6 +281,7 @@ Pcm choquepieza2() {
   return p;
 }
 
+// A piece set on the tower: a soft pat. A perfect one adds a bright ding.
 Pcm colocar1() {
   Pcm p = thump(210, 130, 0.05);
   Pcm pat = noise(0.1, 255);
@@ -286,6 +298,7 @@ Pcm colocar3() {
   return p;
 }
 
+// A piece set wrong: a low, wobbling bump, sorry rather than harsh.
 Pcm colocarmal() {
   Pcm p = tone(Wave::kSquare, 0.45, 180, 90, 0.3);
   filter(p, Pass::kLow, 900, 300, 0.707);
@@ -294,9 +307,11 @@ Pcm colocarmal() {
   return p;
 }
 
+// The charge lamps stepping up; the last step runs higher and echoes.
 Pcm combo() { return chimes({84, 91}, 0.07, 0.15, 2, 0.8); }
 Pcm combo2() { return with_echo(chimes({84, 88, 91, 96}, 0.06, 0.15, 2, 0.8), 0.3, 0.12, 0.3); }
 
+// A life lost: two soft falling notes.
 Pcm fallo() {
   Pcm p = reed(67, 67, 0.2, 1200);
   mix(p, reed(62, 61, 0.5, 1000), 0.18);
@@ -306,8 +321,10 @@ Pcm fallo() {
 
 // ---- Orders ----
 
+// An order piece flashing on the tower.
 Pcm comandabien2() { return bell(0.35, note(93), 3, 1, 0.07); }
 
+// An order done: a rising run of plucks and bells.
 Pcm comandabien() {
   Pcm p;
   double at = 0;
@@ -320,6 +337,7 @@ Pcm comandabien() {
   return with_echo(p, 0.4, 0.18, 0.3);
 }
 
+// An order missed: three soft reeds drifting down.
 Pcm comandamal() {
   Pcm p = reed(76, 76, 0.2, 1800);
   mix(p, reed(74, 74, 0.2, 1600), 0.18);
@@ -327,6 +345,7 @@ Pcm comandamal() {
   return p;
 }
 
+// A new order: two knocks on wood and a bell.
 Pcm anunciocomin() {
   Pcm p = knock(1200, 0.04, 8, 310);
   mix(p, knock(1600, 0.04, 8, 311), 0.12);
@@ -334,6 +353,7 @@ Pcm anunciocomin() {
   return p;
 }
 
+// The order scroll landing in the middle, and falling away after.
 Pcm anunciocom() {
   Pcm p = noise(0.3, 312);
   filter(p, Pass::kLow, 2500, 500, 0.707);
@@ -344,7 +364,8 @@ Pcm anunciocom() {
 
 Pcm caida() { return whoosh(0.7, 2500, 500, 1.2, 0.1, 313); }
 
-// Paper unrolling: a sweeping band with the flutter of the sheet.
+// Paper unrolling or rolling up: a sweeping band with the flutter of the sheet. The order
+// card opens and closes with a tap; the results scroll opens on a chord and closes on a thump.
 Pcm rustle(double seconds, double from_hz, double to_hz, double flutter, std::uint64_t seed) {
   Pcm p = whoosh(seconds, from_hz, to_hz, 1.5, 0.05, seed);
   tremolo(p, flutter, 0.6);
@@ -377,6 +398,7 @@ Pcm abrircomfinal() {
 
 // ---- Menus and transitions ----
 
+// Buttons: a tick on press, up for yes, down for cancel.
 Pcm click() {
   Pcm p = knock(2400, 0.004, 3, 400);
   Pcm tick = tone(Wave::kSine, 0.04, 1800, 1800);
@@ -400,6 +422,7 @@ Pcm blips(double midi0, double midi1) {
 Pcm click2() { return blips(81, 88); }
 Pcm click3() { return blips(86, 79); }
 
+// Play pressed on the title: the stall unlocks and lifts off.
 Pcm menutra() {
   Pcm p = knock(1500, 0.012, 3, 401);
   mix(p, thump(140, 80, 0.06), 0.08);
@@ -421,6 +444,7 @@ Pcm transisol2() {
 
 // ---- The stall turning into the crane ----
 
+// The tower winding up out of the stall.
 Pcm subirtorre() {
   Pcm p = tone(Wave::kSaw, 2.2, 65, 95);
   filter(p, Pass::kLow, 500, 500, 0.707);
@@ -432,6 +456,7 @@ Pcm subirtorre() {
   return p;
 }
 
+// Crane parts locking into place, higher as they climb.
 Pcm clunk(double body, double edge, double ring, std::uint64_t seed) {
   Pcm p = thump(body, body * 0.6, 0.06);
   mix(p, knock(edge, 0.015, 3, seed), 0, 0.6);
@@ -443,6 +468,7 @@ Pcm colocasubir1() { return clunk(120, 900, 440, 540); }
 Pcm colocasubir2() { return clunk(170, 1300, 587, 541); }
 Pcm colocasubir3() { return clunk(220, 1800, 880, 542); }
 
+// The crane unfolding: a geared servo with its ticks.
 Pcm abrirtorre() {
   Pcm p = tone(Wave::kSquare, 1.6, 220, 330, 0.25);
   filter(p, Pass::kLow, 1200, 1200, 0.707);
@@ -468,6 +494,7 @@ Pcm subircontrapeso() {
   return p;
 }
 
+// The bowl tossed up from the stall.
 Pcm bol() {
   Pcm p = tone(Wave::kSine, 0.25, 350, 900);
   perc(p, 0.003, 0.05);
@@ -488,12 +515,14 @@ Pcm bol2() {
 
 // ---- Results and rewards ----
 
+// A level gained: a quick pentatonic run up to a chord.
 Pcm levelup() {
   Pcm p = chimes({72, 74, 76, 79, 81, 84}, 0.06, 0.12, 2, 0.8);
   for (double m : {84.0, 88.0, 91.0}) mix(p, ding(m, 0.35, 3.5, 1.2), 0.4, 0.3);
   return with_echo(p, 0.4, 0.15, 0.3);
 }
 
+// A new record: the stamp comes down and a fanfare of bells rings out.
 Pcm record() {
   Pcm p = thump(110, 60, 0.08);
   Pcm slap = noise(0.2, 600);
@@ -504,6 +533,7 @@ Pcm record() {
   return with_echo(p, 0.5, 0.2, 0.25);
 }
 
+// A sparkle: the recovery made, the cannon on target.
 Pcm brillo() { return with_echo(chimes({96, 100, 103}, 0.04, 0.12, 3.01, 0.7), 0.4, 0.09, 0.35); }
 
 // ---- Music ----
@@ -542,8 +572,9 @@ Pcm tema3() {
   lead.reserve(samples(kTune + 6));
   for (int c = 0; c < 4; ++c) {
     const double start = c * 8 * kBeat;
-    Pcm chord;
-    for (int m : chords[c].pad) mix(chord, tone(Wave::kTriangle, 8 * kBeat + 0.8, note(m), note(m)), 0);
+    const auto voice = [](int m) { return tone(Wave::kTriangle, 8 * kBeat + 0.8, note(m), note(m)); };
+    Pcm chord = voice(chords[c].pad[0]);
+    for (int m : {chords[c].pad[1], chords[c].pad[2]}) mix(chord, voice(m), 0);
     adsr(chord, 0.8, 0, 1, 0.8);  // each chord swells in over the last and out under the next
     mix(bed, chord, std::fmod(start - 0.4 + kTune, kTune), 0.14);
     for (double b : {0.0, 3.0, 4.0, 7.0}) {
@@ -552,8 +583,8 @@ Pcm tema3() {
       perc(v, 0.01, 0.35);
       mix(bed, v, start + b * kBeat, 0.35);
     }
-    mix(lead, ding(chords[c].pad[2] + 12, 0.5, 3.5, 1.5), start, 0.2);
-    mix(lead, ding(chords[c].pad[1] + 12, 0.4, 3.5, 1.2), start + 4 * kBeat, 0.12);
+    mix(lead, ding(chords[c].pad[2] + 12, 0.5, 3.5, 0.9), start, 0.2);
+    mix(lead, ding(chords[c].pad[1] + 12, 0.4, 3.5, 0.7), start + 4 * kBeat, 0.12);
   }
   std::uint64_t seed = 700;
   for (const Note& x : melody) {
@@ -661,19 +692,12 @@ const Recipe kRecipes[] = {
 // peak does: the machinery sits well under the effects since it runs all through play, and
 // the music leaves room for the effects over it. `trim` scales the standard for the use.
 void level(Pcm& p, Use use, double trim) {
-  const double top = peak(p);
-  if (top <= 0) return;
-  switch (use) {
-    case Use::kOnce:
-      normalize(p, 0.22 * trim, 0.708 * trim);
-      return;
-    case Use::kLoop:
-      scale(p, 0.2 * trim / top);
-      return;
-    case Use::kMusic:
-      scale(p, 0.6 * trim / top);
-      return;
+  if (use == Use::kOnce) {
+    normalize(p, 0.22 * trim, 0.708 * trim);
+    return;
   }
+  const double top = peak(p);
+  if (top > 0) scale(p, (use == Use::kLoop ? 0.2 : 0.6) * trim / top);
 }
 
 }  // namespace

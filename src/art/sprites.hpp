@@ -28,10 +28,13 @@ struct SpriteDef {
 
 // The table, one family of rows per painter file; sprite_table.cpp lists the families.
 std::span<const SpriteDef> core_sprites();      // pieces, claw, belts, effects of the tower
-std::span<const SpriteDef> stage_sprites();     // crane structure, stall, lantern, lamps, HUD
+std::span<const SpriteDef> stage_sprites();     // the crane's steel structure
+std::span<const SpriteDef> stall_sprites();     // food stall, shiba, lanterns, hearts, sign
 std::span<const SpriteDef> scenery_sprites();   // hills, bamboo, clouds, statue and bowl
 std::span<const SpriteDef> fever_sprites();     // cannon, lamp sweeps, flares, recovery ring
-std::span<const SpriteDef> frontend_sprites();  // title stall, menus, belt unfolding
+std::span<const SpriteDef> frontend_sprites();  // belt supports and their unfolding
+std::span<const SpriteDef> title_sprites();     // the title stall's own parts, menus
+std::span<const SpriteDef> results_sprites();   // results scroll, buttons, medallion, stamp
 
 // Paints every sprite of the table into the bank.
 void build_sprites(eng::SpriteBank& bank);

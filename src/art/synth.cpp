@@ -15,27 +15,31 @@ namespace {
 
 constexpr double kTwoPi = 2 * std::numbers::pi;
 
-// A table-driven sine over one cycle: the title music alone needs millions of samples at
-// start-up, and the table's error (below -100 dB) is far under anything heard.
-constexpr int kTable = 4096;
+// Phases are 32-bit counts, 2^32 to a cycle: they wrap by themselves at the end of each
+// cycle, and their top bits index the sine table.
+constexpr double kCycle = 4294967296.0;
 
-const std::array<float, kTable + 1>& sine_table() {
-  static const auto table = [] {
-    std::array<float, kTable + 1> t{};
-    for (int i = 0; i <= kTable; ++i) t[i] = static_cast<float>(std::sin(kTwoPi * i / kTable));
-    return t;
-  }();
-  return table;
+std::uint32_t step_of(double hz) {
+  return static_cast<std::uint32_t>(static_cast<std::int64_t>(hz / kRate * kCycle));
 }
 
-// sin(2π · phase) for any phase in cycles.
-double sine(double phase) {
-  const auto& t = sine_table();
-  const double x = phase * kTable;
-  auto whole = static_cast<std::int64_t>(x);
-  if (x < static_cast<double>(whole)) --whole;  // round down below zero too
-  const int i = static_cast<int>(whole & (kTable - 1));
-  return t[i] + (t[i + 1] - t[i]) * (x - static_cast<double>(whole));
+// A table-driven sine over one cycle: the title music alone needs millions of samples at
+// start-up, and the table's error (below -100 dB) is far under anything heard.
+constexpr int kTableBits = 12;
+constexpr int kTable = 1 << kTableBits;
+constexpr int kFracBits = 32 - kTableBits;
+
+const std::array<float, kTable + 1> kSineTable = [] {
+  std::array<float, kTable + 1> t{};
+  for (int i = 0; i <= kTable; ++i) t[i] = static_cast<float>(std::sin(kTwoPi * i / kTable));
+  return t;
+}();
+
+// sin(2π · phase / 2^32), read between two table entries.
+double sine(std::uint32_t phase) {
+  const std::uint32_t i = phase >> kFracBits;
+  const double frac = (phase & ((1u << kFracBits) - 1)) * (1.0 / (1u << kFracBits));
+  return kSineTable[i] + (kSineTable[i + 1] - kSineTable[i]) * frac;
 }
 
 // The polynomial band-limited step: softens the jumps of a square or saw over about one
@@ -53,17 +57,14 @@ double blep(double t, double dt) {
 }
 
 // Fills `p` with one cycle shape at a pitch gliding exponentially from f0 to f1; `shape`
-// maps a phase in [0, 1) and the phase step to a sample. The phase is a 32-bit count that
-// wraps by itself at the end of each cycle, which keeps the loop short: the pads of the
-// title music alone run millions of samples.
+// maps a phase and the phase step (in cycles) to a sample.
 template <class Shape>
 void oscillate(Pcm& p, double f0, double f1, Shape shape) {
-  constexpr double kCycle = 4294967296.0;  // 2^32 phase counts
   const double grow = std::pow(f1 / f0, 1.0 / std::max<size_t>(1, p.size()));
   double dt = f0 / kRate;
   std::uint32_t phase = 0;
   for (float& s : p) {
-    s = static_cast<float>(shape(phase / kCycle, dt));
+    s = static_cast<float>(shape(phase, dt));
     phase += static_cast<std::uint32_t>(dt * kCycle);
     if (grow != 1) dt *= grow;
   }
@@ -78,34 +79,39 @@ void release(Pcm& p, int n) {
   }
 }
 
-// The topology-preserving state-variable filter: stable at any cutoff, even mid-sweep.
+// The topology-preserving state-variable filter: stable at any cutoff, even mid-sweep. Its
+// output mixes input, band and low so that one loop serves every pass.
 struct Svf {
   double ic1 = 0, ic2 = 0;
-  double a1 = 0, a2 = 0, a3 = 0, k = 0;
+  double a1 = 0, a2 = 0, a3 = 0;
+  double mx = 0, mb = 0, ml = 0;
 
-  void tune(double hz, double q) {
+  void tune(Pass pass, double hz, double q) {
     const double g = std::tan(std::numbers::pi * std::clamp(hz, 10.0, 0.45 * kRate) / kRate);
-    k = 1 / q;
+    const double k = 1 / q;
     a1 = 1 / (1 + g * (g + k));
     a2 = g * a1;
     a3 = g * a2;
+    switch (pass) {
+      case Pass::kLow:
+        mx = 0, mb = 0, ml = 1;
+        break;
+      case Pass::kBand:
+        mx = 0, mb = k, ml = 0;  // scaled to unity at the centre, whatever the resonance
+        break;
+      case Pass::kHigh:
+        mx = 1, mb = -k, ml = -1;
+        break;
+    }
   }
 
-  double run(double x, Pass pass) {
+  double run(double x) {
     const double v3 = x - ic2;
     const double v1 = a1 * ic1 + a2 * v3;
     const double v2 = ic2 + a2 * ic1 + a3 * v3;
     ic1 = 2 * v1 - ic1;
     ic2 = 2 * v2 - ic2;
-    switch (pass) {
-      case Pass::kLow:
-        return v2;
-      case Pass::kBand:
-        return k * v1;  // scaled to unity at the centre, whatever the resonance
-      case Pass::kHigh:
-        return x - k * v1 - v2;
-    }
-    return 0;
+    return mx * x + mb * v1 + ml * v2;
   }
 };
 
@@ -125,22 +131,26 @@ Pcm tone(Wave wave, double seconds, double f0, double f1, double duty) {
   Pcm p(samples(seconds));
   switch (wave) {
     case Wave::kSine:
-      oscillate(p, f0, f1, [](double ph, double) { return sine(ph); });
+      oscillate(p, f0, f1, [](std::uint32_t ph, double) { return sine(ph); });
       break;
     case Wave::kTriangle:
-      oscillate(p, f0, f1, [](double ph, double) {
-        const double q = ph < 0.75 ? ph + 0.25 : ph - 0.75;  // from zero, rising
+      oscillate(p, f0, f1, [](std::uint32_t ph, double) {
+        const double q = (ph + (1u << 30)) / kCycle;  // a quarter on: from zero, rising
         return 1 - 4 * std::fabs(q - 0.5);
       });
       break;
     case Wave::kSquare:
-      oscillate(p, f0, f1, [duty](double ph, double dt) {
-        const double fall = ph < duty ? ph + 1 - duty : ph - duty;
-        return (ph < duty ? 1 : -1) + blep(ph, dt) - blep(fall, dt);
+      oscillate(p, f0, f1, [duty](std::uint32_t ph, double dt) {
+        const double x = ph / kCycle;
+        const double fall = x < duty ? x + 1 - duty : x - duty;
+        return (x < duty ? 1 : -1) + blep(x, dt) - blep(fall, dt);
       });
       break;
     case Wave::kSaw:
-      oscillate(p, f0, f1, [](double ph, double dt) { return 2 * ph - 1 - blep(ph, dt); });
+      oscillate(p, f0, f1, [](std::uint32_t ph, double dt) {
+        const double x = ph / kCycle;
+        return 2 * x - 1 - blep(x, dt);
+      });
       break;
   }
   return p;
@@ -195,14 +205,21 @@ Pcm pluck(double seconds, double freq, double ring, double bright, std::uint64_t
 
 Pcm bell(double seconds, double freq, double ratio, double index, double decay) {
   Pcm p(samples(seconds));
-  const double dc = freq / kRate, dm = freq * ratio / kRate;
+  const std::uint32_t carrier = step_of(freq), modulator = step_of(freq * ratio);
   const double fall = std::exp(-1 / (decay * kRate));
-  double env = index / kTwoPi;  // the modulation depth in cycles
+  const size_t strike = std::min(p.size(), static_cast<size_t>(samples(0.001)));
+  std::uint32_t pc = 0, pm = 0;
+  double amp = 1;
   for (size_t i = 0; i < p.size(); ++i) {
-    p[i] = static_cast<float>(sine(dc * i + env * sine(dm * i)));
-    env *= fall;
+    const double bend = amp * index / kTwoPi * kCycle * sine(pm);  // in phase counts
+    const auto bent = pc + static_cast<std::uint32_t>(static_cast<std::int64_t>(bend));
+    const double edge = i < strike ? static_cast<double>(i) / strike : 1;
+    p[i] = static_cast<float>(edge * amp * sine(bent));
+    amp *= fall;
+    pc += carrier;
+    pm += modulator;
   }
-  perc(p, 0.001, decay);
+  release(p, static_cast<int>(p.size() / 4));  // the tail fades out rather than stops
   return p;
 }
 
@@ -236,9 +253,11 @@ void perc(Pcm& p, double attack, double decay) {
 }
 
 void tremolo(Pcm& p, double rate, double depth) {
-  const double dt = rate / kRate;
-  for (size_t i = 0; i < p.size(); ++i) {
-    p[i] *= static_cast<float>(1 - depth * 0.5 * (1 - sine(dt * i + 0.25)));
+  const std::uint32_t step = step_of(rate);
+  std::uint32_t phase = 1u << 30;  // a quarter cycle on: the gain starts at its top
+  for (float& s : p) {
+    s *= static_cast<float>(1 - depth * 0.5 * (1 - sine(phase)));
+    phase += step;
   }
 }
 
@@ -247,16 +266,16 @@ void filter(Pcm& p, Pass pass, double from_hz, double to_hz, double q) {
   // the tangent in the tuning is the dearest part of the filter.
   constexpr int kRetune = 16;
   Svf f;
-  f.tune(from_hz, q);
+  f.tune(pass, from_hz, q);
   const bool sweep = from_hz != to_hz;
   const double grow = std::pow(to_hz / from_hz, static_cast<double>(kRetune) / std::max<size_t>(1, p.size()));
   double hz = from_hz;
   for (size_t i = 0; i < p.size(); ++i) {
     if (sweep && i % kRetune == 0) {
-      f.tune(hz, q);
+      f.tune(pass, hz, q);
       hz *= grow;
     }
-    p[i] = static_cast<float>(f.run(p[i], pass));
+    p[i] = static_cast<float>(f.run(p[i]));
   }
 }
 
@@ -303,10 +322,11 @@ double peak(const Pcm& p) {
 double loudness(const Pcm& p) {
   const size_t block = samples(0.01), span = 5;
   std::vector<double> energy;
+  const auto square = [](float s) { return static_cast<double>(s) * s; };
   for (size_t i = 0; i < p.size(); i += block) {
-    const auto end = p.begin() + static_cast<std::ptrdiff_t>(std::min(p.size(), i + block));
-    energy.push_back(std::transform_reduce(p.begin() + static_cast<std::ptrdiff_t>(i), end, 0.0, std::plus<>(),
-                                           [](float s) { return static_cast<double>(s) * s; }));
+    const auto from = p.begin() + static_cast<std::ptrdiff_t>(i);
+    const auto to = p.begin() + static_cast<std::ptrdiff_t>(std::min(p.size(), i + block));
+    energy.push_back(std::transform_reduce(from, to, 0.0, std::plus<>(), square));
   }
   const size_t w = std::min(span, energy.size());
   double loudest = 0;

@@ -24,9 +24,9 @@ double snap(double hz, double seconds);
 
 enum class Wave { kSine, kTriangle, kSquare, kSaw };
 
-// A tone starting at phase zero whose pitch glides exponentially from f0 to f1 over its
-// length. `duty` is the square's pulse width. Square and saw are band-limited, so high
-// notes stay soft.
+// A tone starting at phase zero whose pitch glides exponentially from f0 to f1 (both above
+// zero) over its length; its peak is 1. `duty` is the square's pulse width. Square and saw
+// are band-limited, so high notes stay soft.
 Pcm tone(Wave wave, double seconds, double f0, double f1, double duty = 0.5);
 // White noise in [-1, 1): the same seed gives the same noise.
 Pcm noise(double seconds, std::uint64_t seed);
@@ -34,7 +34,8 @@ Pcm noise(double seconds, std::uint64_t seed);
 // pluck's edge. It starts and ends at zero.
 Pcm pluck(double seconds, double freq, double ring, double bright, std::uint64_t seed);
 // An FM bell: a sine at `freq` modulated at `ratio` × freq. The modulation `index` dies with
-// the amplitude (time constant `decay`), so the strike is bright and the tail pure. Ends at zero.
+// the amplitude (time constant `decay`), so the strike is bright and the tail pure. It starts
+// at zero and its last quarter fades out to zero.
 Pcm bell(double seconds, double freq, double ratio, double index, double decay);
 
 // Envelopes multiply the buffer in place; each one starts from zero (unless its attack is
@@ -63,7 +64,9 @@ void pad(Pcm& p, double seconds);
 // that runs on into the next time round), and a short sound is padded with silence. Steady
 // tones in a loop must fit it exactly (see snap) and stop at its end.
 void fold(Pcm& p, double seconds);
+// Multiplies every sample by `gain`.
 void scale(Pcm& p, double gain);
+// The largest magnitude of any sample (0 for silence).
 double peak(const Pcm& p);
 // The RMS level of the loudest 50 ms: how loud a sound seems, short or long.
 double loudness(const Pcm& p);

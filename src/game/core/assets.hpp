@@ -18,6 +18,10 @@ int fnt(std::string_view name);  // font id
 int snd(std::string_view name);  // sound id
 eng::Mixer& mixer();
 
+// The machinery loops: the crane's motor and the belts at their five speeds.
+inline constexpr const char* kMachinery[] = {"snd_motor0", "snd_cinta1", "snd_cinta2",
+                                             "snd_cinta3", "snd_cinta4", "snd_cinta5"};
+
 // Sound effects. A set gain is always multiplied by the sound setting `sonido`.
 void play(std::string_view name);
 void play_at(std::string_view name, double gain);  // set the gain, then play

@@ -11,11 +11,6 @@
 
 namespace game {
 
-namespace {
-constexpr const char* kMachinery[] = {"snd_motor0", "snd_cinta1", "snd_cinta2",
-                                      "snd_cinta3", "snd_cinta4", "snd_cinta5"};
-}
-
 void yatai::on_create() {
   {
     SaveFile f;

@@ -14,7 +14,7 @@ namespace game {
 
 namespace {
 constexpr double kHitStopMs = 70;
-constexpr double kLeftEdge = 188, kRightEdge = 268;  // the tower zone, judged at the top +-15
+constexpr double kLeftEdge = 188, kRightEdge = 268;  // a top within 15 of these leans too far
 constexpr double kStageExit = 630;
 constexpr eng::Color kOutline{54, 54, 54};
 
@@ -40,7 +40,7 @@ void fantasma::on_create() {
     for (fantasma* t : w.all<fantasma>()) t->set_timer(0, 5);
 }
 
-// A piece leans away from the side it overhangs, 1.5 degrees per unit, and sinks into the one
+// A piece tips toward the side it overhangs, 1.5 degrees per unit, and sinks into the one
 // below; the tower scrolls that much less.
 void fantasma::tilt_and_sink() {
   constructor* c = world().find<constructor>();

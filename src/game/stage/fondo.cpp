@@ -13,8 +13,6 @@ namespace game {
 namespace {
 // The last-life smoke puffs come this often.
 constexpr double kSmokePeriod = 0.3 * eng::kFps;
-constexpr const char* kMachinery[] = {"snd_motor0", "snd_cinta1", "snd_cinta2",
-                                      "snd_cinta3", "snd_cinta4", "snd_cinta5"};
 }  // namespace
 
 void fondo::on_create() {

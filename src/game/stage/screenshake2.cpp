@@ -1,0 +1,26 @@
+#include "game/stage/screenshake2.hpp"
+
+#include "engine/json.hpp"
+#include "engine/world.hpp"
+#include "game/core/globals.hpp"
+#include "game/stage/screenshake.hpp"
+
+namespace game {
+
+void screenshake2::on_create() { agitar = world().exists_named("resultados") ? 10 : 5; }
+
+void screenshake2::on_step() {
+  eng::World& w = world();
+  eng::Rect& view = w.display().view;
+  view.x = shake_home_x(view.x); view.y = shake_home_y(view);
+  view.y += w.rng().random_range(-agitar, agitar);
+  agitar *= 0.9;
+  if (agitar <= kShakeSettled) {
+    view.y = g.winy;
+    remove();
+  }
+}
+
+void screenshake2::write_fields(eng::JsonWriter& w) const { w.field("agitar", agitar); }
+
+}  // namespace game

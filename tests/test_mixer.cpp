@@ -187,3 +187,17 @@ TEST(Mixer, ReportsEachStartOnceInOrder) {
 }
 
 }  // namespace
+
+// The stage object repeats its fade request every frame until the results screen opens: the
+// fade must still take the time it was asked for.
+TEST(MixerFade, RepeatingTheSameFadeKeepsItsPace) {
+  eng::Mixer m;
+  const int s = m.add("snd_loop", std::vector<float>(eng::kSampleRate, 0.5f), true);
+  m.play(s, true);
+  std::vector<float> out(static_cast<size_t>(eng::kSamplesPerFrame) * 2);
+  for (int f = 0; f < 48; ++f) {  // 800 ms
+    m.set_gain(s, 0.3, 800);
+    m.mix(out.data(), eng::kSamplesPerFrame);
+  }
+  EXPECT_NEAR(m.gain(s), 0.3, 1e-9);
+}

@@ -290,9 +290,13 @@ void paint_brillo(eng::Pixmap& target, double density, int) {
   } bands[] = {{37, 7, 9}, {116, 10, 11}};
   for (const auto& b : bands) {
     const double half = b.thickness / 2;
+    // The soft edges run across the band, square to its slant.
+    const double len = std::hypot(21.0, b.rise);
+    const double nx = b.rise / len * half, ny = 21 / len * half;
+    const double cx = 10.5, cy = b.y - b.rise / 2;
     p.polygon({{0, b.y - half}, {21, b.y - b.rise - half}, {21, b.y - b.rise + half},
                {0, b.y + half}});
-    p.fill(Paint::linear(0, b.y - half, 0, b.y + half,
+    p.fill(Paint::linear(cx - nx, cy - ny, cx + nx, cy + ny,
                          {{0, kCreamLight.with_alpha(0)},
                           {0.35, kWhite.with_alpha(0.9)},
                           {0.55, kWhite.with_alpha(0.9)},

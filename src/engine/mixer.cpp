@@ -36,6 +36,9 @@ int lookup(const std::unordered_map<std::string, int>& by_name, std::string_view
 }  // namespace
 
 void Mixer::Fade::set(double g, double ms) {
+  // Asking again for the fade that is already under way keeps its pace: callers that repeat
+  // the request every frame still fade over the time they asked for.
+  if (step != 0 && sane_gain(g) == target) return;
   target = sane_gain(g);
   const double samples = ms * kSampleRate / 1000.0;
   if (!(samples >= 1)) {  // also NaN

@@ -21,7 +21,7 @@ class Mixer {
   int add(std::string name, std::vector<float> pcm, bool effects);
   int find(std::string_view name) const;  // -1 when unknown
   int id(std::string_view name) const;    // aborts on an unknown name
-  const std::string& name(int snd) const;
+  const std::string& name(int snd) const;  // valid until the next add()
 
   // Starts a new voice of the sound (once or looping) at the sound's current gain.
   void play(int snd, bool loop = false);
@@ -32,6 +32,7 @@ class Mixer {
   void reset();
   bool playing(int snd) const;
   // The sound's gain (all its voices, now and later), reached linearly over `ms` milliseconds.
+  // Asking again for the target of a fade under way leaves that fade as it is.
   void set_gain(int snd, double gain, double ms = 0);
   double gain(int snd) const;  // the gain now (mid-fade if fading)
   // Gain of the effects group, applied on top of each effects sound's gain.

@@ -12,7 +12,7 @@ void screenshake2::on_create() { agitar = world().exists_named("resultados") ? 1
 void screenshake2::on_step() {
   eng::World& w = world();
   eng::Rect& view = w.display().view;
-  view.x = shake_home_x(view.x); view.y = shake_home_y(view);
+  view.y = shake_home_y(view);
   view.y += w.rng().random_range(-agitar, agitar);
   agitar *= 0.9;
   if (agitar <= kShakeSettled) {

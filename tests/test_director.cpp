@@ -9,7 +9,9 @@
 #include "game/core/globals.hpp"
 #include "game/core/save_file.hpp"
 #include "game/play/constructor.hpp"
+#include "game/play/fantasma.hpp"
 #include "game/play/sushi.hpp"
+#include "game/stage/aviso.hpp"
 #include "game/stage/fondo.hpp"
 #include "scenario.hpp"
 
@@ -136,6 +138,37 @@ TEST(Director, DeliveriesAtDifficultyAboveZeroComeEvery4FOverDifficulty) {
   s.run(1);
   EXPECT_EQ(s.world().count<game::sushi>(), before + 1);
   EXPECT_EQ(c->timer[0], 120);
+}
+
+TEST(Director, IdleWarningGrowsWithEachLossAndAPlacementClearsIt) {
+  test::Scenario s;
+  s.run(60);
+  constructor* c = s.find<constructor>();
+  game::sushi* p = s.world().all<game::sushi>().front();
+  // A first piece on the bowl starts the idle clock and makes the tower.
+  p->x = 228;
+  p->y = 250;
+  p->agarrado = 2;
+  s.run(40);
+  ASSERT_EQ(s.world().count<game::fantasma>(), 1);
+  ASSERT_GT(c->timer[2], 0);
+  s.run(c->timer[2] - 800);
+  EXPECT_FALSE(s.world().exists<game::aviso>());
+  s.run(1);
+  ASSERT_TRUE(s.world().exists<game::aviso>());
+  EXPECT_EQ(s.find<game::aviso>()->aviso, 1);
+  s.run(800);
+  EXPECT_EQ(s.find<game::aviso>()->aviso, 2);
+  s.run(1000);
+  EXPECT_EQ(s.find<game::aviso>()->aviso, 3);
+  EXPECT_DOUBLE_EQ(s.find<game::fondo>()->vida, 1);
+  // A placement on the tower clears the marks.
+  game::sushi* q = s.world().all<game::sushi>().front();
+  q->x = game::g.guide;
+  q->y = 200;
+  q->agarrado = 2;
+  s.run(40);
+  EXPECT_FALSE(s.world().exists<game::aviso>());
 }
 
 }  // namespace

@@ -259,10 +259,13 @@ void paint_fogonazo(eng::Pixmap& target, double density, int frame) {
 void paint_destello(eng::Pixmap& target, double density, int) {
   Painter p(target, density);
   glow(p, 8, 8, 7, kCreamLight.with_alpha(0.6));
-  star(p, 8, 8, 7.5, 0.2, 0, kCreamLight);
-  star(p, 8, 8, 4, 0.3, 45, kWhite.with_alpha(0.8));
-  p.circle(8, 8, 1.5);
-  p.fill(kWhite);
+  star(p, 8, 8, 7.5, 0.16, 0, kCreamLight);
+  for (int i = 0; i < 4; ++i) {
+    const double a = (45 + 90 * i) * kPi / 180;
+    p.line(8, 8, 8 + 3.6 * std::cos(a), 8 + 3.6 * std::sin(a));
+    p.stroke(kWhite.with_alpha(0.7), 0.6);
+  }
+  glow(p, 8, 8, 2.6, kWhite);
 }
 
 // The full-charge flare: long rays on the axes, short ones between, round a bright core.

@@ -13,6 +13,9 @@
 #include "game/play/sushi.hpp"
 #include "game/results/logros.hpp"
 #include "game/stage/fondo.hpp"
+#include "game/play/fantasma.hpp"
+#include "game/stage/aviso.hpp"
+#include "game/stage/screenshake.hpp"
 
 namespace game {
 
@@ -100,11 +103,12 @@ void constructor::idle_loss() {
   if (fondo* f = w.find<fondo>()) {
     f->lose_life();
     play("snd_fallo");
-    // The screen shake joins here once it exists.
+    if (!w.exists<screenshake>()) w.create<screenshake>(x, y);
     f->combo = 0;
   }
   if (logromisc[1] == 2) logromisc[1] = 1;
   logromisc[3] = 0;
+  if (aviso* a = w.find<aviso>()) a->raise();
   set_timer(2, idle_loss_length(dificultad));
 }
 
@@ -140,7 +144,15 @@ void constructor::difficulty_ramp() {
 }
 
 void constructor::on_step() {
-  // The order viewer (exc) and the idle warning mark (aviso) open here once they exist.
+  eng::World& w = world();
+  // The order viewer (exc) opens here once it exists.
+  // The idle warning: over the tower top, above the order outlines while an order is active.
+  if (timer[2] > 0 && timer[2] < 800 && !w.exists<aviso>()) {
+    if (const fantasma* top = w.nearest<fantasma>(x, y)) {
+      const double k = comanda.active() ? comanda.length() - std::fabs(pedido) + 1 : 0;
+      w.create<aviso>(top->x, top->y - 20 - 15 * k);
+    }
+  }
   moverfondo += 0.04;
   if (moverfondo > 6) moverfondo = -6;
   if (bajar > 0) bajar -= 1;

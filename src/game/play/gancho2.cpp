@@ -14,6 +14,7 @@
 #include "game/play/sushi.hpp"
 #include "game/results/logros.hpp"
 #include "game/stage/fondo.hpp"
+#include "game/stage/screenshake2.hpp"
 
 namespace game {
 
@@ -277,7 +278,8 @@ void gancho2::offer_recovery() {
     return;
   }
   play("snd_reactiva");
-  // The shake screenshake2 and the recovery ring pair efecto join here once they exist.
+  w.create<screenshake2>(x, y);
+  // The recovery ring pair efecto joins here once it exists.
 }
 
 void gancho2::fever(constructor& c) {
@@ -367,7 +369,7 @@ void gancho2::shoot() {
   mas = 22;
   set_timer(0, kF / 3);
   hspeed += w.rng().random_range(-1, 1);
-  // The shot's shake screenshake2 joins here once it exists.
+  w.create<screenshake2>(x, y);
   play("snd_disparocanon");
   sushi* p = w.create<sushi>(x, y);
   p->vspeed = 8;

@@ -19,6 +19,9 @@
 #include "game/play/transportar_izda.hpp"
 #include "game/results/logros.hpp"
 #include "game/stage/fondo.hpp"
+#include "game/stage/aviso.hpp"
+#include "game/stage/screenshake.hpp"
+#include "game/stage/zoom.hpp"
 
 namespace game {
 
@@ -240,7 +243,7 @@ void sushi::land_on_tower() {
   const int b_sprite = b->sprite;
 
   if (std::abs(x - bx) > 5 || x - 10 <= kTowerLeft || x + 10 >= kTowerRight) {
-    // The screen shake joins here, outside fever.
+    if (!in_fever) w.create<screenshake>(x, y);
     w.create<fallo2>(x, y);
     if (!in_fever) {
       if (c.logromisc[1] == 2) c.logromisc[1] = 1;
@@ -299,7 +302,7 @@ void sushi::land_on_tower() {
   if (in_fever) {
     c.logromisc[2] += 1;
   } else if (c.inicio == 0) {
-    // The warning marks (aviso) are cleared here once they exist.
+    remove_warnings(w);
     c.restart_idle_clock();
   }
 
@@ -308,7 +311,7 @@ void sushi::land_on_tower() {
     sparkles(w, x, y);
     c.cuentaperfe += 1;
     if (!in_fever) {
-      // The zoom punch joins here.
+      w.create<zoom>(x, y);
       if (f.combo < 3) {
         if (f.combo == 0 || f.combo == 1) play_at("snd_combo", 0.6);
         if (f.combo == 2) play_at("snd_combo2", 0.6);
@@ -338,7 +341,7 @@ void sushi::land_on_base() {
 
   if (x < kBaseLeft || x > kBaseRight) {
     w.create<fallo2>(x, y);
-    // The screen shake joins here.
+    w.create<screenshake>(x, y);
     if (!w.exists_named("tutorial")) f.lose_life();
     play("snd_colocarmal");
     remove();
@@ -365,7 +368,7 @@ void sushi::land_on_base() {
     count_perfect_run(w, c);
     // The lamp light-up (efectoencender) starts here once it exists.
     sparkles(w, x, y);
-    // The zoom punch joins here.
+    w.create<zoom>(x, y);
   }
   count_order_down(c, f);
   remove();
@@ -378,7 +381,7 @@ void sushi::leave_stage() {
   c.piezas[static_cast<size_t>(tipo)] -= 1;
   // A released or shot piece, or one thrown off to the right, is a lost piece.
   if ((agarrado == 2 || x > kOffRight) && !fever(w)) {
-    // The screen shake joins here.
+    w.create<screenshake>(x, y);
     play("snd_fallo");
     if (!w.exists_named("tutorial")) {
       f.lose_life();

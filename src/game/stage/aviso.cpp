@@ -12,25 +12,27 @@ namespace {
 constexpr int kMaxLevel = 3;
 constexpr double kMarkGap = 10;  // between the centres of neighbouring marks
 constexpr eng::Color kRim{55, 76, 76};
+constexpr eng::Color kPaper{255, 239, 204};
 constexpr eng::Color kCore{250, 90, 90};
 
 // One exclamation mark pivoting on (mx, my), a little below its middle so that a mark 20
 // units over a piece's foot clears the piece's top even at the pulse's largest: a tapering
-// bar with rounded ends over a dot, a dark rim round a red core.
+// bar with rounded ends over a dot; red inside a paper edge and a dark rim, so that it reads
+// on the sun and on the pale sky alike.
 void draw_mark(eng::Canvas& c, double mx, double my, double s) {
   const struct {
     double grow;
     eng::Color colour;
-  } layers[] = {{0.9, kRim}, {0, kCore}};
+  } layers[] = {{1.2, kRim}, {0.6, kPaper}, {0, kCore}};
   for (const auto& l : layers) {
-    const double top = (2.2 + l.grow) * s, foot = (1.1 + l.grow) * s;
-    const double top_y = my - 8.5 * s, foot_y = my - 2 * s;
+    const double top = (2.5 + l.grow) * s, foot = (1.2 + l.grow) * s;
+    const double top_y = my - 9.1 * s, foot_y = my - 2.6 * s;
     const eng::Vec2 bar[] = {
         {mx - top, top_y}, {mx + top, top_y}, {mx + foot, foot_y}, {mx - foot, foot_y}};
     c.circle(mx, top_y, top, l.colour);
     c.polygon(bar, 4, l.colour);
     c.circle(mx, foot_y, foot, l.colour);
-    c.circle(mx, my + 1.6 * s, (1.5 + l.grow) * s, l.colour);
+    c.circle(mx, my + 1.1 * s, (1.7 + l.grow) * s, l.colour);
   }
 }
 

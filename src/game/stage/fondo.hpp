@@ -2,9 +2,45 @@
 // (crane structure, stall, lantern, charge lamps, points), clouds, lantern smoke, the pause
 // button's zone and the end of a session.
 #pragma once
+#include <span>
+
 #include "engine/object.hpp"
 
 namespace game {
+
+// Where the crane's pieces stand on the play screen while it rests upright (the claw's lean
+// `rot` and bob |movi| both 0). The title stall assembles the crane onto these places.
+namespace crane {
+
+// How a piece follows the claw's lean and bob.
+enum class Turn {
+  None,  // shifted only
+  Lean,  // also turned by the lean about its own origin (pipes, motors)
+  Jib,   // turned by the lean about the jib's pivot (the jib and what hangs from it)
+  Spin,  // turned by 4 x the claw's swing (the joints' sheaves)
+};
+
+struct Piece {
+  const char* sprite;
+  double x, y;  // where the sprite's origin goes
+  double lean;  // shifted left by lean x rot
+  double bob;   // and down by bob x |movi|
+  Turn turn;
+};
+
+// The jib turns about this point: its rail then dips under the trolley as the claw's cable
+// does (the claw's coupling rides the rail at y 160 + the cable's drop).
+inline constexpr double kPivotX = 262, kPivotY = 157;
+
+// The open stall (its bottom centre) and the shiba sitting on its counter.
+inline constexpr double kStallX = 240, kStallY = 257, kShibaY = 235;
+
+// Behind the stall, back to front.
+std::span<const Piece> structure();
+// In front of the stall, the lantern and the sign.
+std::span<const Piece> front_jib();
+
+}  // namespace crane
 
 class fondo : public eng::Object {
  public:
@@ -17,14 +53,39 @@ class fondo : public eng::Object {
   double swing = 0.5;        // the lantern's turning speed, degrees per frame (angle is its tilt)
   double halo = 0;           // lantern glow phase, -1.5..1.5
 
+  // Particle systems, types and emitters (-1 once destroyed): cloud layers A and B, the
+  // lantern's smoke.
+  int nubes_sys = -1, nubes = -1, emisor_nubes = -1;
+  int nubes_sys2 = -1, nubes2 = -1, emisor_nubes2 = -1;
+  int luces = -1, luz = -1, emisor_luz = -1;
+
   void on_create() override;
   void on_step() override;
   void on_draw() override;
   void on_timer(int n) override;
+  void on_stage_end() override { destroy_particles(); }
+  void on_game_end() override { destroy_particles(); }
   void write_fields(eng::JsonWriter& w) const override;
 
   // The life-loss step every cause of a lost life goes through.
   void lose_life();
+
+  // Whether a touch at (px, py), in stage units, falls on the pause button in the view's
+  // top-right corner.
+  static bool in_pause_zone(double px, double py);
+
+ private:
+  void make_clouds();
+  void make_smoke();
+  void spawn_clouds();
+  void puff();
+  eng::Vec2 glow_centre() const;
+  void destroy_particles();
+  void draw_structure(std::span<const crane::Piece> pieces, double r, double m, double turn);
+  void draw_stall(double r, double m);
+  void draw_lives(double r, double m);
+  void draw_lamps(double r, double m);
+  void draw_points(double r, double m);
 };
 
 }  // namespace game

@@ -12,7 +12,8 @@ namespace game {
 namespace {
 
 // The stage the shakes keep the view in: the scene is drawn across x 0..360 and its floor
-// ends just below y 590. No home framing lies near these edges.
+// ends just below y 590. Home framings keep clear of these edges but on the tallest displays
+// (a view over 590 units tall starts above y 0), where a shake jolts about the stage's top.
 constexpr double kStageWidth = 360;
 constexpr double kStageHeight = 600;
 constexpr int kStartled = 3, kUpright = 0;

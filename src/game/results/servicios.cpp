@@ -1,0 +1,219 @@
+#include "game/results/servicios.hpp"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/game_services.hpp"
+#include "engine/json.hpp"
+#include "engine/world.hpp"
+#include "game/core/assets.hpp"
+#include "game/core/globals.hpp"
+#include "game/core/language.hpp"
+#include "game/results/achievement_texts.hpp"
+#include "game/results/levels.hpp"
+#include "game/results/logros.hpp"
+
+namespace game {
+
+namespace {
+
+constexpr eng::Color kCream{255, 239, 204};
+constexpr eng::Color kPaper{240, 219, 192};
+constexpr eng::Color kTeal{55, 76, 76};
+constexpr eng::Color kDark{36, 51, 51};
+constexpr eng::Color kLocked{121, 140, 134};
+constexpr eng::Color kRed{250, 90, 90};
+
+constexpr int kPerPage = 10;
+constexpr double kHeader = 48;  // the band with the title and the back button
+constexpr double kRow = 38;     // one achievement
+constexpr double kPageButtonW = 60, kPageButtonH = 32;
+constexpr double kDescriptionScale = 0.9;
+
+enum Button { kNone = 0, kBack = 1, kPrevious = 2, kNext = 3 };
+
+bool inside(double px, double py, double x1, double y1, double x2, double y2) {
+  return x1 < px && px < x2 && y1 < py && py < y2;
+}
+
+// Breaks a text at spaces into lines no wider than `width` at `scale`.
+std::string wrap(const eng::Canvas& cv, int font, const std::string& text, double width,
+                 double scale) {
+  std::string out, line;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find(' ', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string word = text.substr(start, end - start);
+    const std::string longer = line.empty() ? word : line + " " + word;
+    if (!line.empty() && cv.text_width(font, longer) * scale > width) {
+      out += line + "\n";
+      line = word;
+    } else {
+      line = longer;
+    }
+    start = end + 1;
+  }
+  return out + line;
+}
+
+const char* title(int pantalla) {
+  if (pantalla == 1) return g.idioma == 1 ? "LOGROS" : "ACHIEVEMENTS";
+  return g.idioma == 1 ? "CLASIFICACIONES" : "LEADERBOARDS";
+}
+
+bool unlocked(int n) {
+  return setup.services && setup.services->unlocked(achievement_id(n));
+}
+
+}  // namespace
+
+servicios* open_service_screen(eng::World& w) {
+  if (!setup.services || w.exists<servicios>()) return nullptr;
+  const eng::GameServices::Screen asked = setup.services->requested_screen();
+  if (asked == eng::GameServices::Screen::None) return nullptr;
+  servicios* s = w.create<servicios>(0, 0);
+  s->pantalla = asked == eng::GameServices::Screen::Achievements ? 1 : 2;
+  return s;
+}
+
+void servicios::on_create() {
+  depth = kServicesDepth;
+  pagina = 0;
+  pulsar = 0;
+}
+
+int servicios::button_at(double px, double py) const {
+  const eng::Rect& v = world().display().view;
+  if (px < v.x + 48 && py < v.y + 48) return kBack;
+  if (pantalla != 1) return kNone;
+  const double y1 = v.y + v.h - kPageButtonH - 6, y2 = v.y + v.h - 6;
+  if (pagina == 1 && inside(px, py, v.x + 10, y1, v.x + 10 + kPageButtonW, y2)) return kPrevious;
+  if (pagina == 0 && inside(px, py, v.x + v.w - 10 - kPageButtonW, y1, v.x + v.w - 10, y2)) {
+    return kNext;
+  }
+  return kNone;
+}
+
+void servicios::close() {
+  play("snd_click3");
+  if (setup.services) setup.services->clear_requested_screen();
+  remove();
+}
+
+void servicios::on_step() {
+  const eng::Input& input = world().input();
+  if (input.pointer_released()) {
+    switch (pulsar) {
+      case kBack: close(); return;
+      case kPrevious: play("snd_click2"); pagina = 0; break;
+      case kNext: play("snd_click2"); pagina = 1; break;
+      default: break;
+    }
+    pulsar = 0;
+  }
+  if (!input.pointer_held()) return;
+  // A press acts only if it began on a button and ends on it; leaving the button cancels it.
+  const int under = button_at(input.pointer_x(), input.pointer_y());
+  if (pulsar == 0 && under != kNone) {
+    play("snd_click");
+    pulsar = under;
+  } else if (under != pulsar) {
+    pulsar = -1;
+  }
+}
+
+void servicios::on_draw() {
+  eng::Canvas& cv = world().canvas();
+  const eng::Rect& v = world().display().view;
+  cv.rect(v.x - 1, v.y - 1, v.x + v.w + 1, v.y + v.h + 1, kTeal);
+  cv.rect(v.x - 1, v.y - 1, v.x + v.w + 1, v.y + kHeader, kCream);
+  cv.text(fnt("fnt_resul"), v.x + v.w / 2 + 12, v.y + kHeader / 2, title(pantalla),
+          eng::HAlign::Center, eng::VAlign::Middle, 1, 1, 0, kTeal);
+  cv.sprite(spr("spr_exit"), pulsar == kBack ? 1 : 0, v.x + 10, v.y + 10);
+  if (pantalla == 1) {
+    draw_achievements(v.x, v.y, v.w, v.h);
+  } else {
+    draw_leaderboards(v.x, v.y, v.w);
+  }
+}
+
+void servicios::draw_achievements(double vx, double vy, double W, double H) {
+  eng::Canvas& cv = world().canvas();
+  const int name_font = fnt("fnt_resul"), text_font = fnt("fnt_base");
+  const int icon = spr("spr_logro");
+  int got = 0;
+  for (int n = 1; n <= kAchievements; ++n) got += unlocked(n);
+  cv.text(name_font, vx + W - 10, vy + kHeader / 2, whole_text(got) + "/20", eng::HAlign::Right,
+          eng::VAlign::Middle, 1, 1, 0, kRed);
+
+  const double text_x = vx + 40, text_w = W - 50;
+  for (int i = 0; i < kPerPage; ++i) {
+    const int n = pagina * kPerPage + i + 1;
+    const bool open = unlocked(n);
+    const AchievementText& t = achievement_text(n, g.idioma);
+    const double top = vy + kHeader + 6 + i * kRow;
+    cv.rect(vx + 6, top, vx + W - 6, top + kRow - 4, open ? kCream : kLocked);
+    cv.sprite(icon, open ? 1 : 0, vx + 22, top + (kRow - 4) / 2);
+    const eng::Color ink = open ? kTeal : kDark;
+    cv.text(name_font, text_x, top + 2, t.name, eng::HAlign::Left, eng::VAlign::Top, 1, 1, 0, ink);
+    cv.text(text_font, text_x, top + 15,
+            wrap(cv, text_font, t.description, text_w, kDescriptionScale), eng::HAlign::Left,
+            eng::VAlign::Top, kDescriptionScale, kDescriptionScale, 0, ink);
+  }
+  draw_page_buttons(vx, vy, W, H);
+}
+
+void servicios::draw_page_buttons(double vx, double vy, double W, double H) {
+  eng::Canvas& cv = world().canvas();
+  const double y1 = vy + H - kPageButtonH - 6, y2 = vy + H - 6, mid = (y1 + y2) / 2;
+  cv.text(fnt("fnt_resul"), vx + W / 2, mid, whole_text(pagina + 1) + "/2", eng::HAlign::Center,
+          eng::VAlign::Middle, 1, 1, 0, kCream);
+  // The button to the other page, pressed onto its shadow while held.
+  const bool next = pagina == 0;
+  const double x1 = next ? vx + W - 10 - kPageButtonW : vx + 10;
+  const bool held = pulsar == (next ? kNext : kPrevious);
+  const double d = held ? 3 : 0;
+  if (!held) cv.rect(x1 + 3, y1 + 3, x1 + kPageButtonW + 3, y2 + 3, kDark);
+  cv.rect(x1 + d, y1 + d, x1 + kPageButtonW + d, y2 + d, kPaper);
+  const double cx = x1 + kPageButtonW / 2 + d, cy = mid + d, s = next ? 1 : -1;
+  cv.triangle(cx - 6 * s, cy - 8, cx + 8 * s, cy, cx - 6 * s, cy + 8, kTeal);
+}
+
+void servicios::draw_leaderboards(double vx, double vy, double W) {
+  eng::Canvas& cv = world().canvas();
+  const int font = fnt("fnt_resul");
+  // Best scores on the left, levels on the right, ten of each.
+  struct Board {
+    const char* id;
+    int label;  // language key of its title
+  };
+  const Board boards[] = {{kBoardPoints, 5}, {kBoardLevel, 4}};
+  const double column = (W - 18) / 2;
+  for (int b = 0; b < 2; ++b) {
+    const double x1 = vx + 6 + b * (column + 6), x2 = x1 + column, cx = (x1 + x2) / 2;
+    const double top = vy + kHeader + 8;
+    cv.rect(x1, top, x2, top + 30 + 22 * kPerPage, kCream);
+    cv.text(font, cx, top + 15, lang_text(g.idioma, boards[b].label), eng::HAlign::Center,
+            eng::VAlign::Middle, 1, 1, 0, kTeal);
+    const std::vector<double> scores =
+        setup.services ? setup.services->top_scores(boards[b].id, kPerPage) : std::vector<double>{};
+    if (scores.empty()) {
+      cv.text(font, cx, top + 52, "-", eng::HAlign::Center, eng::VAlign::Middle, 1, 1, 0, kDark);
+    }
+    for (size_t i = 0; i < scores.size(); ++i) {
+      const double y = top + 41 + 22 * static_cast<double>(i);
+      cv.text(font, x1 + 8, y, whole_text(static_cast<double>(i + 1)) + ".", eng::HAlign::Left,
+              eng::VAlign::Middle, 1, 1, 0, kDark);
+      cv.text(font, x2 - 8, y, whole_text(scores[i]), eng::HAlign::Right, eng::VAlign::Middle, 1,
+              1, 0, i == 0 ? kRed : kTeal);
+    }
+  }
+}
+
+void servicios::write_fields(eng::JsonWriter& w) const {
+  w.field("pantalla", pantalla).field("pagina", pagina).field("pulsar", pulsar);
+}
+
+}  // namespace game

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
 #include <vector>
 
 #include "engine/game_services.hpp"
@@ -158,21 +157,30 @@ TEST_F(Results, LifetimePieceAchievementsCountInTheMultiplierAtOnce) {
   EXPECT_TRUE(services().unlocked(game::achievement_id(2)));
 }
 
-TEST_F(Results, ScrollSnapsOpenOnFrame51ThenStampsAndPostsTheRecord) {
+TEST_F(Results, OpensOnItsFramesAndStampsTheRecordWhenFullyOpen) {
   director().cuenta = 120;
   resultados& r = end_session();
-  s.run(50);
-  EXPECT_LT(r.tamaniov, 212);
+  s.run(35);
+  EXPECT_EQ(r.sacarb, 0);
+  s.run(1);  // frame 36: the scroll is open past its height and the buttons start to slide
+  EXPECT_EQ(r.sacarb, 8);
+  s.run(14);
+  EXPECT_NE(r.tamaniov, 212);
   EXPECT_FALSE(s.world().exists<game::record>());
-  s.run(1);
+  EXPECT_TRUE(services().top_scores(game::kBoardPoints, 10).empty());
+  s.run(1);  // frame 51: it snaps open
   EXPECT_EQ(r.tamaniov, 212);
   ASSERT_TRUE(s.world().exists<game::record>());
   EXPECT_EQ(services().top_scores(game::kBoardPoints, 10), std::vector<double>{120});
   EXPECT_TRUE(heard("snd_record"));
+  s.run(7);
+  EXPECT_LT(r.sacarb, 194);
+  s.run(1);  // frame 59: the controls are live
+  EXPECT_EQ(r.sacarb, 194);
   s.run(30);  // the stamp lands and shakes the screen
   EXPECT_FALSE(s.world().exists<game::record>());
   EXPECT_EQ(r.record, 2);
-  EXPECT_GT(r.sacarb, 0);
+  EXPECT_TRUE(s.world().exists<game::screenshake2>());
 }
 
 TEST_F(Results, CountFromLevelZeroSignalsLevelOneOnItsFrame53) {
@@ -188,7 +196,9 @@ TEST_F(Results, CountFromLevelZeroSignalsLevelOneOnItsFrame53) {
     s.run(1);
     ++frames;
     if (heard("snd_levelup")) level_ups.push_back(frames);
-    if (frames == 53) EXPECT_EQ(c.nivel, 400);
+    if (frames == 53) {
+      EXPECT_EQ(c.nivel, 400);
+    }
   }
   EXPECT_EQ(frames, 185);
   EXPECT_EQ(level_ups, std::vector<int>{53});

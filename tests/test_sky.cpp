@@ -2,6 +2,7 @@
 // through the title framing of a 1080 x 1920 display (8 pixels a unit).
 #include <gtest/gtest.h>
 
+#include "game/play/constructor.hpp"
 #include "scenario.hpp"
 
 namespace {
@@ -14,6 +15,9 @@ struct Probe {
 TEST(Sky, TitleFramingShowsBandsBackgroundAndSun) {
   test::Scenario s(false);
   s.run(2);
+  // Only the director draws: the sky alone, whatever stands in front of it.
+  s.world().deactivate_all_except(s.find<game::constructor>());
+  s.run(1);
   const eng::Pixmap shot = s.session().canvas().render_last_frame();
   ASSERT_EQ(shot.w, 1080);
   ASSERT_EQ(shot.h, 1920);

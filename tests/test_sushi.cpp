@@ -16,6 +16,7 @@
 #include "game/play/fallo2.hpp"
 #include "game/play/fantasma.hpp"
 #include "game/play/gancho2.hpp"
+#include "game/fever/efectoencender.hpp"
 #include "game/play/sushi.hpp"
 #include "game/play/trail.hpp"
 #include "game/play/transportar_dcha.hpp"
@@ -188,6 +189,8 @@ TEST(SushiLanding, StackingRuleAndChargeSounds) {
     SCOPED_TRACE(r.why);
     Play p;
     p.first_piece();
+    // The first piece's lamp light-up would repeat its charge sound at a full charge.
+    for (auto* e : p.w().all<game::efectoencender>()) e->remove();
     p.f->combo = r.combo;
     p.c->ultimas = r.ultimas;
     const auto heard = p.drop(r.kind, p.top()->x);

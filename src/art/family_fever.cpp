@@ -307,13 +307,14 @@ void paint_brillo(eng::Pixmap& target, double density, int) {
   }
 }
 
-// The lamp's shape, 11 x 19 with its top-left at the origin: a round paper lamp with a cap
-// and a foot. The sweep is kept inside it.
+// The lamp's shape, 11 x 19 with its top-left at the origin: the round paper lamp of the
+// charge sign, cap, body and foot where the sign's lamp pictures have them. The sweep is kept
+// inside it.
 void paint_farolbase(eng::Pixmap& target, double density, int) {
   Painter p(target, density);
   p.rounded_rect(3, 0, 5, 3, 1);
   p.fill(kSteel);
-  p.rounded_rect(3, 16, 5, 3, 1);
+  p.rounded_rect(3, 15.6, 5, 3, 1);
   p.fill(kSteel);
   p.rounded_rect(0.5, 2, 10, 15, 4.5);
   p.fill(Paint::linear(0, 2, 0, 17, kCreamLight, kWarm));

@@ -67,15 +67,15 @@ struct Hills {
 // Farthest first. The sunset sits in the saddle between the two tall peaks of layer 5.
 const Hills kHills[5] = {
     {140, 78, {{40, 173, -1.88}, {17, 71, 0.4}, {8, 29, 2.0}}, 22, 132, 1.6,
-     {157, 138, 111}, {214, 184, 160}, {250, 214, 178}, 1.1, 0, 0, 0, false},
+     {157, 138, 111}, {214, 184, 160}, {246, 210, 176}, 1.0, 0, 0, 0, false},
     {67, 43, {{10, 131, 0.7}, {6, 53, 2.2}, {2.5, 23, 1.1}}, 24, 62, 1,
-     {166, 146, 117}, {206, 178, 146}, {246, 206, 170}, 1.2, 0, 0, 0, false},
+     {166, 146, 117}, {200, 174, 144}, {222, 190, 156}, 1.0, 0, 0, 0, false},
     {69, 38, {{11, 109, 2.9}, {5, 47, 0.3}, {2, 19, 1.7}}, 20, 56, 1,
-     {150, 132, 107}, {190, 164, 134}, {240, 197, 168}, 1.2, 11, 1.6, 2.6, true},
+     {150, 132, 107}, {178, 154, 126}, {206, 174, 142}, 0.9, 9, 1.3, 2.1, true},
     {85, 52, {{12, 97, 4.1}, {7, 41, 1.2}, {2, 17, 0}}, 30, 74, 1,
-     {134, 117, 96}, {164, 140, 112}, {236, 186, 156}, 1.3, 6.5, 2.4, 4.2, false},
+     {134, 117, 96}, {152, 130, 106}, {190, 156, 124}, 0.9, 4.4, 1.8, 3.2, false},
     {77, 42, {{14, 151, 0.2}, {7, 57, 3.3}, {3, 21, 0.9}}, 18, 66, 1,
-     {112, 98, 80}, {134, 114, 92}, {226, 170, 140}, 1.4, 5.2, 3.0, 5.4, false},
+     {112, 98, 80}, {124, 108, 88}, {166, 134, 106}, 0.8, 3.8, 2.2, 3.8, false},
 };
 
 // The stage x where each image is drawn (its origin) and the stretch of ridge it shows.
@@ -94,31 +94,31 @@ double ridge(const Hills& s, double x) {
   return r;
 }
 
-// A small pagoda on a far hill: a silhouette of stacked roofs.
+// A small pagoda on a far hill: a silhouette of stacked roofs, 20 units tall.
 void pagoda(Painter& p, double x, double ground, const Paint& paint) {
-  p.rect(x - 2.2, ground - 21, 4.4, 22);
+  p.rect(x - 1.4, ground - 14, 2.8, 15);
   p.fill(paint);
   for (int tier = 0; tier < 4; ++tier) {
-    const double y = ground - 4 - tier * 5.2, half = 6.2 - tier * 1.1;
+    const double y = ground - 2.6 - tier * 3.4, half = 4 - tier * 0.7;
     p.begin_path();
-    p.move_to(x - half - 1.2, y - 1.6);
-    p.quad_to(x - half * 0.5, y - 0.4, x, y - 3.2);
-    p.quad_to(x + half * 0.5, y - 0.4, x + half + 1.2, y - 1.6);
-    p.line_to(x + half - 0.6, y + 0.4);
-    p.line_to(x - half + 0.6, y + 0.4);
+    p.move_to(x - half - 0.8, y - 1.1);
+    p.quad_to(x - half * 0.5, y - 0.3, x, y - 2.1);
+    p.quad_to(x + half * 0.5, y - 0.3, x + half + 0.8, y - 1.1);
+    p.line_to(x + half - 0.4, y + 0.3);
+    p.line_to(x - half + 0.4, y + 0.3);
     p.close();
     p.fill(paint);
   }
   p.begin_path();
-  p.move_to(x, ground - 30);
-  p.line_to(x, ground - 22);
-  p.stroke(paint, 0.7);
+  p.move_to(x, ground - 20);
+  p.line_to(x, ground - 14);
+  p.stroke(paint, 0.5);
 }
 
-constexpr double kPagodaX = 97;
+constexpr double kPagodaX = 76;  // on a shoulder of layer 3, low enough to fit its image
 
-// The layer's shape over a tile, moved down by dy, filled with `paint`: the ridge, its trees
-// and (layer 3) the pagoda. Coordinates: stage x, y up from the layer's line negative.
+// The layer's ridge and its trees over a tile, moved down by dy, filled with `paint`.
+// Coordinates: stage x, y up from the layer's line negative.
 void hill_shape(Painter& p, const Hills& s, const Tile& t, double dy, const Paint& paint) {
   std::vector<Vec2> pts;
   for (double x = t.left - 1; x <= t.right + 1; x += 0.5) pts.push_back({x, dy - ridge(s, x)});
@@ -136,9 +136,6 @@ void hill_shape(Painter& p, const Hills& s, const Tile& t, double dy, const Pain
       p.fill(paint);
     }
   }
-  if (s.pagoda && t.left < kPagodaX + 8 && t.right > kPagodaX - 8) {
-    pagoda(p, kPagodaX, dy - ridge(s, kPagodaX) + 1.5, paint);
-  }
 }
 
 void paint_hill(eng::Pixmap& target, double density, int layer, int tile) {
@@ -151,6 +148,10 @@ void paint_hill(eng::Pixmap& target, double density, int layer, int tile) {
   hill_shape(p, s, t, 0, s.rim);
   p.set_mode(Mode::Atop);
   hill_shape(p, s, t, s.rim_w, Paint::linear(0, -s.hi, 0, -0.3 * s.h, s.haze, s.band));
+  p.set_mode(Mode::Over);
+  if (s.pagoda && t.left < kPagodaX + 6 && t.right > kPagodaX - 6) {
+    pagoda(p, kPagodaX, 1 - ridge(s, kPagodaX), darken(mix(s.haze, s.band, 0.5), 0.15));
+  }
 }
 
 template <int Layer, int Tile>
@@ -215,9 +216,9 @@ void paint_stand(eng::Pixmap& target, double density, int frame, const Stand& s)
     const double lean = (hash01(i, s.salt + 3) - 0.5) * 12;
     auto at = [&](double y) { return x + lean * (1 - y / kBambooH); };
 
-    // The stalk, with a darker side away from the light.
-    p.polygon({{at(top) - w * 0.42, top}, {at(top) + w * 0.42, top}, {x + w / 2, kBambooH + 1},
-               {x - w / 2, kBambooH + 1}});
+    // The stalk narrows to its tip and is darker on the side away from the light.
+    p.polygon({{x - w / 2, kBambooH + 1}, {at(top + 12) - w * 0.36, top + 12}, {at(top), top},
+               {at(top + 12) + w * 0.36, top + 12}, {x + w / 2, kBambooH + 1}});
     p.fill(Paint::linear(x - w / 2, 0, x + w / 2, 0, c.stalk, c.stalk_shade));
     // Nodes every 15 to 19 units.
     const double gap = 15 + 4 * hash01(i, s.salt + 4);
@@ -225,18 +226,24 @@ void paint_stand(eng::Pixmap& target, double density, int frame, const Stand& s)
       p.rounded_rect(at(y) - w * 0.55, y - 0.5, w * 1.1, 1.1, 0.5);
       p.fill(c.node);
     }
-    // Sprays of leaves near the top, hanging from short twigs at the upper nodes.
+    // Twigs from the upper nodes, sides taking turns, each hung with drooping leaves.
     for (int spray = 0; spray < 3; ++spray) {
-      const double y = top + 4 + spray * gap * 0.7;
+      const double y = top + 8 + spray * gap * 0.75;
       const double side = (i + spray) % 2 == 0 ? 1 : -1;
-      const int leaves = 3 + static_cast<int>(3 * hash01(i * 3 + spray, s.salt + 5));
+      const double reach = s.leaf * (0.6 + 0.4 * hash01(i * 3 + spray, s.salt + 5));
+      const Vec2 from{at(y) + side * w * 0.3, y};
+      const Vec2 to{from.x + side * reach, y - reach * 0.45};
+      p.line(from.x, from.y, to.x, to.y);
+      p.stroke(c.leaf, 0.5);
+      const int leaves = 3 + static_cast<int>(3 * hash01(i * 7 + spray, s.salt + 6));
       for (int k = 0; k < leaves; ++k) {
-        const double turn = side * (18 + 22 * k) + 8 * (hash01(i * 7 + k, s.salt + 6) - 0.5);
+        const double u = 0.35 + 0.65 * k / (leaves - 1.0);
+        const double droop = 25 + 45 * hash01(i * 11 + spray * 5 + k, s.salt + 7);
         p.save();
-        p.translate(at(y) + side * w * 0.4, y);
+        p.translate(lerp(from.x, to.x, u), lerp(from.y, to.y, u));
         p.scale(side, 1);
-        p.rotate(-std::abs(turn));
-        leaf(p, s.leaf * (0.75 + 0.4 * hash01(i * 5 + k, s.salt + 7)), s.leaf * 0.17,
+        p.rotate(-droop);
+        leaf(p, s.leaf * (0.7 + 0.4 * hash01(i * 5 + k, s.salt + 8)), s.leaf * 0.16,
              Paint::linear(0, -2, 0, 2, c.leaf_light, c.leaf));
         p.restore();
       }
@@ -316,7 +323,7 @@ struct Part {
 
 constexpr Part kBowl{-1, 0, -27, -8, 100, 44};
 constexpr Part kNeck{41, -42, 54, -44, 52, 106};
-constexpr Part kHead{98, -27, 48, -76, 66, 74};
+constexpr Part kHead{98, -27, 36, -78, 80, 92};
 constexpr Part kBody{-39, 19, -52, 19, 142, 136};
 constexpr Part kTail{-25, 137, -54, 128, 58, 92};
 constexpr Part kColumnBack{23, 141, -5, 141, 56, 172};
@@ -325,7 +332,7 @@ constexpr Part kColumnFront{23, 142, -4, 142, 54, 171};
 constexpr double kRiseDx = 53, kRiseDy = 117;
 constexpr double kRise = 30;  // how far below its pose the dragon starts
 constexpr Part kRiseColumns{kRiseDx, kRiseDy, -5, 141, 56, 172};
-constexpr Part kRiseDragon{kRiseDx, kRiseDy, -54, -76, 168, 296 + kRise};
+constexpr Part kRiseDragon{kRiseDx, kRiseDy, -54, -84, 170, 304 + kRise};
 
 constexpr SpriteDef part(const char* name, int frames, const Part& p, PaintFn paint,
                          double density = 4) {
@@ -409,11 +416,11 @@ size_t along(const Spine& s, double at) {
 
 // A scaled body: dark rim, bronze, a top light, the belly plates on the far side from the
 // spine, the scales (shifted `phase` units along, so they seem to slide), and gold fins on the
-// back every `fin_step` units.
+// back every `fin_step` units (0: none).
 void scaled_body(Painter& p, const Spine& s, double w0, double w1, double phase,
                  double fin_step) {
   const double total = s.len.back();
-  for (double at = fin_step * 0.5; at < total - 2; at += fin_step) {
+  for (double at = fin_step * 0.5; fin_step > 0 && at < total - 2; at += fin_step) {
     const size_t i = std::min(along(s, at), s.pt.size() - 1);
     const double hw = lerp(w0, w1, at / total) / 2;
     const Vec2 c = s.pt[i], n = s.nrm[i], t{n.y, -n.x};
@@ -426,7 +433,7 @@ void scaled_body(Painter& p, const Spine& s, double w0, double w1, double phase,
   tube(p, s, w0, w1, 0, kBronzeDark);
   tube(p, s, w0 - 2.2, w1 - 1.8, 0, kBronze);
   p.set_mode(Mode::Atop);
-  tube(p, s, (w0 - 2.2) * 0.45, (w1 - 1.8) * 0.45, -w0 * 0.22, kBelly);
+  tube(p, s, (w0 - 2.2) * 0.36, (w1 - 1.8) * 0.36, -w0 * 0.24, kBelly);
   for (double at = std::fmod(phase, 3.5); at < total; at += 3.5) {
     const size_t i = std::min(along(s, at), s.pt.size() - 1);
     const double hw = lerp(w0, w1, at / total) / 2 - 1.2;
@@ -456,10 +463,13 @@ void tuft(Painter& p, Vec2 root, Vec2 tip, double width) {
   p.fill(Paint::linear(root.x, root.y, tip.x, tip.y, kMane, kManeTip));
 }
 
+// Where the neck meets the head.
+constexpr Vec2 kJoint{96, -20};
+
 void neck_shape(Painter& p) {
-  const Spine s = spine({{{70, 54}, {64, 24}, {90, 8}, {84, -8}},
-                         {{84, -8}, {80, -18}, {86, -26}, {95, -28}}});
-  scaled_body(p, s, 15, 11, 0, 6);
+  const Spine s = spine({{{68, 50}, {76, 30}, {68, 10}, {78, -2}},
+                         {{78, -2}, {82, -12}, {88, -18}, kJoint}});
+  scaled_body(p, s, 20, 14, 0, 7);
 }
 
 // The head looks left at the tower. Its frames follow the neck's rise and fall (k / 3.6 up at
@@ -471,9 +481,13 @@ void head_shape(Painter& p, int frame) {
   const bool blink = frame >= 30 && frame < 33;
   p.save();
   p.translate(0, -k / 3.6);
+  // Drawn round (96, -28) and set on the neck's joint a quarter larger.
+  p.translate(kJoint.x, kJoint.y);
+  p.scale(1.25);
+  p.translate(-96, 28);
 
   for (int i = 0; i < 5; ++i) {
-    tuft(p, {92 + 2.5 * i, -40 + 5.0 * i}, {106 + 1.5 * i + sway, -50 + 7.0 * i}, 2.6);
+    tuft(p, {92 + 2.5 * i, -40 + 5.0 * i}, {102 + 1.2 * i + sway, -50 + 7.0 * i}, 2.6);
   }
   for (const double spread : {0.0, 6.0}) {
     p.begin_path();
@@ -535,28 +549,28 @@ void head_shape(Painter& p, int frame) {
 }
 
 const Spine& body_spine() {
-  static const Spine s = spine({{{70, 44}, {50, 60}, {8, 42}, {-18, 64}},
-                                {{-18, 64}, {-46, 84}, {-26, 108}, {6, 104}},
-                                {{6, 104}, {40, 100}, {78, 106}, {62, 126}},
-                                {{62, 126}, {54, 140}, {22, 134}, {-10, 140}}});
+  static const Spine s = spine({{{70, 43}, {44, 55}, {2, 39}, {-14, 59}},
+                                {{-14, 59}, {-26, 80}, {-6, 92}, {22, 90}},
+                                {{22, 90}, {58, 88}, {70, 112}, {44, 122}},
+                                {{44, 122}, {22, 130}, {2, 128}, {-10, 144}}});
   return s;
 }
 
 // The coils under the bowl: they breathe, and their scales slide along, over 10 frames.
 void body_shape(Painter& p, int frame) {
   const double breath = 1 + 0.05 * std::sin(kTau * frame / 10);
-  scaled_body(p, body_spine(), 18 * breath, 12 * breath, frame * 0.35, 7);
+  scaled_body(p, body_spine(), 26 * breath, 16 * breath, frame * 0.35, 0);
 }
 
 // The tail hangs down beside the column; its tip swings over 11 frames.
 void tail_shape(Painter& p, int frame) {
   const double sway = std::sin(kTau * frame / 11);
-  const Spine s = spine({{{-6, 138}, {-26, 146}, {-34, 166}, {-24, 178}},
+  const Spine s = spine({{{-8, 140}, {-26, 146}, {-34, 166}, {-24, 178}},
                          {{-24, 178}, {-14, 188}, {-26 + 5 * sway, 200}, {-38 + 8 * sway, 196}}});
   const Vec2 tip = s.pt.back();
   tuft(p, tip, {tip.x - 8 + 2 * sway, tip.y - 9}, 3);
   tuft(p, tip, {tip.x - 10, tip.y + 2 + sway}, 2.6);
-  scaled_body(p, s, 12, 4, 0, 6);
+  scaled_body(p, s, 16, 5, 0, 9);
 }
 
 // The column: its dark back, a unit larger, and its lit front drawn over it.

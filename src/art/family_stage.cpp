@@ -58,7 +58,7 @@ struct Truss {
   Rgba chord, chord_lit, lacing;
 };
 // The rear truss stands higher and a half panel along: it peeks out behind the front one.
-constexpr Truss kFront{3, 6.2, 18.8, 22.3, 0, kSteel, kSteelLight, mix(kSteel, kTeal, 0.5)};
+constexpr Truss kFront{3, 6.2, 18.8, 22.3, 0, kSteel, kSteelLight, Rgba{63, 77, 82}};
 constexpr Truss kRear{0.8, 3.4, 15.4, 18.2, 7.5, kTealDark, kTeal, kTealDark};
 
 // The truss between stage x `from` and `to`, drawn in an image whose left edge is at x0.

@@ -304,3 +304,419 @@ void noren(Painter& p, double lift, double sway) {
   p.close();
   p.fill(kTeal);
 }
+
+// The kitchen behind the curtains, lit by the stove; the light breathes with the frame.
+void interior(Painter& p, double lift, double flicker) {
+  p.rect(-35, -47 - lift, 70, 22);
+  p.fill(Paint::linear(0, -47, 0, -25, kNight, darken(kWood, 0.45)));
+  p.ellipse(0, -28, 30, 10);
+  p.fill(Paint::radial(0, -27, 30, kGlow.with_alpha(0.45 + 0.15 * flicker), kGlow.with_alpha(0)));
+  // Bowls and a bottle on the back shelf.
+  p.rect(-30, -33.2, 60, 0.9);
+  p.fill(kWoodDark);
+  for (const double bx : {-24.0, -17.0, 15.0, 22.0}) {
+    p.ellipse(bx, -34.2, 2.6, 1.3);
+    p.fill(kCream.with_alpha(0.85));
+  }
+  p.rounded_rect(-3.2, -40, 2.4, 6.6, 0.8);
+  p.fill(kTeal);
+}
+
+void cart(Painter& p) {
+  // The shaft the stall is pulled by, resting on its little stand.
+  p.rounded_rect(-54, -11, 20, 1.8, 0.9);
+  p.fill(Paint::linear(0, -11, 0, -9.2, kWoodLight, kWoodDark));
+  p.rect(-51.5, -9.6, 1.4, 9.6);
+  p.fill(kWoodDark);
+  board(p, -37, -22.5, 74, 17.5, 1.5, kWood);
+  p.set_mode(Mode::Atop);
+  for (int k = -3; k <= 3; ++k) {
+    p.line(k * 10.5, -22.5, k * 10.5, -5);
+    p.stroke(kWoodDark.with_alpha(0.45), 0.5);
+  }
+  p.set_mode(Mode::Over);
+  // The painted front panel: a red sun over a wave.
+  p.rounded_rect(-13, -20.5, 26, 12.5, 1.5);
+  p.fill(kCreamLight);
+  p.rounded_rect(-13, -20.5, 26, 12.5, 1.5);
+  p.stroke(kWoodDark, 0.6);
+  p.circle(0, -15.5, 3.8);
+  p.fill(kSun);
+  p.begin_path();
+  p.move_to(-11, -10.5);
+  p.quad_to(-7.5, -13.5, -4, -10.5);
+  p.quad_to(-0.5, -13.5, 3, -10.5);
+  p.quad_to(6.5, -13.5, 10, -10.5);
+  p.stroke(kTeal, 1.1);
+  board(p, -44, -26, 88, 3.6, 1.2, kWoodLight);
+  wheel(p, -29, -7, 7, 0.3);
+  wheel(p, 29, -7, 7, 0.9);
+}
+
+// The pot at the right end of the counter; its steam leaves the lid at (40, -32).
+void pot(Painter& p) {
+  p.ellipse(40, -28.6, 5.6, 3.2);
+  p.fill(Paint::linear(34, 0, 46, 0, kSteelLight, kNight));
+  p.rounded_rect(34.2, -31.4, 11.6, 1.6, 0.8);
+  p.fill(kSteel);
+  p.ellipse(40, -31.6, 4.6, 1.1);
+  p.fill(kSteelLight);
+  p.circle(40, -32.6, 0.8);
+  p.fill(kWood);
+}
+
+// Three wisps of steam rising from the pot, twice round each idle cycle.
+void steam(Painter& p, double t) {
+  for (int k = 0; k < 3; ++k) {
+    const double u = std::fmod(2 * t + k / 3.0, 1.0);
+    const double cy = -33 - 26 * u;
+    const double cx = 40 + 2.5 * std::sin(u * 2 * kPi + k) + 5 * u;
+    const double r = 1.3 + 3.4 * u;
+    const double a = 0.55 * (1 - u) * smoothstep(0, 0.15, u);
+    p.circle(cx, cy, r);
+    p.fill(Paint::radial(cx, cy, r, kCreamLight.with_alpha(a), kCreamLight.with_alpha(0)));
+  }
+}
+
+constexpr double kStallW = 112, kStallH = 66;
+constexpr int kStallFrames = 61;
+
+void paint_yatai1(eng::Pixmap& target, double density, int frame) {
+  Painter p(target, density);
+  p.translate(kStallW / 2, kStallH);
+  const double t = static_cast<double>(frame) / kStallFrames;
+  const double lift = roof_lift(frame);
+  interior(p, lift, std::sin(t * 6 * kPi) * std::sin(t * 10 * kPi));
+  for (const double side : {-1.0, 1.0}) {
+    p.rect(side * 36.5 - 1.5, -48 - lift, 3, 23);
+    p.fill(Paint::linear(side * 36.5 - 1.5, 0, side * 36.5 + 1.5, 0, kWoodLight, kWoodDark));
+  }
+  noren(p, lift, 0.8 * std::sin(2 * kPi * t));
+  cart(p);
+  pot(p);
+  roof(p, lift);
+  steam(p, t);
+}
+
+// --- the gantry on the roof, its sign, hook and claw ornament ---
+
+// Lacquered like a shrine gate: two legs, a tie beam and a top beam turned up at the ends.
+void paint_puentemenu(eng::Pixmap& target, double density, int) {
+  Painter p(target, density);
+  for (const double side : {-1.0, 1.0}) {
+    p.begin_path();
+    p.move_to(26 + side * 6, 22);
+    p.line_to(26 + side * 8.4, 22);
+    p.line_to(26 + side * 17.2, 4);
+    p.line_to(26 + side * 14.8, 4);
+    p.close();
+    p.fill(Paint::linear(0, 4, 0, 22, kLacquer, kLacquerDark));
+  }
+  p.rounded_rect(4, 8, 44, 2.4, 0.8);
+  p.fill(Paint::linear(0, 8, 0, 10.4, kLacquer, kLacquerDark));
+  p.begin_path();
+  p.move_to(0.5, 1.2);
+  p.quad_to(14, 3.4, 26, 3.2);
+  p.quad_to(38, 3.4, 51.5, 1.2);
+  p.line_to(50.5, 4.6);
+  p.quad_to(38, 6, 26, 5.8);
+  p.quad_to(14, 6, 1.5, 4.6);
+  p.close();
+  p.fill(Paint::linear(0, 1, 0, 6, kNight, kTeal));
+  p.rect(24.8, 5.6, 2.4, 2.6);
+  p.fill(kLacquerDark);
+}
+
+void paint_basemenu(eng::Pixmap& target, double density, int) {
+  Painter p(target, density);
+  p.ellipse(10, 3.4, 9.6, 1.8);
+  p.fill(Paint::linear(0, 1.6, 0, 5.2, kSteelLight, kNight));
+  p.rounded_rect(3, 0.6, 14, 2.8, 1.2);
+  p.fill(Paint::linear(0, 0.6, 0, 3.4, kGold, kGoldDark));
+  for (const double bx : {5.0, 10.0, 15.0}) bolt(p, bx, 3.8, 0.55);
+}
+
+void paint_enganchemenu(eng::Pixmap& target, double density, int) {
+  Painter p(target, density);
+  p.rounded_rect(0.5, 0, 5, 2.6, 1);
+  p.fill(Paint::linear(0, 0, 0, 2.6, kSteelLight, kSteel));
+  p.circle(3, 3.2, 1.1);
+  p.stroke(kGoldDark, 0.55);
+}
+
+// A tiny brass claw hanging from its pivot at (5, 0).
+void paint_ganchobase1(eng::Pixmap& target, double density, int) {
+  Painter p(target, density);
+  p.rect(4.5, 0, 1, 2.4);
+  p.fill(kSteel);
+  p.rounded_rect(2, 2, 6, 2.6, 1);
+  p.fill(Paint::linear(0, 2, 0, 4.6, kGold, kGoldDark));
+  for (const double side : {-1.0, 1.0}) {
+    p.begin_path();
+    p.move_to(5 + side * 1.6, 4.2);
+    p.cubic_to(5 + side * 5.2, 5, 5 + side * 5, 8, 5 + side * 1.4, 9.2);
+    p.stroke(kGoldDark, 1.1);
+    p.stroke(kGold, 0.55);
+  }
+  p.circle(5, 3.2, 0.6);
+  p.fill(kCreamLight);
+}
+
+// The stall's signboard: the game's name in two brush lines on dark wood.
+void paint_tablamenu(eng::Pixmap& target, double density, int) {
+  Painter p(target, density);
+  p.rounded_rect(0.6, 0.6, 54.8, 14.8, 2.2);
+  p.fill(kWoodDark);
+  p.rounded_rect(1.6, 1.6, 52.8, 12.8, 1.6);
+  p.fill(Paint::linear(0, 1.6, 0, 14.4, darken(kWood, 0.25), darken(kWood, 0.5)));
+  lettering(p, "YATAI", 28, 2.6, 5.2, 0.7, kCreamLight, darken(kWood, 0.4));
+  lettering(p, "CRANE", 28, 8.4, 4.6, 0.6, kGold, darken(kWood, 0.4));
+  for (const double bx : {3.6, 52.4}) {
+    bolt(p, bx, 3.6, 0.7, kGold);
+    bolt(p, bx, 12.4, 0.7, kGold);
+  }
+}
+
+// A golden ridge fish, head down on the ridge and tail curled up, facing right.
+void paint_menutran(eng::Pixmap& target, double density, int) {
+  Painter p(target, density);
+  p.begin_path();
+  p.move_to(10.8, 11.6);
+  p.cubic_to(11.8, 7.6, 9, 4.4, 5.4, 3.4);
+  p.cubic_to(3.2, 2.8, 2.2, 1.6, 2.6, 0.6);
+  p.line_to(1.2, 3.2);
+  p.cubic_to(1.6, 6.2, 4.8, 7.6, 6.4, 10.4);
+  p.quad_to(7.2, 12.4, 9.2, 12.6);
+  p.close();
+  p.fill(Paint::linear(2, 0, 11, 12, kGold, kGoldDark));
+  // The tail fin fanning out at the top.
+  p.begin_path();
+  p.move_to(2.6, 1.2);
+  p.quad_to(0.2, -0.2, 0.6, 2.4);
+  p.quad_to(2.6, 3.4, 4.2, 2.4);
+  p.close();
+  p.fill(kGold);
+  p.set_mode(Mode::Atop);
+  for (int k = 0; k < 4; ++k) {
+    const double cx = 9.4 - k * 1.3, cy = 9.6 - k * 1.6;
+    p.arc(cx, cy, 1.1, 200, 340);
+    p.stroke(kGoldDark.with_alpha(0.7), 0.3);
+  }
+  p.ellipse(8, 6.4, 3.4, 1.4);
+  p.fill(kCreamLight.with_alpha(0.4));
+  p.set_mode(Mode::Over);
+  p.circle(10, 10.6, 0.7);
+  p.fill(kNight);
+  p.begin_path();
+  p.move_to(7, 8.6);
+  p.quad_to(5.4, 9.8, 5.6, 11.4);
+  p.stroke(kGoldDark, 0.6);
+}
+
+// --- what the stall unfolds into ---
+
+// The right arm, hinged at the origin (3, 36): a steel lattice that swings up and slides out
+// to full length over the 17 frames.
+constexpr int kArmFrames = 17;
+constexpr double kArmOx = 3, kArmOy = 36;
+
+void paint_brazomenu(eng::Pixmap& target, double density, int frame) {
+  Painter p(target, density);
+  const double t = smoothstep(0, 1, progress(frame, kArmFrames));
+  const double len = 14 + 20 * t;
+  p.translate(kArmOx, kArmOy);
+  p.rotate(6 + 52 * t);
+  p.rounded_rect(0, -2.4, len, 4.8, 1.6);
+  p.fill(Paint::linear(0, -2.4, 0, 2.4, kSteelLight, kSteel));
+  p.set_mode(Mode::Atop);
+  for (double x = 2; x + 3 < len; x += 4) {
+    p.line(x, -1.6, x + 2, 1.6);
+    p.line(x + 2, 1.6, x + 4, -1.6);
+    p.stroke(kNight.with_alpha(0.55), 0.5);
+  }
+  p.rect(0, -2.4, len, 0.8);
+  p.fill(kWarm.with_alpha(0.4));
+  p.set_mode(Mode::Over);
+  p.rounded_rect(len - 3, -2.9, 3.6, 5.8, 1.2);
+  p.fill(kSun);
+  bolt(p, 0, 0, 1.7);
+  bolt(p, len - 1.2, 0, 1);
+}
+
+// The crane's head block, origin at its bottom centre (20, 14).
+void paint_cabezal(eng::Pixmap& target, double density, int) {
+  Painter p(target, density);
+  p.rounded_rect(1, 2, 38, 12, 3);
+  p.fill(Paint::linear(0, 2, 0, 14, kSteelLight, kSteel));
+  p.rounded_rect(6, 0.4, 28, 3.4, 1.4);
+  p.fill(Paint::linear(0, 0.4, 0, 3.8, kSteelLight, kNight));
+  p.rect(1, 8, 38, 2.2);
+  p.fill(kSun);
+  p.circle(20, 6.4, 3);
+  p.fill(kNight);
+  p.circle(20, 6.4, 2);
+  p.fill(Paint::radial(19.4, 5.8, 2, kCreamLight, kGlow));
+  for (const double bx : {5.0, 35.0}) bolt(p, bx, 5.2, 0.9);
+  p.rect(1, 12.8, 38, 1.2);
+  p.fill(kNight.with_alpha(0.5));
+}
+
+// The head's clamp jaws. The left one hangs from its top-right corner, the right one from its
+// top-left, and they close on the arms' ends.
+void jaw(Painter& p, double side) {
+  p.save();
+  p.translate(side < 0 ? 14 : 0, 0);
+  p.scale(side, 1);
+  p.begin_path();
+  p.move_to(0, 0);
+  p.line_to(9, 0);
+  p.quad_to(13.4, 0.6, 13.4, 5);
+  p.line_to(12, 17);
+  p.quad_to(11.6, 19.4, 9.4, 19.4);
+  p.line_to(6.8, 19.4);
+  p.line_to(8.6, 7);
+  p.quad_to(8.4, 4.4, 5, 4.4);
+  p.line_to(0, 4.4);
+  p.close();
+  p.fill(Paint::linear(0, 0, 13, 0, kSteelLight, kSteel));
+  p.rect(0, 1.4, 12, 1.4);
+  p.fill(kSun);
+  bolt(p, 10.4, 3.6, 1);
+  p.restore();
+}
+
+void paint_cabezaleng1(eng::Pixmap& target, double density, int) {
+  Painter p(target, density);
+  jaw(p, -1);
+}
+
+void paint_cabezaleng2(eng::Pixmap& target, double density, int) {
+  Painter p(target, density);
+  jaw(p, 1);
+}
+
+// A small red paper lantern hanging from its top centre (3.5, 0).
+void paint_farolmenu(eng::Pixmap& target, double density, int) {
+  Painter p(target, density);
+  p.line(3.5, 0, 3.5, 2);
+  p.stroke(kNight, 0.45);
+  p.ellipse(3.5, 6.4, 5, 5);
+  p.fill(Paint::radial(3.5, 5.4, 6, kGlow.with_alpha(0.35), kGlow.with_alpha(0)));
+  p.rounded_rect(1.8, 1.8, 3.4, 1.2, 0.4);
+  p.fill(kNight);
+  p.ellipse(3.5, 6.4, 3.1, 3.6);
+  p.fill(Paint::radial(3, 5.6, 3.8, kWarm, kSun));
+  p.set_mode(Mode::Atop);
+  for (const double dy : {-1.8, 0.0, 1.8}) {
+    p.line(0, 6.4 + dy, 7, 6.4 + dy);
+    p.stroke(darken(kSun, 0.3).with_alpha(0.5), 0.3);
+  }
+  p.set_mode(Mode::Over);
+  p.rounded_rect(1.8, 9.8, 3.4, 1.1, 0.4);
+  p.fill(kNight);
+  p.line(3.5, 10.8, 3.5, 12.6);
+  p.stroke(kSun, 0.5);
+}
+
+// The street the stall stands on, origin at the kerb's middle (140, 0); it runs off the sides
+// of every title framing. The stall's light pools on it.
+void paint_suelomenu(eng::Pixmap& target, double density, int) {
+  Painter p(target, density);
+  p.rect(0, 0, 280, 50);
+  p.fill(Paint::linear(0, 0, 0, 50, kStone, kStoneDark));
+  p.rect(0, 0, 280, 2.2);
+  p.fill(Paint::linear(0, 0, 0, 2.2, kWoodPale, kStone));
+  p.set_mode(Mode::Atop);
+  for (int row = 0; row < 4; ++row) {
+    const double y0 = 2.2 + row * 12;
+    p.line(0, y0, 280, y0);
+    p.stroke(kStoneDark.with_alpha(0.8), 0.5);
+    for (double x = (row % 2) * 9; x < 280; x += 18) {
+      p.line(x, y0, x, y0 + 12);
+      p.stroke(kStoneDark.with_alpha(0.7), 0.5);
+    }
+  }
+  p.ellipse(140, 2, 70, 14);
+  p.fill(Paint::radial(140, 2, 70, kGlow.with_alpha(0.4), kGlow.with_alpha(0)));
+  p.set_mode(Mode::Over);
+}
+
+// The title logo: a paper scroll between two rods, the name brushed on it, a red seal in the
+// corner. Drawn at half size.
+void paint_logo(eng::Pixmap& target, double density, int) {
+  Painter p(target, density);
+  p.rounded_rect(14, 14, 218, 102, 8);
+  p.fill(kNight.with_alpha(0.25));
+  p.begin_path();
+  p.move_to(12, 10);
+  p.quad_to(120, 4, 228, 10);
+  p.line_to(228, 112);
+  p.quad_to(120, 118, 12, 112);
+  p.close();
+  p.fill(Paint::linear(0, 8, 0, 116, kCreamLight, kCream));
+  p.set_mode(Mode::Atop);
+  for (int k = 0; k < 14; ++k) {
+    const double fy = 14 + k * 7.3, fx = 20 + std::fmod(k * 37.0, 150);
+    p.line(fx, fy, fx + 30 + std::fmod(k * 13.0, 40), fy + 1.5);
+    p.stroke(kWarm.with_alpha(0.18), 0.6);
+  }
+  p.rect(12, 8, 216, 110);
+  p.stroke(kWarm.with_alpha(0.5), 3);
+  p.set_mode(Mode::Over);
+  lettering(p, "YATAI", 118, 16, 46, 5, Paint::linear(0, 16, 0, 62, kInk, kNight), kCreamLight);
+  lettering(p, "CRANE", 112, 70, 34, 5, Paint::linear(0, 70, 0, 104, kSun, kLacquerDark),
+            kCreamLight);
+  // The seal: a little claw in a red square.
+  p.rounded_rect(196, 78, 22, 22, 2.5);
+  p.fill(kLacquer);
+  p.rounded_rect(198.5, 80.5, 17, 17, 1.5);
+  p.stroke(kCreamLight, 1);
+  p.line(207, 82.5, 207, 86.5);
+  p.stroke(kCreamLight, 1.2);
+  for (const double side : {-1.0, 1.0}) {
+    p.begin_path();
+    p.move_to(207 + side * 1.4, 87);
+    p.cubic_to(207 + side * 6.5, 88, 207 + side * 6, 93, 207 + side * 1.8, 95);
+    p.stroke(kCreamLight, 1.3);
+  }
+  // The rods the scroll hangs between.
+  for (const double rx : {9.0, 231.0}) {
+    p.rounded_rect(rx - 3.5, 2, 7, 120, 3.5);
+    p.fill(Paint::linear(rx - 3.5, 0, rx + 3.5, 0, kWoodLight, kWoodDark));
+    for (const double ry : {2.0, 115.0}) {
+      p.rounded_rect(rx - 4.5, ry, 9, 7, 2.5);
+      p.fill(Paint::linear(0, ry, 0, ry + 7, kGold, kGoldDark));
+    }
+  }
+}
+
+const SpriteDef kTitle[] = {
+    // The closed stall, origin at its bottom centre, one frame per step of its idle cycle
+    // (0..60). Its lantern hangs 43 left and 43 up, its pot steams 40 right and 32 up, like
+    // the open stall it becomes.
+    {"spr_yatai1", kStallFrames, kStallW, kStallH, kStallW / 2, kStallH, {}, paint_yatai1},
+    // The roof's gantry (origin at its feet), its turntable base (bottom centre), the sign
+    // (centred), the hook under the tie beam (top centre) and the claw ornament (its pivot).
+    {"spr_puentemenu", 1, 52, 22, 26, 22, {}, paint_puentemenu, 8},
+    {"spr_basemenu", 1, 20, 6, 10, 6, {}, paint_basemenu, 8},
+    {"spr_tablamenu", 1, 56, 16, 28, 8, {}, paint_tablamenu, 8},
+    {"spr_enganchemenu", 1, 6, 5, 3, 0, {}, paint_enganchemenu, 8},
+    {"spr_ganchobase1", 1, 10, 10, 5, 0, {}, paint_ganchobase1, 8},
+    // A ridge fish, centred: the stall's end pieces that fly off (menutran).
+    {"spr_menutran", 1, 12, 13, 6, 6.5, {}, paint_menutran, 8},
+    // The unfolding arm (the left one is it mirrored), origin at its hinge.
+    {"spr_brazomenu", kArmFrames, 40, 40, kArmOx, kArmOy, {}, paint_brazomenu, 6},
+    // The head block (bottom centre) and its two jaws (hung from their inner top corners).
+    {"spr_cabezal", 1, 40, 14, 20, 14, {}, paint_cabezal, 8},
+    {"spr_cabezaleng1", 1, 14, 20, 14, 0, {}, paint_cabezaleng1, 8},
+    {"spr_cabezaleng2", 1, 14, 20, 0, 0, {}, paint_cabezaleng2, 8},
+    {"spr_farolmenu", 1, 7, 13, 3.5, 0, {}, paint_farolmenu, 8},
+    {"spr_suelomenu", 1, 280, 50, 140, 0, {}, paint_suelomenu},
+    {"spr_logo", 1, 240, 124, 120, 62, {}, paint_logo},
+};
+
+}  // namespace
+
+std::span<const SpriteDef> title_sprites() { return kTitle; }
+
+}  // namespace art

@@ -12,7 +12,7 @@ namespace {
 // so both take the same time.
 eng::Path tran_flight(double side) {
   constexpr int kSteps = 16;
-  constexpr double kOut = 85, kUp = 120, kDrop = 190;
+  constexpr double kOut = 65, kUp = 70, kDrop = 120;
   eng::Path p;
   for (int i = 0; i <= kSteps; ++i) {
     const double t = static_cast<double>(i) / kSteps;

@@ -13,6 +13,7 @@ namespace game {
 
 namespace {
 constexpr double kLampW = 11, kLampH = 19;
+constexpr double kLampAbove = 9;  // the lamp's picture starts this far above its centre
 // The band slides up across the lamp from this far down.
 constexpr double kBandStart = 129;
 }  // namespace
@@ -118,7 +119,7 @@ void efectoencender::on_draw() {
   eng::World& w = world();
   eng::Canvas& c = w.canvas();
   if (c.image_exists(surf_brillo))
-    c.image(surf_brillo, x - kLampW / 2, y - kLampH / 2, 1, 1, 0, eng::kWhite, 0.8);
+    c.image(surf_brillo, x - kLampW / 2, y - kLampAbove, 1, 1, 0, eng::kWhite, 0.8);
   const fondo* f = w.find<fondo>();
   if (f && f->combo == 3) {
     const gancho2* claw = w.find<gancho2>();

@@ -25,8 +25,8 @@ class efectoencender : public eng::Object {
   void on_draw() override;
   void write_fields(eng::JsonWriter& w) const override;
 
-  // The centre of the lamp of charge k (1..3), leaning and bobbing with the crane: the sweep
-  // image (11 x 19) is drawn centred on it.
+  // The centre of the lamp of charge k (1..3), leaning and bobbing with the crane, where the
+  // flares shine. The sweep image (11 x 19) lies on the lamp's picture, its top 9 units up.
   static double lamp_x(int k, double rot);
   static double lamp_y(int k, double movi);
 

@@ -31,8 +31,9 @@ constexpr double kStackY = 663, kStackGap = 17, kLevelY = 559, kLevelGap = 41;
 constexpr double kPeelStop = 24;  // each segment peels 24 further than the one below it
 constexpr double kStackX = 64;
 constexpr double kFoldedTurn = 45;
-// In phase 3 the supports rise from below the floor by this extra, then the segments spread.
-constexpr double kSupportsRise = 18, kSupportsDepth = 190;
+// Until phase 3 the frame waits below the floor; it rises by this extra, then the segments
+// spread. The end rollers ride on their segments all along.
+constexpr double kFrameRise = 18, kFrameDepth = 200;
 
 double width(const eng::Canvas& c, const char* name) { return c.sprites().get(spr(name)).w; }
 
@@ -47,34 +48,31 @@ double progress(int modo, double extra) {
 double stack_y(int level) { return kStackY - kStackGap * level; }
 double level_y(int level) { return kLevelY - kLevelGap * level; }
 
-// How far below their places the supports still stand.
-double supports_drop(int modo, double extra) {
-  if (modo < 3) return kSupportsDepth;
-  if (modo > 3) return 0;
-  return kSupportsDepth * (1 - std::min(extra / kSupportsRise, 1.0));
-}
-
 }  // namespace
 
 BeltPose unfolding_pose(int modo, double extra) {
-  BeltPose p{{}, kStackX, kStackX, kFoldedTurn};
+  BeltPose p{{}, kStackX, kStackX, kFoldedTurn, kFrameDepth};
   const double t = modo >= 1 && modo <= 4 ? progress(modo, extra) : 0;
+  const double rise = stack_y(0) - level_y(0);  // the stack rises until its bottom is in place
   for (int i = 0; i < 5; ++i) {
-    const double peeled = stack_y(i) - (stack_y(0) - level_y(0));
+    double& y = p.y[static_cast<size_t>(i)];
     switch (modo) {
-      case 0: p.y[i] = stack_y(i); break;
-      case 1: p.y[i] = stack_y(i) - (stack_y(0) - level_y(0)) * t; break;
-      // The top segment peels all the way; each one below stops 24 sooner.
-      case 2: p.y[i] = peeled - std::min(kPeelStop * 4 * t, kPeelStop * i); break;
-      case 3: p.y[i] = level_y(i); break;
-      default: p.y[i] = level_y(i) + (kPlayBelts.y[static_cast<size_t>(i)] - level_y(i)) * t;
+      case 0: y = stack_y(i); break;
+      case 1: y = stack_y(i) - rise * t; break;
+      // The top segment peels all the way; each one below it stops 24 sooner.
+      case 2: y = stack_y(i) - rise - std::min(kPeelStop * 4 * t, kPeelStop * i); break;
+      case 3: y = level_y(i); break;
+      default: y = level_y(i) + (kPlayBelts.y[static_cast<size_t>(i)] - level_y(i)) * t;
     }
   }
   if (modo == 3) {
-    const double spread = std::clamp((extra - kSupportsRise) / (45 - kSupportsRise), 0.0, 1.0);
+    p.frame_drop = kFrameDepth * (1 - std::min(extra / kFrameRise, 1.0));
+    const double spread = std::clamp(
+        (extra - kFrameRise) / (phase_end(kUnfoldPhases[3]) - kFrameRise), 0.0, 1.0);
     p.right_x = kStackX + (kPlayBelts.right_x - kStackX) * spread;
     p.left_x = kStackX + (kPlayBelts.left_x - kStackX) * spread;
   } else if (modo >= 4) {
+    p.frame_drop = 0;
     p.right_x = kPlayBelts.right_x;
     p.left_x = kPlayBelts.left_x;
     p.end_turn = kFoldedTurn * (1 - t);
@@ -82,35 +80,35 @@ BeltPose unfolding_pose(int modo, double extra) {
   return p;
 }
 
-void draw_belt_supports(eng::Canvas& c, double dx, double dy, const BeltPose& pose) {
+void draw_belt_supports(eng::Canvas& c, const BeltPose& pose) {
   const double right_w = width(c, "spr_cinta2"), left_w = width(c, "spr_cinta");
-  const double left_leg = pose.right_x + kOuterLegInset + dx;
-  const double right_leg = pose.left_x + left_w - kOuterLegInset + dx;
-  const double middle_leg = kMiddleLegX + dx;
-  const double top_right_belt = pose.y[4] + dy, top_left_belt = pose.y[3] + dy;
+  const double left_leg = pose.right_x + kOuterLegInset;
+  const double right_leg = pose.left_x + left_w - kOuterLegInset;
+  const double drop = pose.frame_drop;
+  const double floor = kFloor + drop;
 
-  c.rect(left_leg - kOuterLegW / 2, top_right_belt + kLegTop, left_leg + kOuterLegW / 2,
-         kFloor + dy, kSteel);
-  c.rect(right_leg - kOuterLegW / 2, top_left_belt + kLegTop, right_leg + kOuterLegW / 2,
-         kFloor + dy, kSteel);
-  c.rect(middle_leg - kMiddleLegW / 2, top_right_belt + kLegTop, middle_leg + kMiddleLegW / 2,
-         kFloor + dy, kSteel);
+  c.rect(left_leg - kOuterLegW / 2, pose.y[4] + drop + kLegTop, left_leg + kOuterLegW / 2, floor,
+         kSteel);
+  c.rect(right_leg - kOuterLegW / 2, pose.y[3] + drop + kLegTop, right_leg + kOuterLegW / 2,
+         floor, kSteel);
+  c.rect(kMiddleLegX - kMiddleLegW / 2, pose.y[4] + drop + kLegTop, kMiddleLegX + kMiddleLegW / 2,
+         floor, kSteel);
 
+  const int roller = spr("spr_soportecintas3");
   for (int i = 0; i < 5; ++i) {
     const bool right = i % 2 == 0;
-    const double y = pose.y[static_cast<size_t>(i)] + dy;
-    // The cross bar from the belt's leg to the middle one, and the cradle on its leg.
-    const double leg = right ? left_leg : right_leg;
-    c.rect(std::min(leg, middle_leg), y + kBarTop, std::max(leg, middle_leg), y + kBarBottom,
+    const double y = pose.y[static_cast<size_t>(i)];
+    // The cross bar from the belt's leg to the middle one, the cradle on its leg, the collar.
+    const double leg = right ? left_leg : right_leg, fy = y + drop;
+    c.rect(std::min(leg, kMiddleLegX), fy + kBarTop, std::max(leg, kMiddleLegX), fy + kBarBottom,
            kSteel);
-    c.sprite(spr(right ? "spr_soportecintas1a" : "spr_soportecintas1b"), 0, leg, y + kLegTop);
-    c.sprite(spr("spr_soportecintas2"), 0, middle_leg, y + kCollarY);
+    c.sprite(spr(right ? "spr_soportecintas1a" : "spr_soportecintas1b"), 0, leg, fy + kLegTop);
+    c.sprite(spr("spr_soportecintas2"), 0, kMiddleLegX, fy + kCollarY);
     // The end roller at the downstream end, where pieces hop off.
-    const int roller = spr("spr_soportecintas3");
     if (right) {
-      c.sprite(roller, 0, pose.right_x + right_w - kAxleY + dx, y + kAxleY, 1, 1, pose.end_turn);
+      c.sprite(roller, 0, pose.right_x + right_w - kAxleY, y + kAxleY, 1, 1, pose.end_turn);
     } else {
-      c.sprite(roller, 0, pose.left_x + kAxleY + dx, y + kAxleY, -1, 1, -pose.end_turn);
+      c.sprite(roller, 0, pose.left_x + kAxleY, y + kAxleY, -1, 1, -pose.end_turn);
     }
   }
 }
@@ -138,11 +136,12 @@ void trancintas::on_step() {
   remove();
 }
 
-// The belts at rest, as their head blocks draw them, over the supports once they have risen.
+// The belts as their head blocks draw them at rest (frame 7 of the right-running image runs
+// backwards), over their supports.
 void trancintas::on_draw() {
   eng::Canvas& c = world().canvas();
   const BeltPose pose = unfolding_pose(modo, extra);
-  if (modo >= 3) draw_belt_supports(c, 0, supports_drop(modo, extra), pose);
+  draw_belt_supports(c, pose);
   for (int i = 0; i < 5; ++i) {
     const double y = pose.y[static_cast<size_t>(i)];
     if (i % 2 == 0) {

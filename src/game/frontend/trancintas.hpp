@@ -14,21 +14,23 @@ class Canvas;
 namespace game {
 
 // Where the belt machine stands: the y each belt's image is drawn at (bottom belt first), the
-// x the right- and left-running belts are drawn from, and the end rollers' turn from level
-// (degrees; the right-running belts' ends turn up by it, the left-running ones mirror them).
+// x the right- and left-running belts are drawn from, the end rollers' turn from level
+// (degrees counter-clockwise on the right-running belts' ends, mirrored on the others) and how
+// far the frame (legs, cross bars, cradles, collars) still stands below its place.
 struct BeltPose {
   std::array<double, 5> y;
   double right_x, left_x;
   double end_turn;
+  double frame_drop;
 };
 
 // The machine in play: each belt drawn 1 unit below its surface, as the belts draw themselves.
-inline constexpr BeltPose kPlayBelts{{558, 503, 447, 391, 335}, 42, 86, 0};
+inline constexpr BeltPose kPlayBelts{{558, 503, 447, 391, 335}, 42, 86, 0, 0};
 
-// The supports under the belts of `pose`, shifted by (dx, dy): the legs from the floor, the
-// cross bars under each belt, the cradles and collars that hold the belts, and the end rollers.
-// The stage object draws them in play with draw_belt_supports(canvas, 0, 0).
-void draw_belt_supports(eng::Canvas& c, double dx, double dy, const BeltPose& pose = kPlayBelts);
+// The supports of the belts in a pose: the legs from the floor, a cross bar under each belt,
+// the cradles and collars that hold the belts, and the end rollers at the belts' downstream
+// ends. The stage object draws them in play with draw_belt_supports(canvas).
+void draw_belt_supports(eng::Canvas& c, const BeltPose& pose = kPlayBelts);
 
 // The unfolding's phases, each adding its step to `extra` while it is below the limit and
 // ending in the frame in which one more step would reach the limit.

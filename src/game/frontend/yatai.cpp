@@ -1,7 +1,11 @@
 #include "game/frontend/yatai.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <numbers>
+#include <string_view>
 
+#include "engine/canvas.hpp"
 #include "engine/json.hpp"
 #include "engine/world.hpp"
 #include "game/core/assets.hpp"
@@ -17,9 +21,11 @@
 #include "game/play/gancho2.hpp"
 #include "game/play/transportar_dcha.hpp"
 #include "game/play/transportar_izda.hpp"
+#include "game/stage/base.hpp"
 #include "game/stage/bol.hpp"
 #include "game/stage/dragon.hpp"
 #include "game/stage/farol.hpp"
+#include "game/stage/fondo.hpp"
 #include "game/stage/humo.hpp"
 #include "game/stage/object33.hpp"
 #include "game/stage/puntocuerda.hpp"
@@ -265,6 +271,260 @@ void yatai::write_fields(eng::JsonWriter& w) const {
   w.field("mus", mus).field("modo", modo).field("colocar", colocar).field("imagen", imagen);
   w.field("imagen2", imagen2).field("extra", extra).field("swingclaw", swingclaw);
   w.field("angle", angle).field("click", click);
+}
+
+// --- drawing ---
+
+namespace {
+
+// Where the title's parts stand, in units up from the stall's origin (its bottom centre).
+constexpr double kPostXs[3] = {-26, 0, 26};
+constexpr double kRidge = 57;      // the turntable's foot
+constexpr double kGantryFoot = 61;  // the gantry stands on the turntable
+constexpr double kGantryH = 21;     // up to the top of its top beam
+constexpr double kSignHalf = 8;     // the sign sits on the top beam
+constexpr double kHookY = 72.5;     // under the tie beam
+constexpr double kOrnamentY = 69;   // the ornament's pivot
+constexpr double kFishY = 64;       // the ridge fish, where their menutran fly from
+constexpr double kFishLeft = -17, kFishRight = 16;
+constexpr double kArmX = 26, kArmY = 58;  // the arms' hinges, where the inner struts' are
+constexpr double kHeadY = 97;       // the head block's foot once closed
+constexpr double kHeadDrop = 60;    // how far above it the head starts
+constexpr double kJawX = 4, kJawOpen = 18;
+constexpr double kTitleSignX = -6, kTitleSignY = 119;
+constexpr double kLanternXs[3] = {-20, -6, 8};  // where the charge lamps will be
+constexpr double kFloorTop = 551;
+constexpr double kLogoX = 240, kLogoY = 400, kLogoHideY = 445;
+constexpr double kPromptX = 240, kPromptY = 445;
+constexpr eng::Color kPrompt{255, 239, 204};
+constexpr eng::Color kPost{71, 78, 88};
+
+// The crane of the play screen as the assembly leaves it, moved by:
+struct Assembly {
+  double dy = 0;          // the rise still to go
+  double top_drop = 0;    // the crane's top still telescoped into the stall
+  double jib_out = 1;     // 0: the jib's side pieces gathered on its middle, 1: in place
+  double weight = 1;      // 0: the counterweight still up out of sight, 1: hanging
+  double slide = 0;       // the counterweight and cable bracket's last slide in
+  double strut_fold = 0;  // degrees the struts still lean out
+  bool shiba = false;
+};
+
+bool named(const crane::Piece& p, std::initializer_list<std::string_view> names) {
+  for (std::string_view n : names)
+    if (n == p.sprite) return true;
+  return false;
+}
+
+double deg(double a) { return a * std::numbers::pi / 180; }
+
+// Where the stage object puts a crane piece's origin at lean r and bob m, and its turn.
+// Kept in step with fondo's own placement.
+eng::Vec2 placed(const crane::Piece& p, double px, double py, double r, double m, double& angle) {
+  double x = px, y = py;
+  angle = 0;
+  switch (p.turn) {
+    case crane::Turn::None:
+      break;
+    case crane::Turn::Lean:
+      angle = r;
+      break;
+    case crane::Turn::Spin:
+      break;
+    case crane::Turn::Jib: {
+      const double dx = x - crane::kPivotX, dy = y - crane::kPivotY;
+      const double c = std::cos(deg(r)), s = std::sin(deg(r));
+      x = crane::kPivotX + dx * c + dy * s;
+      y = crane::kPivotY - dx * s + dy * c;
+      angle = r;
+      break;
+    }
+  }
+  return {x - p.lean * r, y + p.bob * m};
+}
+
+void draw_pieces(eng::World& w, std::span<const crane::Piece> pieces, const Assembly& a,
+                 double r, double m, double turn) {
+  eng::Canvas& cv = w.canvas();
+  for (const crane::Piece& p : pieces) {
+    const int s = spr(p.sprite);
+    double px = p.x, py = p.y + a.dy, extra_turn = 0;
+    if (named(p, {"spr_pieza1x", "spr_pieza2x", "spr_pieza3x", "spr_sobrecarga", "spr_tubo1",
+                  "spr_motor1", "spr_enganchex", "spr_pieza5b", "spr_pieza1b", "spr_pieza2b",
+                  "spr_pieza3b", "spr_piezacentrob"}))
+      py += a.top_drop;
+    if (named(p, {"spr_pieza1x", "spr_pieza2x", "spr_pieza3x", "spr_pieza5b", "spr_pieza1b",
+                  "spr_pieza2b", "spr_pieza3b"})) {
+      // Folded, a side piece sits centred on the jib's middle clamp.
+      constexpr double kMiddle = 242;
+      const double home = kMiddle - w.sprites().get(s).w / 2;
+      px = home + (px - home) * a.jib_out;
+    }
+    if (named(p, {"spr_sobrecarga"})) {
+      if (a.weight <= 0) continue;
+      py -= 60 * (1 - a.weight);
+    }
+    if (named(p, {"spr_sobrecarga", "spr_enganchex"})) px += a.slide;
+    if (named(p, {"spr_diago1", "spr_diago2"})) extra_turn = a.strut_fold;
+    if (named(p, {"spr_diago3", "spr_diago4"})) extra_turn = -a.strut_fold;
+    double angle = 0;
+    const eng::Vec2 at = placed(p, px, py, r, m, angle);
+    if (p.turn == crane::Turn::Spin) angle = 4 * turn;
+    cv.sprite(s, 0, at.x, at.y, 1, 1, angle + extra_turn);
+  }
+}
+
+}  // namespace
+
+void yatai::on_draw() {
+  eng::World& w = world();
+  eng::Canvas& cv = w.canvas();
+  // The posts stand on the ridge in every state; the crane's joints cover them in the end.
+  for (const double px : kPostXs)
+    cv.rect(x + px - 1, y - kRidge - 5 - extra, x + px + 1, y - kRidge - extra, kPost);
+  if (modo > -7 || (modo == -7 && y > kLogoHideY))
+    cv.sprite(spr("spr_logo"), 0, kLogoX, kLogoY, 0.5, 0.5, 0, eng::kWhite, 0.9);
+  if (modo >= -7) cv.sprite(spr("spr_suelomenu"), 0, 240, kFloorTop + (kFloorY - y));
+  if (modo == 0) {
+    draw_idle();
+  } else if (modo >= -3) {
+    draw_folding();
+  } else if (modo >= -6 || (modo == -7 && colocar < 37)) {
+    draw_head();
+  } else {
+    draw_crane();
+  }
+}
+
+void yatai::draw_idle() const {
+  eng::Canvas& cv = world().canvas();
+  const double top = y - extra;
+  cv.sprite(spr("spr_yatai1"), imagen, x, y);
+  cv.sprite(spr("spr_basemenu"), 0, x, top - kRidge);
+  cv.sprite(spr("spr_puentemenu"), 0, x, top - kGantryFoot);
+  cv.sprite(spr("spr_tablamenu"), 0, x, top - kGantryFoot - kGantryH - kSignHalf);
+  cv.sprite(spr("spr_enganchemenu"), 0, x, top - kHookY);
+  cv.sprite(spr("spr_ganchobase1"), 0, x, top - kOrnamentY, 1, 1, angle);
+  const int fish = spr("spr_menutran");
+  cv.sprite(fish, 0, x + kFishLeft, top - kFishY, -1, 1);
+  cv.sprite(fish, 0, x + kFishRight, top - kFishY);
+  // A second copy of the sign leans on the cart by the lantern.
+  cv.sprite(spr("spr_tablamenu"), 0, x - 49, y - 7, 0.45, 0.45, 30);
+  if (swingclaw >= -0.15 && click == 1) {
+    cv.text(fnt("fnt_base"), kPromptX, kPromptY, lang_text(g.idioma, 1), eng::HAlign::Center,
+            eng::VAlign::Middle, 1, 1, 0, kPrompt, 0.65);
+  }
+}
+
+// States -1 to -3: the gantry, its sign and the turntable fold down into the roof, the
+// ornament slides off to the right, the leaning sign slides away; then the arms unfold.
+void yatai::draw_folding() const {
+  eng::World& w = world();
+  eng::Canvas& cv = w.canvas();
+  const double top = y - extra;
+  const double k = modo == -3 ? 1 : std::clamp(colocar / 18, 0.0, 1.0);
+  const double c3 = modo == -3 ? colocar : 0;
+  cv.sprite(spr("spr_yatai1"), imagen, x, y);
+  if (k < 1) {
+    const double stand = 1 - k;
+    cv.sprite(spr("spr_basemenu"), 0, x, top - kRidge, 1, stand);
+    cv.sprite(spr("spr_puentemenu"), 0, x, top - kGantryFoot, 1, stand);
+    cv.sprite(spr("spr_tablamenu"), 0, x, top - kGantryFoot - (kGantryH + kSignHalf) * stand, 1,
+              stand);
+    cv.sprite(spr("spr_enganchemenu"), 0, x, top - kGantryFoot - (kHookY - kGantryFoot) * stand,
+              1, stand);
+    cv.sprite(spr("spr_tablamenu"), 0, x - 49 - 50 * k, y - 7, 0.45, 0.45, 30 + 60 * k,
+              eng::kWhite, stand);
+  }
+  const double ornament_alpha = 1 - c3 / 11;
+  if (ornament_alpha > 0) {
+    const double oy = top - kOrnamentY + (kOrnamentY - kFishY) * k;
+    cv.sprite(spr("spr_ganchobase1"), 0, x + 32 * k + 2 * c3, oy, 1, 1,
+              angle * (1 - k) - 90 * k - 10 * c3, eng::kWhite, ornament_alpha);
+  }
+  // The ridge fish stay until their flying copies show.
+  bool flying = false;
+  for (const menutran* m : w.all<menutran>()) flying = flying || m->visible;
+  if (!flying) {
+    const int fish = spr("spr_menutran");
+    cv.sprite(fish, 0, x + kFishLeft, top - kFishY, -1, 1);
+    cv.sprite(fish, 0, x + kFishRight, top - kFishY);
+  }
+  if (modo == -3) {
+    const int arm = spr("spr_brazomenu");
+    cv.sprite(arm, imagen2 * 2, x - kArmX, top - kArmY);
+    cv.sprite(arm, imagen2 * 2, x + kArmX, top - kArmY, -1, 1);
+  }
+}
+
+// States -5 and -6, and -7 until the stall opens: the head comes down onto the arms, its jaws
+// close on them, the sign drops onto it and the three lanterns swing to rest under it.
+void yatai::draw_head() const {
+  eng::Canvas& cv = world().canvas();
+  const double top = y - extra;
+  const double drop = modo == -5 ? kHeadDrop * (1 - colocar / 22) : 0;
+  const double open = modo == -5 ? kJawOpen : modo == -6 ? colocar : 0;
+  cv.sprite(spr("spr_yatai1"), imagen, x, y);
+  const int arm = spr("spr_brazomenu");
+  cv.sprite(arm, 16, x - kArmX, top - kArmY);
+  cv.sprite(arm, 16, x + kArmX, top - kArmY, -1, 1);
+  const double head = top - kHeadY - drop;
+  cv.sprite(spr("spr_cabezaleng1"), 0, x - kJawX - open, head);
+  cv.sprite(spr("spr_cabezaleng2"), 0, x + kJawX + open, head);
+  cv.sprite(spr("spr_cabezal"), 0, x, head);
+  if (modo == -5) return;
+  const double settle = modo == -6 ? colocar : 0;
+  const double sign_y = top - kTitleSignY - 4 * settle;
+  cv.sprite(spr("spr_tablamenu"), 0, x + kTitleSignX, sign_y);
+  const int lantern = spr("spr_farolmenu");
+  for (int k = 0; k < 3; ++k) {
+    const double swing = 2.5 * settle * std::sin(imagen + 2 * k);
+    cv.sprite(lantern, 0, x + kLanternXs[k], sign_y + kSignHalf, 1, 1, swing);
+  }
+}
+
+// States -7 (once the stall opens) to -10: the play screen's crane, still coming together.
+void yatai::draw_crane() const {
+  eng::World& w = world();
+  eng::Canvas& cv = w.canvas();
+  const gancho2* claw = w.find<gancho2>();
+  const double r = claw ? claw->rot : 0, m = claw ? std::fabs(claw->movi) : 0;
+  const double turn = claw ? claw->swing : 0;
+  constexpr double kStrutFold = 3.2 * 15;
+  Assembly a;
+  a.dy = y - kTopY;
+  a.top_drop = modo == -7 ? 36 : modo == -8 ? std::max(0.0, 136 - colocar) : 0;
+  a.jib_out = modo > -9 ? 0 : modo == -9 ? std::clamp(colocar / 100, 0.0, 1.0) : 1;
+  a.weight = modo > -9 ? 0 : modo == -9 ? std::clamp(colocar / 100, 0.0, 1.0) : 1;
+  a.slide = modo == -10 ? colocar : 0;
+  a.strut_fold = modo == -10 ? 3.2 * colocar : kStrutFold;
+  draw_pieces(w, crane::structure(), a, r, m, turn);
+
+  if (modo <= -8) cv.sprite(spr("spr_shiba"), 0, 240 - 4 * r, 235 + std::fabs(3 * m));
+  const fondo* f = w.find<fondo>();
+  cv.sprite(spr("spr_yatai2"), f ? f->imagen : imagen / 2, crane::kStallX - 4 * r,
+            crane::kStallY + 3 * m + a.dy);
+  // The charge lamps' sign, its three lamps unlit.
+  constexpr double kLampXs[3] = {220, 234, 248};
+  constexpr double kLampY = 121;
+  const double ly = kLampY + 3 * m + a.dy + a.top_drop;
+  cv.sprite(spr("spr_tabla"), 0, kLampXs[1] - 3 * r, ly);
+  for (const double lx : kLampXs)
+    cv.sprite_part(spr("spr_farol4"), 0, 0, 9, 11, 18, lx - 3 * r - 5.5, ly - 9);
+  draw_pieces(w, crane::front_jib(), a, r, m, turn);
+
+  // The bowl and the statue's columns rise 2 units a step into place.
+  if (modo < -7) {
+    const base* b = w.find<base>();
+    const double bx = b ? b->x : 205;
+    const double rise = modo == -8   ? kBowlRiseY + 2 * (136 - colocar)
+                        : modo == -9 ? kBowlRiseY - 2 * colocar
+                                     : kBowlY;
+    const double by = std::max(rise, kBowlY);
+    if (by > kBowlY) cv.sprite(spr("spr_bol"), 0, bx - 1, by);
+    cv.sprite(spr("spr_columna2"), 0, bx + 23, by + 141);
+    cv.sprite(spr("spr_columna1"), 0, bx + 23, by + 142);
+  }
 }
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "game/core/assets.hpp"
 #include "game/core/globals.hpp"
 #include "game/core/save_file.hpp"
+#include "game/fever/transol.hpp"
 #include "game/frontend/reinicio.hpp"
 #include "game/play/gancho2.hpp"
 #include "game/play/sushi.hpp"
@@ -176,12 +177,14 @@ void constructor::on_draw() {
   };
   for (const Band& b : bands) c.line(-2, b.left, b.x2, b.right, b.width, b.colour);
 
+  // While the fever circle grows or shrinks it draws itself, and the director draws no sun.
   const gancho2* claw = world().find<gancho2>();
   const bool fever = claw && claw->gancho == 3;
-  if (!fever) {
+  const transol* sun = world().find<transol>();
+  if (!fever && !sun) {
     c.circle(180, 287, 87, {250, 90, 90}, 0.3);
     c.circle(180, 287, 84, {250, 90, 90}, 1);
-  } else if (!world().exists_named("transol")) {
+  } else if (fever && (!sun || sun->radio == transol::kFull)) {
     c.rect(g.winx - 10, g.winy - 10, g.winx + g.anchura + 10, 600, {250, 90, 90});
     c.circle(180, 287, 87, {240, 219, 192}, 0.3);
     c.circle(180, 287, 84, {240, 219, 192}, 1);

@@ -15,6 +15,11 @@
 #include "game/results/logros.hpp"
 #include "game/stage/fondo.hpp"
 #include "game/stage/screenshake2.hpp"
+#include "game/fever/efecto.hpp"
+#include "game/fever/efectoX.hpp"
+#include "game/fever/pruebacanon.hpp"
+#include "game/fever/pruebatran.hpp"
+#include "game/fever/transol.hpp"
 
 namespace game {
 
@@ -49,13 +54,6 @@ sushi* held_piece(const gancho2& claw) {
 // The cannon steers faster toward the tower's axis the further it is from it.
 double cannon_pace(double x, bool toward_axis) {
   return toward_axis ? 1 + std::fabs(g.guide - x) / 50 : 1;
-}
-
-// Draws a sprite that may not be painted yet; without its row nothing shows.
-void draw_if_painted(eng::World& w, const char* name, double x, double y, double xscale = 1,
-                     double yscale = 1, double angle = 0) {
-  const int id = w.sprites().find(name);
-  if (id >= 0) w.canvas().sprite(id, 0, x, y, xscale, yscale, angle);
 }
 
 }  // namespace
@@ -120,7 +118,7 @@ void gancho2::steer_held(constructor& c, fondo& f) {
   const double v = velocidad;
   switch (gancho) {
     case 3:
-      if (sobre > 0 && !world().exists_named("pruebacanon")) x -= cannon_pace(x, x > g.guide);
+      if (sobre > 0 && !world().exists<pruebacanon>()) x -= cannon_pace(x, x > g.guide);
       break;
     case 0:
       y = ymas;
@@ -279,12 +277,13 @@ void gancho2::offer_recovery() {
   }
   play("snd_reactiva");
   w.create<screenshake2>(x, y);
-  // The recovery ring pair efecto joins here once it exists.
+  w.create<efecto>(x + 9, y + 15);
+  w.create<efecto>(x - 11, y + 15);
 }
 
 void gancho2::fever(constructor& c) {
   hold_timer(c, 2);  // the idle clock stands still in fever
-  if (world().exists_named("pruebacanon")) {
+  if (world().exists<pruebacanon>()) {
     hspeed = 0;
   } else {
     if (x - hspeed <= kFeverLeft) hspeed = 3;
@@ -323,8 +322,8 @@ void gancho2::start_fever(constructor& c, bool from_rest) {
   }
   if (c.cuentapiezas == 3) unlock_achievement(w, 14);
   if (from_rest && c.inicio == 0) c.restart_idle_clock();
-  // The leaving head pruebatran at (x, y) and the arriving cannon pruebacanon at
-  // (x - 210, y - 10) join here once they exist.
+  w.create<pruebatran>(x, y);
+  w.create<pruebacanon>(x - 210, y - 10);
   if (from_rest) {
     play_at("snd_transformacanon", 1);
   } else {
@@ -334,7 +333,7 @@ void gancho2::start_fever(constructor& c, bool from_rest) {
     fade("snd_transformacanon", g.sonido, 500);
   }
   mas = 22;
-  // The growing sun circle transol at (x, y) joins here once it exists.
+  w.create<transol>(x, y);
   set_timer(0, kF / 3);
 }
 
@@ -345,7 +344,7 @@ void gancho2::on_timer(int n) {
 
 void gancho2::fever_clock() {
   eng::World& w = world();
-  if (w.exists_named("pruebacanon") || w.exists_named("pruebatran")) {
+  if (w.exists<pruebacanon>() || w.exists<pruebatran>()) {
     if (sobre == 30) set_timer(0, 3 * kF);  // the cannon is still coupling
     return;
   }
@@ -353,9 +352,9 @@ void gancho2::fever_clock() {
     set_timer(0, kF / 3);
     hspeed = 0;
     set_timer(1, kF);
-    // The leaving cannon pruebacanon at (x, y - 30) and the returning head pruebatran at
-    // (x, y) join here once they exist.
+    w.create<pruebacanon>(x, y - 30);
     play("snd_salircanon");
+    w.create<pruebatran>(x, y);
   } else if (sobre > 0) {
     shoot();
   }
@@ -375,13 +374,13 @@ void gancho2::shoot() {
   p->vspeed = 8;
   p->hspeed = w.rng().random_range(-0.2, 0.2);
   p->agarrado = 2;
-  // The muzzle flashes efectoX at (x - 10, y - 35) and mirrored at (x + 10, y - 35) join
-  // here once they exist.
+  w.create<efectoX>(x - 10, y - 35);
+  w.create<efectoX>(x + 10, y - 35);
 }
 
 void gancho2::end_fever() {
   eng::World& w = world();
-  // The director's shrinking sun circle transol joins here once it exists.
+  if (const constructor* d = w.find<constructor>()) w.create<transol>(d->x, d->y);
   if (fondo* f = w.find<fondo>()) f->combo = 0;
   gancho = 0;
   sobre = 0;
@@ -398,8 +397,8 @@ void gancho2::on_draw() {
     draw_hook(true);
   } else {
     draw_belt_silhouettes();
-    if (sobre >= 0 && !w.exists_named("pruebacanon")) draw_cannon();
-    if (sobre < 0 && !w.exists_named("pruebatran")) draw_hook(false);
+    if (sobre >= 0 && !w.exists<pruebacanon>()) draw_cannon();
+    if (sobre < 0 && !w.exists<pruebatran>()) draw_hook(false);
   }
   draw_order_outlines();
 }
@@ -419,18 +418,18 @@ void gancho2::draw_hook(bool with_cables) {
 }
 
 void gancho2::draw_cannon() {
-  eng::World& w = world();
-  if (g.winy < 110) w.canvas().rect(x + 11, g.winy - 10, x + 25, ymas - 88, {78, 82, 88});
-  draw_if_painted(w, "spr_tuberia", x + 10, ymas - 5);
-  draw_if_painted(w, "spr_agarrecanon", x, ymas - 37);
+  eng::Canvas& cv = world().canvas();
+  if (g.winy < 110) cv.rect(x + 11, g.winy - 10, x + 25, ymas - 88, {78, 82, 88});
+  cv.sprite(spr("spr_tuberia"), 0, x + 10, ymas - 5);
+  cv.sprite(spr("spr_agarrecanon"), 0, x, ymas - 37);
   if (vspeed < 0) {
-    draw_if_painted(w, "spr_resorte", x, ymas - 8);  // pressed in by the recoil
+    cv.sprite(spr("spr_resorte"), 0, x, ymas - 8);  // pressed in by the recoil
   } else {
-    draw_if_painted(w, "spr_resorte", x, ymas - 30 + mas);
+    cv.sprite(spr("spr_resorte"), 0, x, ymas - 30 + mas);
     if (sobre > 0 && mas >= 2) mas -= 2;
   }
-  draw_if_painted(w, "spr_percutor", x - 15, ymas + 2, 1, 1, -mas);
-  draw_if_painted(w, "spr_canon", x, ymas - 30, 1 - 0.05 * vspeed, 1 + 0.05 * vspeed);
+  cv.sprite(spr("spr_percutor"), 0, x - 15, ymas + 2, 1, 1, -mas);
+  cv.sprite(spr("spr_canon"), 0, x, ymas - 30, 1 - 0.05 * vspeed, 1 + 0.05 * vspeed);
 }
 
 void gancho2::draw_belt_silhouettes() {

@@ -7,6 +7,7 @@
 #include "engine/world.hpp"
 #include "game/core/assets.hpp"
 #include "game/core/globals.hpp"
+#include "game/fever/efectoencender.hpp"
 #include "game/play/constructor.hpp"
 #include "game/play/efecto21.hpp"
 #include "game/play/elegir_sushi.hpp"
@@ -318,7 +319,7 @@ void sushi::land_on_tower() {
         f.combo += 1;
       }
       count_perfect_run(w, c);
-      // With a charge lit, the lamp light-up (efectoencender) starts here once it exists.
+      if (f.combo > 0 && !w.exists<efectoencender>()) w.create<efectoencender>(x, y);
     }
   } else {
     play("snd_colocar1");
@@ -366,7 +367,7 @@ void sushi::land_on_base() {
       f.combo += 1;
     }
     count_perfect_run(w, c);
-    // The lamp light-up (efectoencender) starts here once it exists.
+    w.create<efectoencender>(x, y);
     sparkles(w, x, y);
     w.create<zoom>(x, y);
   }

@@ -353,7 +353,8 @@ void resultados::level_pulse() {
 }
 
 // The controls answer only once everything has slid out. A press holds the control it began
-// on; sliding onto a dead area cancels it, sliding onto another control keeps the first.
+// on; sliding onto a dead area cancels it, sliding onto another control keeps the first. The
+// touch is read at the end of the step, after the release, as a draw would read it.
 void resultados::track_touch() {
   const eng::Input& input = world().input();
   if (sacarb != kSlideOut || !input.pointer_held()) return;

@@ -1,6 +1,5 @@
 #include "game/results/servicios.hpp"
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -60,7 +59,7 @@ std::string wrap(const eng::Canvas& cv, int font, const std::string& text, doubl
 
 const char* title(int pantalla) {
   if (pantalla == 1) return g.idioma == 1 ? "LOGROS" : "ACHIEVEMENTS";
-  return g.idioma == 1 ? "CLASIFICACIONES" : "LEADERBOARDS";
+  return g.idioma == 1 ? "MARCADORES" : "LEADERBOARDS";
 }
 
 bool unlocked(int n) {
@@ -69,17 +68,15 @@ bool unlocked(int n) {
 
 }  // namespace
 
-servicios* open_service_screen(eng::World& w) {
-  if (!setup.services || w.exists<servicios>()) return nullptr;
+void open_service_screen(eng::World& w) {
+  if (!setup.services || w.exists<servicios>()) return;
   const eng::GameServices::Screen asked = setup.services->requested_screen();
-  if (asked == eng::GameServices::Screen::None) return nullptr;
-  servicios* s = w.create<servicios>(0, 0);
-  s->pantalla = asked == eng::GameServices::Screen::Achievements ? 1 : 2;
-  return s;
+  if (asked == eng::GameServices::Screen::None) return;
+  w.create<servicios>(0, 0)->pantalla = asked == eng::GameServices::Screen::Achievements ? 1 : 2;
 }
 
 void servicios::on_create() {
-  depth = kServicesDepth;
+  depth = -95;  // in front of the menu pages, so that it opens from the profile page too
   pagina = 0;
   pulsar = 0;
 }

@@ -10,9 +10,6 @@ class World;
 
 namespace game {
 
-// In front of the menu pages, so it can open from the profile page too.
-inline constexpr double kServicesDepth = -95;
-
 class servicios : public eng::Object {
  public:
   static constexpr const char* kind_name = "servicios";
@@ -37,7 +34,8 @@ class servicios : public eng::Object {
 
 // Opens the screen the game-services client asks the game to draw, unless one is open; does
 // nothing when there is no client or it asks for none. Call it right after asking the client
-// to show its achievements or leaderboards. Returns the screen, or null.
-servicios* open_service_screen(eng::World& w);
+// to show its achievements or leaderboards. While the screen is open it takes every touch:
+// the screen under it should ignore them (test exists<servicios>()).
+void open_service_screen(eng::World& w);
 
 }  // namespace game

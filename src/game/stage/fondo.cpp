@@ -153,11 +153,11 @@ void fondo::on_create() {
 
 void fondo::make_clouds() {
   eng::Particles& p = world().particles();
-  // The scenery's cloud picture spr_nube takes the built-in shape's place once painted.
   auto cloud = [&](double size_min, double size_max, double speed) {
     const int t = p.type_create();
     eng::ParticleType& pt = p.type(t);
-    pt.shape = eng::PartShape::Cloud;
+    pt.sprite = spr("spr_nube");
+    pt.random_frame = true;
     pt.size_min = size_min;
     pt.size_max = size_max;
     pt.speed_min = pt.speed_max = speed;

@@ -1,0 +1,180 @@
+#include "game/frontend/sushitran.hpp"
+
+#include <cmath>
+
+#include "engine/json.hpp"
+#include "engine/world.hpp"
+#include "game/core/assets.hpp"
+#include "game/frontend/trailtran.hpp"
+#include "game/play/constructor.hpp"
+#include "game/play/elegir_sushi.hpp"
+#include "game/play/suelo.hpp"
+#include "game/play/sushi.hpp"
+#include "game/play/transportar_dcha.hpp"
+#include "game/play/transportar_izda.hpp"
+
+namespace game {
+
+namespace {
+
+constexpr double kStageBottom = 590;
+constexpr double kRestFrames = 30;  // on a belt, then it becomes a real piece
+constexpr eng::Color kOutline{54, 54, 54};
+
+// Each pair of intro pieces falls past the belts above its own: 1st and 2nd to the bottom belt,
+// 9th and 10th to the top one.
+double posy_by_count(int n) {
+  static constexpr double kPosy[5] = {527, 472, 416, 360, 304};
+  const int pair = (n - 1) / 2;
+  return kPosy[pair < 0 ? 0 : pair > 4 ? 4 : pair];
+}
+
+// The tutorial's intro pieces dropped at x 96 or 104 are rice.
+bool rice_spot(double x) { return x == 96 || x == 104; }
+
+void count_piece(eng::World& w, int tipo, int change) {
+  if (constructor* c = w.find<constructor>()) c->piezas[static_cast<size_t>(tipo)] += change;
+}
+
+}  // namespace
+
+IntroChoice intro_choice(eng::World& w, const sushitran& piece, const TutorialStep* step) {
+  const double by_count = posy_by_count(w.count<sushitran>());
+  const auto rice_or_topping = [&] { return rice_spot(piece.x) ? kRice : random_topping(w.rng()); };
+  if (!step) return {elegir_sushi(w, piece), by_count};
+  switch (step->tuto) {
+    case 0: return {kRice, 304};
+    // The tutorial sets the landing height of its own pieces right after creating them.
+    case 6:
+      if (step->recarga6 == -1) return {elegir_sushi(w, piece), by_count};
+      return {rice_or_topping(), 500};
+    case 7: return {rice_or_topping(), by_count};
+    case 10: {
+      // The topping the open order wants second, unless one is about already.
+      if (rice_spot(piece.x)) return {kRice, by_count};
+      const constructor* c = w.find<constructor>();
+      const int d = c ? c->comanda.digit(2) : 0;
+      const bool wanted = d >= 1 && d <= 9 && c->piezas[static_cast<size_t>(d)] == 0;
+      return {wanted ? d : random_topping(w.rng()), by_count};
+    }
+    default: return {elegir_sushi(w, piece), by_count};
+  }
+}
+
+void piece_spring(eng::Object& piece, double& inercia) {
+  double& ys = piece.yscale;
+  if (inercia == 0) return;
+  if (inercia >= 5) {
+    ys += 0.01;
+    if (ys >= 1.1) inercia = 0.1;
+    return;
+  }
+  if (ys < 1) inercia += 0.02;
+  if (ys > 1.3) inercia -= 0.04;
+  if (ys + inercia <= 1 && ys > 1) {
+    piece.xscale = ys = 1;
+    inercia = 0;
+  }
+  if (inercia > -0.02 && inercia < 0 && ys > 1) {
+    ys -= 0.06;
+    if (ys - 0.06 <= 1) {
+      piece.xscale = ys = 1;
+      inercia = 0;
+    }
+  }
+  ys += inercia;
+  piece.xscale = 1 + (1 - ys) / 2;
+  inercia *= 0.83;
+}
+
+void sushitran::on_create() {
+  eng::World& w = world();
+  // During the tutorial its step (tuto, recarga6) is handed to the choice here once it exists.
+  const IntroChoice choice = intro_choice(w, *this, nullptr);
+  posy = choice.posy;
+  sprite = kind_sprite(choice.tipo);
+  frame_speed = 0;
+  const eng::Box& box = w.sprites().get(sprite).box;
+  ancho = std::round((box.right - box.left) / 3);
+  inercia = 0;
+  voltear = 0;
+  tipo = kind_of_sprite(sprite);
+  count_piece(w, tipo, +1);
+  play("snd_caidalenta");
+}
+
+void sushitran::on_step() {
+  eng::World& w = world();
+  if (yscale < 0) yscale = 0;
+  if (voltear == 1 || voltear == -1) {
+    inercia = 15;
+    hspeed = 1.1 * voltear;
+    vspeed = -2;
+    yscale = 1.6;
+    xscale = 0.4;
+    voltear = 0;
+  }
+  if (vspeed > 0) {
+    w.create<trailtran>(x, y)->depth = depth + 2;
+    yscale = 1 + 0.16 * vspeed;
+    if (angle < 0) angle += 1;
+  }
+  piece_spring(*this, inercia);
+
+  // Above its height it falls; below it, it keeps its speed until a floor stops it.
+  if (y > posy) {
+    if (w.place<suelo>(*this, x, y + 1 + vspeed)) land();
+  } else {
+    vspeed += 0.2;
+  }
+  if (y > kStageBottom) {
+    count_piece(w, tipo, -1);
+    remove();
+  }
+}
+
+// On a floor: it stops, and at a belt's downstream end it hops off next frame.
+void sushitran::land() {
+  eng::World& w = world();
+  if (w.at_point<transportar_dcha>(x, y + 1) && !w.at_point<transportar_dcha>(x + ancho, y + 1)) {
+    voltear = 1;
+  } else if (w.at_point<transportar_izda>(x, y + 1) &&
+             !w.at_point<transportar_izda>(x - ancho, y + 1)) {
+    voltear = -1;
+  }
+  if (const suelo* f = w.nearest<suelo>(x, y)) y = f->y;
+  if (vspeed > 0) {
+    set_timer(1, kRestFrames);
+    play("snd_choquepieza2");
+  }
+  hspeed = vspeed = 0;
+  if (yscale > 1.5) set_timer(0, 1);
+}
+
+void sushitran::on_timer(int n) {
+  if (n == 0) {
+    // The landing squash.
+    yscale = 0.3;
+    inercia = 0.1;
+  } else if (n == 1) {
+    // The new piece takes this one's kind and counts itself.
+    world().create<sushi>(x, y);
+    count_piece(world(), tipo, -1);
+    remove();
+  }
+}
+
+// A faint dark outline first, then the piece.
+void sushitran::on_draw() {
+  world().canvas().sprite_flat(sprite, 0, x, y + 1, 1.13 * xscale, 1.17 * yscale, angle,
+                               kOutline, 0.3);
+  draw_self();
+}
+
+void sushitran::write_fields(eng::JsonWriter& w) const {
+  w.field("tipo", tipo).field("posy", posy).field("ancho", ancho);
+  w.field("inercia", inercia).field("voltear", voltear);
+  w.field("hspeed", hspeed).field("vspeed", vspeed);
+}
+
+}  // namespace game

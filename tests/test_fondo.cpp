@@ -203,10 +203,11 @@ TEST(Fondo, CloudsComeInEveryHundredAndThirtySecondsFewerDeepInTheClimb) {
     const eng::Particles& p = s.world().particles();
     EXPECT_EQ(p.particle_count(f->nubes_sys), 4);
     EXPECT_EQ(p.particle_count(f->nubes_sys2), 3);
-    o->diferencia = r.diferencia;
+    EXPECT_EQ(f->timer[1], eng::kFps - 1);
     for (int spawn = 1; spawn <= 2; ++spawn) {
-      s.run(f->timer[1]);
       o->diferencia = r.diferencia;
+      f->timer[1] = 1;  // the spawn clock is due
+      s.run(1);
       EXPECT_EQ(p.particle_count(f->nubes_sys), 4 + spawn * r.a) << r.diferencia;
       EXPECT_EQ(p.particle_count(f->nubes_sys2), 3 + spawn * r.b) << r.diferencia;
       EXPECT_EQ(f->timer[1], 130 * eng::kFps) << r.diferencia;

@@ -297,8 +297,10 @@ TEST_F(Results, AchievementsPanelBanksAndOpensTheServicesScreenOverTheResults) {
   release(v.x + v.w - 40, page_y);
   EXPECT_EQ(screen->pagina, 1);
   press(180, Y() + 99);
-  release(180, Y() + 99);
+  slide(v.x + 20, v.y + 20);  // begun off the buttons: the back button does not take it
+  release(v.x + 20, v.y + 20);
   EXPECT_EQ(r.pulsar, 0);
+  ASSERT_TRUE(s.world().exists<game::servicios>());
   press(v.x + 20, v.y + 20);
   EXPECT_EQ(screen->pulsar, 1);
   release(v.x + 20, v.y + 20);

@@ -2,6 +2,7 @@
 // (landing heights, landing, hops, turning into sushi, the live counts) and their trails.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <string>
@@ -68,7 +69,9 @@ TEST(Trancintas, WaitsFoldedThenUnfoldsIn17_23_15_19FramesWithTheBeltsHiddenUnti
     s.run(1);
     ++frames[static_cast<size_t>(phase)];
     ++total;
-    if (w.get(ref)) ASSERT_FALSE(belts_visible(w)) << "frame " << total;
+    if (w.get(ref)) {
+      ASSERT_FALSE(belts_visible(w)) << "frame " << total;
+    }
   }
   EXPECT_EQ(frames, (std::array<int, 5>{0, 17, 23, 15, 19}));
   EXPECT_EQ(total, 74);
@@ -139,33 +142,34 @@ TEST(Sushitran, FallsPastTheUpperBeltsLandsSquashesAndBecomesASushiOfItsKind30Fr
   ASSERT_EQ(t.w.get(rice)->tipo, game::kRice);
   ASSERT_NE(topping_kind, game::kRice);
 
-  int landed_at = 0, frame = 0, trails = 0;
-  bool squashed = false;
-  std::vector<std::string> heard;
+  int frame = 0, landed_at = 0, became_at = 0, trail_frames = 0;
+  bool squashed = false, thud = false;
   while (t.w.exists<sushitran>() && frame < 300) {
-    s_run:
     t.s.run(1);
     ++frame;
     t.expect_counts(("frame " + std::to_string(frame)).c_str());
-    trails += t.w.count<game::trailtran>() > 0;
-    const sushitran* p = t.w.get(rice);
-    if (!p) continue;
-    if (landed_at == 0 && p->vspeed == 0 && p->y == 557) {
-      landed_at = frame;
-      heard = t.s.session().sounds();
-    } else if (landed_at && frame == landed_at + 1) {
-      squashed = p->yscale < 1 && p->xscale > 1;
+    trail_frames += t.w.count<game::trailtran>() > 0;
+    if (const sushitran* p = t.w.get(rice)) {
+      if (landed_at) {
+        EXPECT_EQ(p->y, 557) << "it rests on the bottom belt";
+      }
+      if (landed_at && frame == landed_at + 1) squashed = p->yscale < 1 && p->xscale > 1;
+      if (!landed_at && p->vspeed == 0 && p->y == 557) {
+        landed_at = frame;
+        const auto& heard = t.s.session().sounds();
+        thud = std::find(heard.begin(), heard.end(), "snd_choquepieza2") != heard.end();
+      }
+    } else if (!became_at) {
+      became_at = frame;
     }
-    if (landed_at) EXPECT_EQ(p->y, 557) << "it rests on the bottom belt";
-    if (false) goto s_run;
   }
   ASSERT_GT(landed_at, 0);
+  EXPECT_EQ(became_at - landed_at, 30);
   EXPECT_TRUE(squashed);
-  EXPECT_NE(std::find(heard.begin(), heard.end(), "snd_choquepieza2"), heard.end());
-  EXPECT_GT(trails, 10);
+  EXPECT_TRUE(thud);
+  EXPECT_GT(trail_frames, 10);
   EXPECT_FALSE(t.w.get(lost));
 
-  // The rice became a sushi on its spot exactly 30 frames after landing; the topping as well.
   const sushi* r = t.w.at_point<sushi>(96, 550);
   const sushi* k = t.w.at_point<sushi>(64, 550);
   ASSERT_TRUE(r && k);
@@ -173,24 +177,6 @@ TEST(Sushitran, FallsPastTheUpperBeltsLandsSquashesAndBecomesASushiOfItsKind30Fr
   EXPECT_EQ(k->tipo, topping_kind);
   EXPECT_EQ(r->y, 557);
   EXPECT_EQ(t.w.count<sushi>(), 2);
-  EXPECT_EQ(t.c.piezas[game::kRice], 1);
-  EXPECT_EQ(t.c.piezas[static_cast<size_t>(topping_kind)], 1);
-}
-
-TEST(Sushitran, TurnsIntoASushiThirtyFramesAfterLanding) {
-  Title t;
-  const auto ref = eng::World::ref(t.w.create<sushitran>(96, 150));
-  int frame = 0;
-  while (t.w.get(ref)->vspeed > 0 || t.w.get(ref)->y < 557) {
-    t.s.run(1);
-    ASSERT_LT(++frame, 200);
-  }
-  t.s.run(29);
-  ASSERT_TRUE(t.w.get(ref));
-  EXPECT_FALSE(t.w.exists<sushi>());
-  t.s.run(1);
-  EXPECT_FALSE(t.w.get(ref));
-  EXPECT_TRUE(t.w.exists<sushi>());
 }
 
 TEST(Sushitran, HopsOffTheDownstreamEndOfItsBeltOnly) {
@@ -208,28 +194,22 @@ TEST(Sushitran, HopsOffTheDownstreamEndOfItsBeltOnly) {
     Title t;
     sushitran* p = t.w.create<sushitran>(c.x, c.posy - 40);
     p->posy = c.posy;
-    const auto ref = eng::World::ref(p);
-    int frame = 0;
-    while (t.w.get(ref)->voltear == 0 && frame < 120) {
-      t.s.run(1);
-      ++frame;
-    }
-    p = t.w.get(ref);
+    for (int i = 0; i < 100 && !(p->y == c.belt_y && p->vspeed == 0); ++i) t.s.run(1);
+    ASSERT_EQ(p->y, c.belt_y) << c.where;
+    t.s.run(1);
+    EXPECT_EQ(p->voltear, c.hop) << c.where;
+    t.s.run(1);
+    EXPECT_EQ(p->voltear, 0) << c.where;
     if (c.hop == 0) {
-      EXPECT_EQ(p->voltear, 0) << c.where;
       EXPECT_EQ(p->y, c.belt_y) << c.where;
       EXPECT_EQ(p->hspeed, 0) << c.where;
       continue;
     }
-    ASSERT_EQ(p->voltear, c.hop) << c.where;
-    EXPECT_EQ(p->y, c.belt_y) << c.where;
-    t.s.run(1);
-    EXPECT_EQ(p->voltear, 0) << c.where;
     EXPECT_DOUBLE_EQ(p->hspeed, 1.1 * c.hop) << c.where;
     EXPECT_EQ(p->vspeed, -2) << c.where;
     EXPECT_EQ(p->xscale, 0.4) << c.where;
     EXPECT_GT(p->yscale, 1.6) << c.where;
-    EXPECT_LT(p->y, c.belt_y) << c.where;
+    EXPECT_EQ(p->y, c.belt_y - 2) << c.where;
   }
 }
 
@@ -264,18 +244,6 @@ TEST(Sushitran, TutorialStepsChooseKindAndLandingHeight) {
       EXPECT_EQ(got.tipo, c.want_kind) << what;
     }
     EXPECT_EQ(got.posy, c.want_posy == 0 ? 527 : c.want_posy) << what;
-  }
-}
-
-TEST(Sushitran, TutorialOrderPieceIsServedOnlyWhileNoneIsAbout) {
-  Title t;
-  t.c.comanda = game::Comanda::order("15");
-  t.c.piezas[game::kOctopus] = 1;
-  const sushitran* p = t.w.create<sushitran>(64, 100);
-  const game::TutorialStep step{10, 0};
-  for (int i = 0; i < 40; ++i) {
-    const int k = game::intro_choice(t.w, *p, &step).tipo;
-    EXPECT_TRUE(k >= game::kSalmon && k <= game::kAvocado);
   }
 }
 

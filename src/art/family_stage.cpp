@@ -85,9 +85,26 @@ void truss(Painter& p, double x0, double from, double to, const Truss& t) {
   p.fill(mix(t.chord_lit, kWarm, 0.35));
 }
 
+// The jib's tip: from x 60 the top chord slopes down to the bottom chord's end at x 22.
+void tip(Painter& p, double x0, const Truss& t) {
+  const double top = (t.top0 + t.top1) / 2, bot = (t.bot0 + t.bot1) / 2;
+  const auto chord_y = [&](double x) {
+    return top + (bot - top) * std::clamp((60 - x) / 38, 0.0, 1.0);
+  };
+  for (const double x : {30.0, 45.0}) {
+    bar(p, x - x0, chord_y(x), x - x0, bot, 1.1, t.lacing, t.lacing);
+    bar(p, x - x0, bot, x + 7.5 - x0, chord_y(x + 7.5), 1.6, t.lacing, t.chord_lit);
+    bar(p, x + 7.5 - x0, chord_y(x + 7.5), x + 15 - x0, bot, 1.6, t.lacing, t.chord_lit);
+  }
+  bar(p, 60 - x0, top, 22 - x0, bot - 1, 3.2, t.chord, t.chord_lit);
+  p.rect(22 - x0, t.bot0, 38, t.bot1 - t.bot0);
+  p.fill(Paint::linear(0, t.bot0, 0, t.bot1, t.chord_lit, t.chord));
+}
+
 void paint_pieza1x(eng::Pixmap& t, double d, int) {
   Painter p(t, d);
-  truss(p, 24, 24, 132, kRear);
+  tip(p, 24, kRear);
+  truss(p, 24, 60, 132, kRear);
 }
 
 void paint_pieza2x(eng::Pixmap& t, double d, int) {
@@ -100,28 +117,13 @@ void paint_pieza3x(eng::Pixmap& t, double d, int) {
   truss(p, 240, 240, 320, kRear);
 }
 
-// The tip: the top chord slopes down to a nose cap; an end stop on the rail halts the trolley
-// at x 46.
+// The tip with its nose cap, and an end stop on the rail that halts the trolley at x 46.
 void paint_pieza5b(eng::Pixmap& t, double d, int) {
   Painter p(t, d);
   const double x0 = 18;
-  const Truss& f = kFront;
-  const double top = (f.top0 + f.top1) / 2, bot = (f.bot0 + f.bot1) / 2;
-  // Lacing under the sloping chord.
-  for (const double gx : {30.0, 45.0}) {
-    const double ty = top + (bot - top) * std::clamp((60 - gx) / 38, 0.0, 1.0);
-    bar(p, gx - x0, ty, gx - x0, bot, 1.1, f.lacing, f.lacing);
-  }
-  bar(p, 30 - x0, bot, 37.5 - x0, top + (bot - top) * 22.5 / 38, 1.6, f.lacing, f.chord_lit);
-  bar(p, 37.5 - x0, top + (bot - top) * 22.5 / 38, 45 - x0, bot, 1.6, f.lacing, f.chord_lit);
-  bar(p, 45 - x0, bot, 52.5 - x0, top + (bot - top) * 7.5 / 38, 1.6, f.lacing, f.chord_lit);
-  bar(p, 52.5 - x0, top + (bot - top) * 7.5 / 38, 60 - x0, bot, 1.6, f.lacing, f.chord_lit);
-  bar(p, 60 - x0, top, 22 - x0, bot - 1, 3.2, f.chord, f.chord_lit);
-  p.rect(22 - x0, f.bot0, 38, f.bot1 - f.bot0);
-  p.fill(Paint::linear(0, f.bot0, 0, f.bot1, f.chord_lit, f.chord));
-  p.rect(22 - x0, f.bot0, 38, 0.6);
-  p.fill(mix(f.chord_lit, kWarm, 0.35));
-  // The nose cap.
+  tip(p, x0, kFront);
+  p.rect(22 - x0, kFront.bot0, 38, 0.6);
+  p.fill(mix(kFront.chord_lit, kWarm, 0.35));
   p.rounded_rect(0.5, 13.5, 6.5, 10, 2.5);
   p.fill(Paint::linear(0, 13.5, 0, 23.5, kSteelLight, kSteelDark));
   bolt(p, 3.8, 18.6, 1.2);
@@ -194,13 +196,11 @@ void paint_sobrecarga(eng::Pixmap& t, double d, int) {
     p.rounded_rect(5, y + 1, 20, 1.2, 0.6);
     p.fill(kCreamLight.with_alpha(0.45));
   }
-  // A stripe of warning paint across the middle slab.
-  p.set_mode(Mode::Atop);
-  for (double x = 0; x < 32; x += 6) {
-    p.polygon({{x, 27.5}, {x + 3, 27.5}, {x + 6, 19}, {x + 3, 19}});
-    p.fill(kAccent.with_alpha(0.55));
+  // Warning paint across the middle slab.
+  for (double x = 5; x + 6 <= 27.5; x += 6) {
+    p.polygon({{x, 26.6}, {x + 3, 26.6}, {x + 6, 19.8}, {x + 3, 19.8}});
+    p.fill(kAccent.with_alpha(0.6));
   }
-  p.set_mode(Mode::Over);
 }
 
 // The festoon cable's fixed end: a clamp on the rail with an eye at (5, 7).

@@ -130,10 +130,10 @@ void paint_yatai2(eng::Pixmap& t, double d, int frame) {
   // Bowls and a bottle at the counter's ends.
   for (const double x : {16.0, 25.0}) {
     p.begin_path();
-    p.arc(x, 38.6, 3.6, 180, 360);
+    p.arc(x, 37, 3.6, 180, 360);
     p.close();
-    p.fill(Paint::linear(0, 35, 0, 38.6, kCreamLight, kCream));
-    p.rect(x - 3.6, 38.4, 7.2, 1);
+    p.fill(Paint::linear(0, 37, 0, 40.6, kCreamLight, kCream));
+    p.rect(x - 3.6, 36.6, 7.2, 1);
     p.fill(kNoren);
   }
   p.rounded_rect(78, 31.5, 3.6, 9, 1.4);
@@ -160,7 +160,7 @@ void paint_shiba(eng::Pixmap& t, double d, int frame) {
     p.quad_to(16.5, 9, 15.5, 4);
   } else {
     p.move_to(13, 14);
-    p.cubic_to(18, 13, 18, 7, 14.5, 8);
+    p.cubic_to(16.6, 13, 16.6, 7.5, 14, 8.2);
   }
   p.stroke(kFurDark, 3.2);
   p.stroke(kFur, 2);
@@ -174,7 +174,7 @@ void paint_shiba(eng::Pixmap& t, double d, int frame) {
     p.fill(kFurLight);
   }
   // Ears.
-  const double ear = bracing ? 1.8 : startled ? -0.8 : 0;
+  const double ear = bracing ? 1.8 : startled ? -0.2 : 0;
   for (const double side : {-1.0, 1.0}) {
     const double bx = 9 + side * 3.6;
     p.polygon({{bx - side * 1.8, 3.4}, {bx + side * (1.6 + (bracing ? 1.2 : 0)), 0.4 + ear},

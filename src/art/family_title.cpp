@@ -145,8 +145,8 @@ void brush(Painter& p, const Stroke& s, double ox, double oy, double size, const
     dx /= len;
     dy /= len;
     const double t = static_cast<double>(i) / (n - 1);
-    const double press = 1 + 0.3 * std::exp(-t * t / 0.01);
-    const double tail = 1 - 0.7 * smoothstep(0.8, 1, t);
+    const double press = 1 + 0.18 * std::exp(-t * t / 0.03);
+    const double tail = 1 - 0.55 * smoothstep(0.78, 1, t);
     const double w = size * (s.w0 + (s.w1 - s.w0) * t) * press * tail / 2;
     left.push_back({c[i].x - dy * w, c[i].y + dx * w});
     right.push_back({c[i].x + dy * w, c[i].y - dx * w});
@@ -156,17 +156,25 @@ void brush(Painter& p, const Stroke& s, double ox, double oy, double size, const
   for (auto it = right.rbegin(); it != right.rend(); ++it) p.line_to(it->x, it->y);
   p.close();
   p.fill(ink);
-  // The round blot where the brush first touched.
-  p.circle(c[0].x, c[0].y, size * s.w0 * 0.62);
-  p.fill(ink);
+  // The slanted blot where the brush first touched, a little behind the stroke's start.
+  {
+    const double dx = c[1].x - c[0].x, dy = c[1].y - c[0].y, len = std::hypot(dx, dy);
+    const double r = size * s.w0 * 0.56;
+    p.save();
+    p.translate(c[0].x - dx / len * r * 0.25, c[0].y - dy / len * r * 0.25);
+    p.rotate(-35);
+    p.ellipse(0, 0, r * 1.1, r * 0.85);
+    p.fill(ink);
+    p.restore();
+  }
   // Dry streaks in the last stretch of the stroke.
   p.set_mode(Mode::Atop);
-  for (const double side : {-0.22, 0.3}) {
+  for (const double side : {-0.2, 0.25}) {
     p.begin_path();
-    for (int i = n * 55 / 100; i < n; ++i)
+    for (int i = n * 62 / 100; i < n; ++i)
       p.line_to(left[i].x + (right[i].x - left[i].x) * (0.5 + side),
                 left[i].y + (right[i].y - left[i].y) * (0.5 + side));
-    p.stroke(paper.with_alpha(0.55), size * 0.018);
+    p.stroke(paper.with_alpha(0.35), size * 0.012);
   }
   p.set_mode(Mode::Over);
 }
@@ -477,40 +485,66 @@ void paint_tablamenu(eng::Pixmap& target, double density, int) {
   }
 }
 
-// A golden ridge fish, head down on the ridge and tail curled up, facing right.
+// A golden ridge fish, head down on the ridge facing right, its body arched and its tail fan
+// thrown up over its back.
 void paint_menutran(eng::Pixmap& target, double density, int) {
   Painter p(target, density);
+  const Paint gold = Paint::linear(3, 2, 11, 12, kGold, kGoldDark);
+  // The spiny fin along its back.
   p.begin_path();
-  p.move_to(10.8, 11.6);
-  p.cubic_to(11.8, 7.6, 9, 4.4, 5.4, 3.4);
-  p.cubic_to(3.2, 2.8, 2.2, 1.6, 2.6, 0.6);
-  p.line_to(1.2, 3.2);
-  p.cubic_to(1.6, 6.2, 4.8, 7.6, 6.4, 10.4);
-  p.quad_to(7.2, 12.4, 9.2, 12.6);
+  p.move_to(3.6, 9.4);
+  for (int k = 0; k < 4; ++k) {
+    const double y0 = 8.6 - k * 1.6;
+    p.line_to(2 - 0.2 * k, y0 - 0.4);
+    p.line_to(3.4 + 0.1 * k, y0 - 1);
+  }
+  p.line_to(4.8, 3.4);
   p.close();
-  p.fill(Paint::linear(2, 0, 11, 12, kGold, kGoldDark));
-  // The tail fin fanning out at the top.
+  p.fill(kGoldDark);
+  // Body and head.
   p.begin_path();
-  p.move_to(2.6, 1.2);
-  p.quad_to(0.2, -0.2, 0.6, 2.4);
-  p.quad_to(2.6, 3.4, 4.2, 2.4);
+  p.move_to(10.6, 12.4);
+  p.cubic_to(8.4, 13, 5.6, 12.6, 4.2, 10.4);
+  p.cubic_to(2.8, 8.2, 2.8, 4.6, 5.2, 2.2);
+  p.line_to(7.8, 3.2);
+  p.cubic_to(6.8, 4.8, 7, 6.4, 8.6, 7.6);
+  p.cubic_to(10, 8.4, 11.4, 8.6, 11.8, 10.2);
+  p.quad_to(11.9, 11.8, 10.6, 12.4);
+  p.close();
+  p.fill(gold);
+  // The tail fan.
+  p.begin_path();
+  p.move_to(5.2, 2.4);
+  p.quad_to(7.6, -0.2, 11.6, 0.4);
+  p.quad_to(10.2, 1.4, 10.8, 3.6);
+  p.quad_to(9, 2.6, 7.6, 3.4);
   p.close();
   p.fill(kGold);
   p.set_mode(Mode::Atop);
-  for (int k = 0; k < 4; ++k) {
-    const double cx = 9.4 - k * 1.3, cy = 9.6 - k * 1.6;
-    p.arc(cx, cy, 1.1, 200, 340);
-    p.stroke(kGoldDark.with_alpha(0.7), 0.3);
+  for (int k = 0; k < 3; ++k) {
+    p.arc(5.6 + k * 0.5, 9.6 - k * 2.2, 1.2, 190, 350);
+    p.stroke(kGoldDark.with_alpha(0.6), 0.3);
   }
-  p.ellipse(8, 6.4, 3.4, 1.4);
-  p.fill(kCreamLight.with_alpha(0.4));
+  p.ellipse(6.4, 6.4, 1.2, 3.2);
+  p.fill(kCreamLight.with_alpha(0.35));
+  for (const double a : {0.0, 0.9, 1.8}) {
+    p.line(6.8, 2.6, 6.8 + 4.6 * std::cos(a * 0.4 - 0.3), 2.6 - 2.4 * std::sin(a * 0.4 + 0.2));
+    p.stroke(kGoldDark.with_alpha(0.5), 0.25);
+  }
   p.set_mode(Mode::Over);
-  p.circle(10, 10.6, 0.7);
+  // Eye, mouth and the fin by the head.
+  p.circle(9.7, 9.6, 0.75);
   p.fill(kNight);
+  p.circle(9.9, 9.4, 0.25);
+  p.fill(kCreamLight);
+  p.line(11.8, 11, 10.8, 11.2);
+  p.stroke(kNight, 0.4);
   p.begin_path();
-  p.move_to(7, 8.6);
-  p.quad_to(5.4, 9.8, 5.6, 11.4);
-  p.stroke(kGoldDark, 0.6);
+  p.move_to(7.4, 10.6);
+  p.quad_to(6, 11.8, 6.4, 13);
+  p.quad_to(7.6, 12.4, 8.2, 11.2);
+  p.close();
+  p.fill(kGoldDark);
 }
 
 // --- what the stall unfolds into ---

@@ -123,7 +123,7 @@ void sushitran::on_step() {
 
   // Above its height it falls; below it, it keeps its speed until a floor stops it.
   if (y > posy) {
-    if (w.place<suelo>(*this, x, y + 1 + vspeed)) land();
+    if (const suelo* f = floor_below()) land(*f);
   } else {
     vspeed += 0.2;
   }
@@ -133,8 +133,21 @@ void sushitran::on_step() {
   }
 }
 
+// The first floor block at or below the piece that it would overlap moved 1 + vspeed down. A
+// piece stretched by its fall reaches up past floors it has already dropped by (the end of a
+// belt lies under the belt above it): those never stop it.
+const suelo* sushitran::floor_below() const {
+  const eng::World& w = world();
+  const suelo* first = nullptr;
+  for (const suelo* f : w.all<suelo>()) {
+    if (f->y >= y && (!first || f->y < first->y) && w.overlaps(*this, x, y + 1 + vspeed, *f))
+      first = f;
+  }
+  return first;
+}
+
 // On a floor: it stops, and at a belt's downstream end it hops off next frame.
-void sushitran::land() {
+void sushitran::land(const suelo& floor) {
   eng::World& w = world();
   if (w.at_point<transportar_dcha>(x, y + 1) && !w.at_point<transportar_dcha>(x + ancho, y + 1)) {
     voltear = 1;
@@ -142,7 +155,7 @@ void sushitran::land() {
              !w.at_point<transportar_izda>(x - ancho, y + 1)) {
     voltear = -1;
   }
-  if (const suelo* f = w.nearest<suelo>(x, y)) y = f->y;
+  y = floor.y;
   if (vspeed > 0) {
     set_timer(1, kRestFrames);
     play("snd_choquepieza2");

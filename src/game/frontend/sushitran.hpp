@@ -6,6 +6,8 @@
 
 namespace game {
 
+class suelo;
+
 class sushitran : public eng::Object {
  public:
   static constexpr const char* kind_name = "sushitran";
@@ -22,7 +24,8 @@ class sushitran : public eng::Object {
   void write_fields(eng::JsonWriter& w) const override;
 
  private:
-  void land();
+  const suelo* floor_below() const;
+  void land(const suelo& floor);
 };
 
 // The tutorial's step as an intro piece reads it at its creation.

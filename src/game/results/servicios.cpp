@@ -116,7 +116,7 @@ void servicios::on_step() {
   if (pulsar == 0 && under != kNone) {
     play("snd_click");
     pulsar = under;
-  } else if (under != pulsar) {
+  } else if (pulsar == 0 || under != pulsar) {
     pulsar = -1;
   }
 }

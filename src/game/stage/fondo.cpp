@@ -95,7 +95,7 @@ constexpr double kLampW = 11, kLampH = 18, kLampTop = 9;
 constexpr double kHeartX[3] = {160, 140, 120};
 constexpr double kHeartY = 130;
 // The points hang under the jib, tilted, at about 20 units tall.
-constexpr double kPointsX = 150, kPointsY = 185, kPointsScale = 0.8;
+constexpr double kPointsX = 150, kPointsY = 185, kPointsScale = 0.85;
 
 double deg(double a) { return a * std::numbers::pi / 180; }
 
@@ -237,7 +237,7 @@ void fondo::on_step() {
     // Unless a restart is under way, the results screen (resultados) opens here at (224, 250).
   }
 
-  // The clouds sink with the landscape as the tower scrolls, the nearer layer faster.
+  // The clouds sink with the landscape as the tower scrolls, layer A a little faster.
   const double d = scroll_depth(w);
   w.particles().system_position(nubes_sys, 0, 0.08 * d);
   w.particles().system_position(nubes_sys2, 0, 0.07 * d);
@@ -436,6 +436,9 @@ void fondo::write_fields(eng::JsonWriter& w) const {
   w.field("vida", vida).field("combo", combo).field("shiba", shiba).field("imagen", imagen);
   w.field("corregirfarol", corregirfarol).field("angle", angle).field("swing", swing);
   w.field("halo", halo);
+  w.field("nubes_sys", nubes_sys).field("nubes", nubes).field("emisor_nubes", emisor_nubes);
+  w.field("nubes_sys2", nubes_sys2).field("nubes2", nubes2).field("emisor_nubes2", emisor_nubes2);
+  w.field("luces", luces).field("luz", luz).field("emisor_luz", emisor_luz);
 }
 
 }  // namespace game

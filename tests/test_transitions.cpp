@@ -6,7 +6,6 @@
 #include <array>
 #include <functional>
 #include <string>
-#include <vector>
 
 #include "engine/canvas.hpp"
 #include "engine/display_list.hpp"

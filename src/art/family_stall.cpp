@@ -15,8 +15,8 @@ namespace {
 constexpr Rgba kWoodLight{206, 146, 96}, kWood{170, 110, 70}, kWoodDark{112, 70, 50};
 constexpr Rgba kRoof{92, 60, 50}, kRoofDark{66, 44, 40}, kInterior{78, 52, 44};
 constexpr Rgba kNoren{178, 64, 56}, kNorenDark{136, 46, 44};
-constexpr Rgba kCream{240, 219, 192}, kCreamLight{255, 239, 204}, kWarm{240, 177, 150};
-constexpr Rgba kSteel{71, 78, 88}, kSteelLight{112, 120, 132}, kTeal{55, 76, 76};
+constexpr Rgba kCream{240, 219, 192}, kCreamLight{255, 239, 204};
+constexpr Rgba kSteel{71, 78, 88}, kSteelLight{112, 120, 132};
 constexpr Rgba kNight{36, 46, 52}, kSun{250, 90, 90}, kBrass{214, 170, 98};
 constexpr Rgba kFur{222, 146, 78}, kFurDark{186, 108, 56}, kFurLight{252, 236, 212};
 constexpr Rgba kInk{44, 34, 34};
@@ -39,7 +39,7 @@ void steam(Painter& p, int frame) {
     const double y = 32 - 20 * t;
     const double x = 98 + 2.2 * std::sin(kTau * (t + k * 0.3)) + 3 * t;
     const double r = 2 + 3 * t;
-    const double a = 0.5 * std::sin(std::numbers::pi * t);
+    const double a = 0.65 * std::sin(std::numbers::pi * t);
     p.ellipse(x, y, r, r * 0.75);
     p.fill(Paint::radial(x, y, r, kCreamLight.with_alpha(a), kCreamLight.with_alpha(0)));
   }
@@ -48,15 +48,12 @@ void steam(Painter& p, int frame) {
 void roof(Painter& p, double lift) {
   p.save();
   p.translate(0, lift);
-  // The curtains: two halves, each of two panels, with the shiba's gap between them.
-  for (const double x0 : {12.0, 66.0}) {
-    for (int k = 0; k < 2; ++k) {
-      const double x = x0 + k * 19.5;
-      p.rounded_rect(x, 19, 18.5, 11.5, 1.2);
-      p.fill(Paint::linear(0, 19, 0, 30.5, kNoren, kNorenDark));
-      p.circle(x + 9.25, 25, 2.6);
-      p.stroke(kCream.with_alpha(0.85), 0.8);
-    }
+  // The curtains, with a gap for the shiba and the pot's corner left open for its steam.
+  for (const double x : {12.0, 31.5, 66.0}) {
+    p.rounded_rect(x, 19, 18.5, 11.5, 1.2);
+    p.fill(Paint::linear(0, 19, 0, 30.5, kNoren, kNorenDark));
+    p.circle(x + 9.25, 25, 2.6);
+    p.stroke(kCream.with_alpha(0.85), 0.8);
   }
   // The beam the curtains and the lantern hang from.
   p.rounded_rect(1, 17, 114, 4.5, 1.5);
@@ -65,12 +62,13 @@ void roof(Painter& p, double lift) {
   p.stroke(kBrass, 0.6);
   // The roof: a sloping face of boards over a ridge, eaves curling up at both ends.
   p.begin_path();
-  p.move_to(-0.5, 14.5);
-  p.quad_to(4, 16, 10, 16);
-  p.line_to(106, 16);
-  p.quad_to(112, 16, 116.5, 14.5);
-  p.line_to(106, 5.5);
-  p.line_to(10, 5.5);
+  p.move_to(0, 11.5);
+  p.quad_to(6, 16, 16, 16);
+  p.line_to(100, 16);
+  p.quad_to(110, 16, 116, 11.5);
+  p.quad_to(108, 9, 100, 5.5);
+  p.line_to(16, 5.5);
+  p.quad_to(8, 9, 0, 11.5);
   p.close();
   p.fill(Paint::linear(0, 5.5, 0, 16, kRoof, kRoofDark));
   p.set_mode(Mode::Atop);

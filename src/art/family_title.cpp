@@ -16,7 +16,10 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-constexpr Rgba kWood{150, 98, 62}, kWoodDark{98, 62, 42}, kWoodLight{196, 142, 94};
+// The woods, roof and curtains are the open stall's, so the two read as one stall.
+constexpr Rgba kWood{170, 110, 70}, kWoodDark{112, 70, 50}, kWoodLight{206, 146, 96};
+constexpr Rgba kRoof{92, 60, 50}, kRoofDark{66, 44, 40};
+constexpr Rgba kNoren{178, 64, 56}, kNorenDark{136, 46, 44};
 constexpr Rgba kWoodPale{226, 184, 136}, kLacquer{200, 70, 60}, kLacquerDark{140, 44, 42};
 constexpr Rgba kCream{240, 219, 192}, kCreamLight{255, 239, 204}, kSun{250, 90, 90};
 constexpr Rgba kTeal{55, 76, 76}, kSteel{71, 78, 88}, kSteelLight{112, 120, 132};
@@ -230,7 +233,7 @@ void wheel(Painter& p, double cx, double cy, double r, double turn) {
 
 // The stall's parts below draw in units from its origin (bottom centre).
 
-// The roof: curved eaves turned up at the tips, tiles in the stall's red, a striped valance.
+// The roof: dark tiles, the eaves turned up at the tips, a wooden beam under the eave.
 void roof(Painter& p, double lift) {
   const double e = -46 - lift;  // underside of the eave
   p.begin_path();
@@ -244,90 +247,60 @@ void roof(Painter& p, double lift) {
   p.line_to(-46, e);
   p.quad_to(-50, e - 1, -55, e - 5.5);
   p.close();
-  p.fill(Paint::linear(0, e - 11, 0, e, lighten(kLacquer, 0.08), kLacquerDark));
+  p.fill(Paint::linear(0, e - 11, 0, e, kRoof, kRoofDark));
   p.set_mode(Mode::Atop);
-  for (int k = -5; k <= 5; ++k) {
-    p.line(k * 9.5, e - 11, k * 10.6, e);
-    p.stroke(kLacquerDark.with_alpha(0.6), 0.5);
+  for (int k = -6; k <= 6; ++k) {
+    p.line(k * 8.2, e - 11, k * 9.4, e);
+    p.stroke(kRoofDark, 0.6);
   }
-  p.line(-52, e - 5, 52, e - 5);
-  p.stroke(kWarm.with_alpha(0.35), 0.5);
+  for (const double ty : {e - 7.5, e - 4}) {
+    p.line(-55, ty, 55, ty);
+    p.stroke(kRoofDark.with_alpha(0.7), 0.4);
+  }
+  p.line(-54, e - 6, 54, e - 6);
+  p.stroke(kWarm.with_alpha(0.18), 0.5);
   p.set_mode(Mode::Over);
-  // Ridge beam.
+  // Ridge beam and the beam under the eave.
   p.rounded_rect(-29, e - 12.5, 58, 2.5, 1);
   p.fill(Paint::linear(0, e - 12.5, 0, e - 10, kWoodLight, kWoodDark));
-  // Striped valance under the eave, scalloped.
-  for (int k = 0; k < 10; ++k) {
-    const double x0 = -44 + k * 8.8;
-    p.begin_path();
-    p.move_to(x0, e - 0.2);
-    p.line_to(x0 + 8.8, e - 0.2);
-    p.line_to(x0 + 8.8, e + 2);
-    p.quad_to(x0 + 4.4, e + 5, x0, e + 2);
-    p.close();
-    p.fill(k % 2 ? kCreamLight : kSun);
-  }
-  p.rect(-44, e - 0.4, 88, 0.9);
-  p.fill(kWoodDark);
+  board(p, -46, e - 0.4, 92, 3, 1.2, kWoodLight);
   // The lantern's hook under the left eave.
   p.begin_path();
-  p.move_to(-43, e);
+  p.move_to(-43, e + 2.5);
   p.line_to(-43, -43.5);
   p.stroke(kNight, 0.6);
 }
 
-// Noren: four cloth panels hanging from the eave, swaying a little.
+// The curtains let down to the counter: the stall is shut, only a warm light shows between
+// the panels. They sway a little.
 void noren(Painter& p, double lift, double sway) {
-  const double top = -46 - lift;
+  const double top = -43.4 - lift;
   for (int k = 0; k < 4; ++k) {
-    const double x0 = -32 + k * 16.2;
+    const double x0 = -33.4 + k * 16.8;
     const double s = sway * (0.6 + 0.4 * std::sin(k * 1.7));
     p.begin_path();
     p.move_to(x0, top);
-    p.line_to(x0 + 15.4, top);
-    p.quad_to(x0 + 15.6 + s * 0.5, top + 7, x0 + 15.4 + s, -34);
-    p.line_to(x0 + s, -34);
-    p.quad_to(x0 + s * 0.5 - 0.2, top + 7, x0, top);
+    p.line_to(x0 + 16, top);
+    p.quad_to(x0 + 16.2 + s * 0.5, top + 8, x0 + 16 + s, -27);
+    p.line_to(x0 + s, -27);
+    p.quad_to(x0 + s * 0.5 - 0.2, top + 8, x0, top);
     p.close();
-    p.fill(Paint::linear(0, top, 0, -34, lighten(kTeal, 0.08), darken(kTeal, 0.2)));
+    p.fill(Paint::linear(0, top, 0, -27, kNoren, kNorenDark));
+    p.circle(x0 + 8 + s * 0.4, top + 6, 3.2);
+    p.stroke(kCream.with_alpha(0.85), 0.9);
     p.set_mode(Mode::Atop);
-    p.rect(x0, -36, 16, 0.6);
-    p.fill(kCream.with_alpha(0.5));
+    p.rect(x0, -29.6, 17, 0.7);
+    p.fill(kCream.with_alpha(0.35));
     p.set_mode(Mode::Over);
   }
-  // A cream crest across the middle two panels: a round fish mark.
-  const double cy = top + 6.2;
-  p.circle(0.2 + sway * 0.3, cy, 4.2);
-  p.fill(kCreamLight);
-  p.begin_path();
-  p.move_to(-2.6 + sway * 0.3, cy);
-  p.quad_to(0 + sway * 0.3, cy - 2.6, 2.4 + sway * 0.3, cy);
-  p.quad_to(0 + sway * 0.3, cy + 2.6, -2.6 + sway * 0.3, cy);
-  p.close();
-  p.fill(kTeal);
-  p.begin_path();
-  p.move_to(2.4 + sway * 0.3, cy);
-  p.line_to(3.8 + sway * 0.3, cy - 1.6);
-  p.line_to(3.8 + sway * 0.3, cy + 1.6);
-  p.close();
-  p.fill(kTeal);
 }
 
 // The kitchen behind the curtains, lit by the stove; the light breathes with the frame.
 void interior(Painter& p, double lift, double flicker) {
-  p.rect(-35, -47 - lift, 70, 22);
-  p.fill(Paint::linear(0, -47, 0, -25, kNight, darken(kWood, 0.45)));
-  p.ellipse(0, -28, 30, 10);
-  p.fill(Paint::radial(0, -27, 30, kGlow.with_alpha(0.45 + 0.15 * flicker), kGlow.with_alpha(0)));
-  // Bowls and a bottle on the back shelf.
-  p.rect(-30, -33.2, 60, 0.9);
-  p.fill(kWoodDark);
-  for (const double bx : {-24.0, -17.0, 15.0, 22.0}) {
-    p.ellipse(bx, -34.2, 2.6, 1.3);
-    p.fill(kCream.with_alpha(0.85));
-  }
-  p.rounded_rect(-3.2, -40, 2.4, 6.6, 0.8);
-  p.fill(kTeal);
+  p.rect(-35, -46 - lift, 70, 21);
+  p.fill(Paint::linear(0, -46, 0, -25, darken(kRoofDark, 0.2), darken(kWood, 0.35)));
+  p.ellipse(0, -30, 34, 12);
+  p.fill(Paint::radial(0, -29, 34, kGlow.with_alpha(0.7 + 0.2 * flicker), kGlow.with_alpha(0)));
 }
 
 void cart(Painter& p) {
@@ -343,19 +316,21 @@ void cart(Painter& p) {
     p.stroke(kWoodDark.with_alpha(0.45), 0.5);
   }
   p.set_mode(Mode::Over);
-  // The painted front panel: a red sun over a wave.
-  p.rounded_rect(-13, -20.5, 26, 12.5, 1.5);
+  // The painted front panel: the stall's red fish.
+  p.rounded_rect(-14, -19.5, 28, 9, 2.5);
   p.fill(kCreamLight);
-  p.rounded_rect(-13, -20.5, 26, 12.5, 1.5);
-  p.stroke(kWoodDark, 0.6);
-  p.circle(0, -15.5, 3.8);
-  p.fill(kSun);
   p.begin_path();
-  p.move_to(-11, -10.5);
-  p.quad_to(-7.5, -13.5, -4, -10.5);
-  p.quad_to(-0.5, -13.5, 3, -10.5);
-  p.quad_to(6.5, -13.5, 10, -10.5);
-  p.stroke(kTeal, 1.1);
+  p.move_to(-8.5, -15);
+  p.quad_to(-2, -19, 5, -15);
+  p.line_to(9, -17.6);
+  p.line_to(8, -15);
+  p.line_to(9, -12.4);
+  p.line_to(5, -15);
+  p.quad_to(-2, -11, -8.5, -15);
+  p.close();
+  p.fill(kSun);
+  p.circle(-5.6, -15.4, 0.6);
+  p.fill(kCreamLight);
   board(p, -44, -26, 88, 3.6, 1.2, kWoodLight);
   wheel(p, -29, -7, 7, 0.3);
   wheel(p, 29, -7, 7, 0.9);

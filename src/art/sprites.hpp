@@ -35,6 +35,8 @@ std::span<const SpriteDef> fever_sprites();     // cannon, lamp sweeps, flares, 
 std::span<const SpriteDef> frontend_sprites();  // belt supports and their unfolding
 std::span<const SpriteDef> title_sprites();     // the title stall's own parts, menus
 std::span<const SpriteDef> results_sprites();   // results scroll, buttons, medallion, stamp
+std::span<const SpriteDef> orders_sprites();    // order icon, card, outline slots
+std::span<const SpriteDef> menu_sprites();      // pause button and the menu pages
 
 // Paints every sprite of the table into the bank.
 void build_sprites(eng::SpriteBank& bank);

@@ -1,5 +1,6 @@
 #include "game/frontend/sushitran.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/json.hpp"
@@ -25,8 +26,7 @@ constexpr eng::Color kOutline{54, 54, 54};
 // 9th and 10th to the top one.
 double posy_by_count(int n) {
   static constexpr double kPosy[5] = {527, 472, 416, 360, 304};
-  const int pair = (n - 1) / 2;
-  return kPosy[pair < 0 ? 0 : pair > 4 ? 4 : pair];
+  return kPosy[std::clamp((n - 1) / 2, 0, 4)];
 }
 
 // The tutorial's intro pieces dropped at x 96 or 104 are rice.
@@ -42,9 +42,10 @@ IntroChoice intro_choice(eng::World& w, const sushitran& piece, const TutorialSt
   const double by_count = posy_by_count(w.count<sushitran>());
   const auto rice_or_topping = [&] { return rice_spot(piece.x) ? kRice : random_topping(w.rng()); };
   if (!step) return {elegir_sushi(w, piece), by_count};
+  // In steps 7 and 10, and in step 6 unless its recarga6 is -1, the tutorial sets the landing
+  // height of its pieces right after creating them.
   switch (step->tuto) {
     case 0: return {kRice, 304};
-    // The tutorial sets the landing height of its own pieces right after creating them.
     case 6:
       if (step->recarga6 == -1) return {elegir_sushi(w, piece), by_count};
       return {rice_or_topping(), 500};
@@ -59,32 +60,6 @@ IntroChoice intro_choice(eng::World& w, const sushitran& piece, const TutorialSt
     }
     default: return {elegir_sushi(w, piece), by_count};
   }
-}
-
-void piece_spring(eng::Object& piece, double& inercia) {
-  double& ys = piece.yscale;
-  if (inercia == 0) return;
-  if (inercia >= 5) {
-    ys += 0.01;
-    if (ys >= 1.1) inercia = 0.1;
-    return;
-  }
-  if (ys < 1) inercia += 0.02;
-  if (ys > 1.3) inercia -= 0.04;
-  if (ys + inercia <= 1 && ys > 1) {
-    piece.xscale = ys = 1;
-    inercia = 0;
-  }
-  if (inercia > -0.02 && inercia < 0 && ys > 1) {
-    ys -= 0.06;
-    if (ys - 0.06 <= 1) {
-      piece.xscale = ys = 1;
-      inercia = 0;
-    }
-  }
-  ys += inercia;
-  piece.xscale = 1 + (1 - ys) / 2;
-  inercia *= 0.83;
 }
 
 void sushitran::on_create() {

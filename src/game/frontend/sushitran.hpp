@@ -3,6 +3,7 @@
 // 30 frames turns into a real sushi piece of its kind.
 #pragma once
 #include "engine/object.hpp"
+#include "game/play/sushi.hpp"
 
 namespace game {
 
@@ -43,9 +44,5 @@ struct IntroChoice {
 };
 IntroChoice intro_choice(eng::World& w, const sushitran& piece, const TutorialStep* step);
 
-// One frame of a piece's squash and stretch (a sushi's is the same): a strong `inercia` winds
-// the piece up tall first (a hop), a weak one springs its vertical scale back to 1, the
-// horizontal scale making up for it; both scales end at 1 and `inercia` at 0.
-void piece_spring(eng::Object& piece, double& inercia);
 
 }  // namespace game

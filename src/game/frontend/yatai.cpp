@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string>
 #include <string_view>
 
 #include "engine/canvas.hpp"
@@ -16,6 +17,7 @@
 #include "game/fever/pruebatran.hpp"
 #include "game/frontend/menutran.hpp"
 #include "game/frontend/reinicio.hpp"
+#include "game/frontend/trancintas.hpp"
 #include "game/play/agarre3.hpp"
 #include "game/play/constructor.hpp"
 #include "game/play/gancho2.hpp"
@@ -230,7 +232,9 @@ void yatai::rise() {
       if (y - kRiseStep <= kTopY) {
         y = kTopY;
         if (lantern) lantern->y = kLanternTopY;
-        // The belts unfold here (trancintas, modo 1) once it exists.
+        trancintas* belts = w.find<trancintas>();
+        if (!belts) belts = w.create<trancintas>(0, 0);
+        belts->modo = 1;
         if (constructor* c = w.find<constructor>())
           c->set_timer(1, w.exists_named("tutorial") ? 40 : 1);
         play("snd_abrirtorre");
@@ -287,17 +291,19 @@ constexpr double kHookY = 72.5;     // under the tie beam
 constexpr double kOrnamentY = 69;   // the ornament's pivot
 constexpr double kFishY = 64;       // the ridge fish, where their menutran fly from
 constexpr double kFishLeft = -17, kFishRight = 16;
+constexpr double kLeanX = 49, kLeanY = 7, kLeanScale = 0.45;  // the sign's copy on the street
 constexpr double kArmX = 26, kArmY = 58;  // the arms' hinges, where the inner struts' are
-constexpr double kHeadY = 97;       // the head block's foot once closed
+constexpr double kHeadY = 89;       // the head block's foot once closed
 constexpr double kHeadDrop = 60;    // how far above it the head starts
 constexpr double kJawX = 4, kJawOpen = 18;
-constexpr double kTitleSignX = -6, kTitleSignY = 119;
+constexpr double kTitleSignX = -6, kTitleSignY = 111;
 constexpr double kLanternXs[3] = {-20, -6, 8};  // where the charge lamps will be
 constexpr double kFloorTop = 551;
 constexpr double kLogoX = 240, kLogoY = 400, kLogoHideY = 445;
 constexpr double kPromptX = 240, kPromptY = 445;
-constexpr eng::Color kPrompt{255, 239, 204};
+constexpr eng::Color kPrompt{255, 239, 204}, kPromptShadow{110, 60, 50};
 constexpr eng::Color kPost{71, 78, 88};
+constexpr eng::Color kPoints{0, 216, 143};
 
 // The crane of the play screen as the assembly leaves it, moved by:
 struct Assembly {
@@ -379,9 +385,16 @@ void draw_pieces(eng::World& w, std::span<const crane::Piece> pieces, const Asse
 void yatai::on_draw() {
   eng::World& w = world();
   eng::Canvas& cv = w.canvas();
-  // The posts stand on the ridge in every state; the crane's joints cover them in the end.
-  for (const double px : kPostXs)
-    cv.rect(x + px - 1, y - kRidge - 5 - extra, x + px + 1, y - kRidge - extra, kPost);
+  // The posts stand on the ridge in every state; the crane's joints cover them in the end,
+  // so once it shows they lean and bob with it.
+  const gancho2* claw = w.find<gancho2>();
+  const bool crane_shows = modo < -7 || (modo == -7 && colocar >= 37);
+  const double lean = crane_shows && claw ? claw->rot : 0;
+  const double bob = crane_shows && claw ? std::fabs(claw->movi) : 0;
+  for (const double px : kPostXs) {
+    const double left = x + px - 4 * lean - 1, foot = y - kRidge - extra + 3 * bob;
+    cv.rect(left, foot - 5, left + 2, foot, kPost);
+  }
   if (modo > -7 || (modo == -7 && y > kLogoHideY))
     cv.sprite(spr("spr_logo"), 0, kLogoX, kLogoY, 0.5, 0.5, 0, eng::kWhite, 0.9);
   if (modo >= -7) cv.sprite(spr("spr_suelomenu"), 0, 240, kFloorTop + (kFloorY - y));
@@ -389,7 +402,7 @@ void yatai::on_draw() {
     draw_idle();
   } else if (modo >= -3) {
     draw_folding();
-  } else if (modo >= -6 || (modo == -7 && colocar < 37)) {
+  } else if (!crane_shows) {
     draw_head();
   } else {
     draw_crane();
@@ -408,11 +421,16 @@ void yatai::draw_idle() const {
   const int fish = spr("spr_menutran");
   cv.sprite(fish, 0, x + kFishLeft, top - kFishY, -1, 1);
   cv.sprite(fish, 0, x + kFishRight, top - kFishY);
-  // A second copy of the sign leans on the cart by the lantern.
-  cv.sprite(spr("spr_tablamenu"), 0, x - 49, y - 7, 0.45, 0.45, 30);
+  // A second copy of the sign leans on the cart, under the pot.
+  cv.sprite(spr("spr_tablamenu"), 0, x + kLeanX, y - kLeanY, kLeanScale, kLeanScale, -30);
   if (swingclaw >= -0.15 && click == 1) {
-    cv.text(fnt("fnt_base"), kPromptX, kPromptY, lang_text(g.idioma, 1), eng::HAlign::Center,
-            eng::VAlign::Middle, 1, 1, 0, kPrompt, 0.65);
+    // A faint shadow keeps the pale prompt readable on the light sky.
+    const std::string prompt = lang_text(g.idioma, 1);
+    const int font = fnt("fnt_base");
+    cv.text(font, kPromptX + 0.4, kPromptY + 0.6, prompt, eng::HAlign::Center,
+            eng::VAlign::Middle, 1, 1, 0, kPromptShadow, 0.3);
+    cv.text(font, kPromptX, kPromptY, prompt, eng::HAlign::Center, eng::VAlign::Middle, 1, 1, 0,
+            kPrompt, 0.65);
   }
 }
 
@@ -433,8 +451,8 @@ void yatai::draw_folding() const {
               stand);
     cv.sprite(spr("spr_enganchemenu"), 0, x, top - kGantryFoot - (kHookY - kGantryFoot) * stand,
               1, stand);
-    cv.sprite(spr("spr_tablamenu"), 0, x - 49 - 50 * k, y - 7, 0.45, 0.45, 30 + 60 * k,
-              eng::kWhite, stand);
+    cv.sprite(spr("spr_tablamenu"), 0, x + kLeanX + 40 * k, y - kLeanY, kLeanScale, kLeanScale,
+              -30 - 60 * k, eng::kWhite, stand);
   }
   const double ornament_alpha = 1 - c3 / 11;
   if (ornament_alpha > 0) {
@@ -490,14 +508,19 @@ void yatai::draw_crane() const {
   const gancho2* claw = w.find<gancho2>();
   const double r = claw ? claw->rot : 0, m = claw ? std::fabs(claw->movi) : 0;
   const double turn = claw ? claw->swing : 0;
-  constexpr double kStrutFold = 3.2 * 15;
+  // State -10 runs colocar down from 15 by 2 and the stall's last frame is drawn at 3: the
+  // struts, counterweight and bracket come home there, so that the stage object takes over
+  // from exactly that picture.
+  constexpr double kFoldStart = 15, kLastDrawn = 3, kStrutFold = 3.2 * kFoldStart;
+  const double still =
+      modo == -10 ? std::max(0.0, (colocar - kLastDrawn) / (kFoldStart - kLastDrawn)) : 1;
   Assembly a;
   a.dy = y - kTopY;
   a.top_drop = modo == -7 ? 36 : modo == -8 ? std::max(0.0, 136 - colocar) : 0;
   a.jib_out = modo > -9 ? 0 : modo == -9 ? std::clamp(colocar / 100, 0.0, 1.0) : 1;
   a.weight = modo > -9 ? 0 : modo == -9 ? std::clamp(colocar / 100, 0.0, 1.0) : 1;
-  a.slide = modo == -10 ? colocar : 0;
-  a.strut_fold = modo == -10 ? 3.2 * colocar : kStrutFold;
+  a.slide = modo == -10 ? kFoldStart * still : 0;
+  a.strut_fold = kStrutFold * still;
   draw_pieces(w, crane::structure(), a, r, m, turn);
 
   if (modo <= -8) cv.sprite(spr("spr_shiba"), 0, 240 - 4 * r, 235 + std::fabs(3 * m));
@@ -512,6 +535,20 @@ void yatai::draw_crane() const {
   for (const double lx : kLampXs)
     cv.sprite_part(spr("spr_farol4"), 0, 0, 9, 11, 18, lx - 3 * r - 5.5, ly - 9);
   draw_pieces(w, crane::front_jib(), a, r, m, turn);
+
+  // The lives and the points fade in as the crane closes, where the stage object shows them.
+  if (modo == -10 && f) {
+    const double show = 1 - still;
+    constexpr double kHeartXs[3] = {160, 140, 120};
+    for (int k = 0; k < std::clamp(static_cast<int>(f->vida), 0, 3); ++k)
+      cv.sprite(spr("spr_corazon"), 0, kHeartXs[k] - 3 * r, 130 + 2 * r + 3 * m, 1, 1, r,
+                eng::kWhite, show);
+    if (const constructor* c = w.find<constructor>()) {
+      const std::string points = "-" + std::to_string(static_cast<long long>(c->cuenta)) + "-";
+      cv.text(fnt("fnt_miss"), 150 - 3 * r, 185 + 2 * r + 3 * m, points, eng::HAlign::Center,
+              eng::VAlign::Middle, 0.8, 0.8, -15 + r, kPoints, show);
+    }
+  }
 
   // The bowl and the statue's columns rise 2 units a step into place.
   if (modo < -7) {

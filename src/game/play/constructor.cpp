@@ -10,6 +10,7 @@
 #include "game/core/save_file.hpp"
 #include "game/fever/transol.hpp"
 #include "game/frontend/reinicio.hpp"
+#include "game/frontend/sushitran.hpp"
 #include "game/play/gancho2.hpp"
 #include "game/play/sushi.hpp"
 #include "game/results/logros.hpp"
@@ -83,7 +84,19 @@ void constructor::deliver() {
 void constructor::fill_belts() {
   eng::World& w = world();
   if (inicio == 1 || inicio == -1) {
-    // Intro pieces (sushitran) drop in pairs here once the belt transition exists.
+    // With a tutorial its step leads here once it exists; without one the pieces drop in
+    // pairs, each pair onto the next belt up, and play begins once all ten are down.
+    const int n = w.count<sushitran>();
+    if (n >= 10) {
+      inicio = 0;
+      return;
+    }
+    if (n % 2 == 0) {
+      const bool left_belt = n == 2 || n == 6;
+      w.create<sushitran>(left_belt ? 104 : 96, g.winy);
+      w.create<sushitran>(left_belt ? 136 : 64, g.winy - 20);
+    }
+    set_timer(1, 15);
     return;
   }
   if (inicio == 2) {

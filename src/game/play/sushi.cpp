@@ -8,6 +8,7 @@
 #include "game/core/assets.hpp"
 #include "game/core/globals.hpp"
 #include "game/fever/efectoencender.hpp"
+#include "game/frontend/sushitran.hpp"
 #include "game/play/constructor.hpp"
 #include "game/play/efecto21.hpp"
 #include "game/play/elegir_sushi.hpp"
@@ -82,7 +83,7 @@ int kind_of_sprite(int sprite) {
 
 void sushi::on_create() {
   eng::World& w = world();
-  const bool intro = w.exists_named("sushitran");
+  const sushitran* intro = w.nearest<sushitran>(x, y);
   if (x < kBeltZone) {
     depth = 81;
     if (!intro) play("snd_caidalenta");
@@ -90,8 +91,8 @@ void sushi::on_create() {
     depth = 1;
     play("snd_caidarapida");
   }
-  // With an intro piece about, the nearest one's image is copied here once sushitran lands.
-  sprite = kind_sprite(intro ? tipo : elegir_sushi(w, *this));
+  // An intro piece turning into this one hands over its kind.
+  sprite = kind_sprite(intro ? intro->tipo : elegir_sushi(w, *this));
   const eng::Box& box = w.sprites().get(sprite).box;
   ancho = std::round((box.right - box.left) / 3);
   inercia = 0;
@@ -148,7 +149,7 @@ void sushi::on_step() {
     yscale = 1 + 0.16 * vspeed;
     if (angle < 0) angle += 1;
   }
-  spring();
+  piece_spring(*this, inercia);
 
   const double below = y + 1 + vspeed;
   if (w.place<fantasma>(*this, x, below)) {
@@ -173,28 +174,29 @@ void sushi::on_step() {
 
 // Squash and stretch: a wind-up first when it is strong (a hop or a belt pulse), then a
 // damped spring around the rest scale.
-void sushi::spring() {
+void piece_spring(eng::Object& piece, double& inercia) {
+  double& ys = piece.yscale;
   if (inercia == 0) return;
   if (inercia >= 5) {
-    yscale += 0.01;
-    if (yscale >= 1.1) inercia = 0.1;
+    ys += 0.01;
+    if (ys >= 1.1) inercia = 0.1;
     return;
   }
-  if (yscale < 1) inercia += 0.02;
-  if (yscale > 1.3) inercia -= 0.04;
-  if (yscale + inercia <= 1 && yscale > 1) {
-    xscale = yscale = 1;
+  if (ys < 1) inercia += 0.02;
+  if (ys > 1.3) inercia -= 0.04;
+  if (ys + inercia <= 1 && ys > 1) {
+    piece.xscale = ys = 1;
     inercia = 0;
   }
-  if (inercia > -0.02 && inercia < 0 && yscale > 1) {
-    yscale -= 0.06;
-    if (yscale - 0.06 <= 1) {
-      xscale = yscale = 1;
+  if (inercia > -0.02 && inercia < 0 && ys > 1) {
+    ys -= 0.06;
+    if (ys - 0.06 <= 1) {
+      piece.xscale = ys = 1;
       inercia = 0;
     }
   }
-  yscale += inercia;
-  xscale = 1 + (1 - yscale) / 2;
+  ys += inercia;
+  piece.xscale = 1 + (1 - ys) / 2;
   inercia *= 0.83;
 }
 

@@ -34,12 +34,15 @@ class sushi : public eng::Object {
   void set_kind(int k);
 
  private:
-  void spring();
   // The landings and the exit remove the piece: the step ends after them.
   void land_on_tower();
   void land_on_base();
   void leave_stage();
   void stand_on_belt();
 };
+
+// The squash-and-stretch spring of a piece's vertical scale (a hop's wind-up from 15, then a
+// damped spring around the rest scale); the intro pieces share it.
+void piece_spring(eng::Object& piece, double& inercia);
 
 }  // namespace game

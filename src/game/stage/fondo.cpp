@@ -17,6 +17,10 @@
 
 namespace game {
 
+namespace {
+double deg(double a) { return a * std::numbers::pi / 180; }
+}  // namespace
+
 namespace crane {
 
 namespace {
@@ -73,6 +77,30 @@ constexpr Piece kFrontJib[] = {
 std::span<const Piece> structure() { return kStructure; }
 std::span<const Piece> front_jib() { return kFrontJib; }
 
+Placed place(const Piece& p, double r, double m, double swing) {
+  double x = p.x, y = p.y, angle = 0;
+  switch (p.turn) {
+    case Turn::None:
+      break;
+    case Turn::Lean:
+      angle = r;
+      break;
+    case Turn::Spin:
+      angle = 4 * swing;
+      break;
+    case Turn::Jib: {
+      // Counter-clockwise on screen with y pointing down.
+      const double dx = x - kPivotX, dy = y - kPivotY;
+      const double c = std::cos(deg(r)), s = std::sin(deg(r));
+      x = kPivotX + dx * c + dy * s;
+      y = kPivotY - dx * s + dy * c;
+      angle = r;
+      break;
+    }
+  }
+  return {x - p.lean * r, y + p.bob * m, angle};
+}
+
 }  // namespace crane
 
 namespace {
@@ -97,8 +125,6 @@ constexpr double kHeartY = 130;
 // The points hang under the jib, tilted, at about 20 units tall.
 constexpr double kPointsX = 150, kPointsY = 185, kPointsScale = 0.85;
 
-double deg(double a) { return a * std::numbers::pi / 180; }
-
 struct Region {
   double x1, x2, y1, y2;
 };
@@ -112,34 +138,6 @@ void burst(eng::Particles& p, int sys, int emitter, int type, const Region& r,
 double scroll_depth(const eng::World& w) {
   const object33* o = w.find<object33>();
   return o ? o->diferencia : 0;
-}
-
-// Where the origin of a piece of the crane goes, and its turn, at lean r and bob m.
-struct Placed {
-  double x, y, angle;
-};
-Placed place(const crane::Piece& p, double r, double m, double swing) {
-  double x = p.x, y = p.y, angle = 0;
-  switch (p.turn) {
-    case crane::Turn::None:
-      break;
-    case crane::Turn::Lean:
-      angle = r;
-      break;
-    case crane::Turn::Spin:
-      angle = 4 * swing;
-      break;
-    case crane::Turn::Jib: {
-      // Counter-clockwise on screen with y pointing down.
-      const double dx = x - crane::kPivotX, dy = y - crane::kPivotY;
-      const double c = std::cos(deg(r)), s = std::sin(deg(r));
-      x = crane::kPivotX + dx * c + dy * s;
-      y = crane::kPivotY - dx * s + dy * c;
-      angle = r;
-      break;
-    }
-  }
-  return {x - p.lean * r, y + p.bob * m, angle};
 }
 
 }  // namespace
@@ -354,7 +352,7 @@ void fondo::draw_structure(std::span<const crane::Piece> pieces, double r, doubl
                            double turn) {
   eng::Canvas& cv = world().canvas();
   for (const crane::Piece& p : pieces) {
-    const Placed at = place(p, r, m, turn);
+    const crane::Placed at = crane::place(p, r, m, turn);
     cv.sprite(spr(p.sprite), 0, at.x, at.y, 1, 1, at.angle);
   }
 }

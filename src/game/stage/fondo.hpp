@@ -40,6 +40,13 @@ std::span<const Piece> structure();
 // In front of the stall, the lantern and the sign.
 std::span<const Piece> front_jib();
 
+// Where a piece's origin goes, and its turn in degrees, at the claw's lean `rot`, bob |movi|
+// and pendulum speed `swing`.
+struct Placed {
+  double x, y, angle;
+};
+Placed place(const Piece& p, double rot, double bob, double swing);
+
 }  // namespace crane
 
 class fondo : public eng::Object {

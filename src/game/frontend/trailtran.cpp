@@ -1,7 +1,6 @@
 #include "game/frontend/trailtran.hpp"
 
 #include "engine/world.hpp"
-#include "game/core/assets.hpp"
 #include "game/frontend/sushitran.hpp"
 #include "game/play/sushi.hpp"
 
@@ -9,17 +8,8 @@ namespace game {
 
 void trailtran::on_create() {
   depth = 2;
-  frame_speed = 0;
   const sushitran* s = world().nearest<sushitran>(x, y);
-  const int k = s ? s->tipo : kRice;
-  angle = s ? s->angle : 0;
-  if (k == kShrimp) {
-    sprite = spr("spr_trailgamba");
-  } else {
-    // One frame per kind, the shrimp left out.
-    sprite = spr("spr_trail");
-    frame = k < kShrimp ? k - 1 : k - 2;
-  }
+  follow(s ? s->tipo : kRice, s ? s->angle : 0);
 }
 
 }  // namespace game

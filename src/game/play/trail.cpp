@@ -8,10 +8,13 @@
 namespace game {
 
 void trail::on_create() {
-  frame_speed = 0;
   const sushi* s = world().nearest<sushi>(x, y);
-  const int k = s ? s->tipo : kRice;
-  angle = s ? s->angle : 0;
+  follow(s ? s->tipo : kRice, s ? s->angle : 0);
+}
+
+void trail::follow(int k, double piece_angle) {
+  frame_speed = 0;
+  angle = piece_angle;
   if (k == kShrimp) {
     sprite = spr("spr_trailgamba");
   } else {

@@ -13,6 +13,10 @@ class trail : public eng::Object {
   void on_step() override;
   void on_draw() override;
   void write_fields(eng::JsonWriter& w) const override;
+
+ protected:
+  // Takes the look of a piece of kind k at its angle.
+  void follow(int k, double piece_angle);
 };
 
 }  // namespace game

@@ -340,7 +340,8 @@ void fondo::on_draw() {
   draw_lives(r, m);
   draw_lamps(r, m);
   draw_structure(crane::front_jib(), r, m, turn);
-  // The belt supports (draw_belt_supports, shared with the belts' unfolding) are drawn here.
+  // The belts' fixed supports are drawn here, while no trancintas unfolds them, with the
+  // draw_belt_supports it shares.
   if (fever) {
     cv.set_flat(std::nullopt);
     return;

@@ -176,7 +176,7 @@ TEST_F(CanvasTest, SpritesLandByOriginScaleMirrorAndTurn) {
        {17, 19}},
       {"raw pixmap like a sprite",
        [](Canvas& c, const CanvasTest& t) {
-         c.pixmap(t.sprites.get(t.left_top).frames[0], 2, 2, 1, 20, 20);
+         c.pixmap(t.sprites.get(t.left_top).frame(0), 2, 2, 1, 20, 20);
        },
        {18, 19, 22, 21},
        {19, 20},

@@ -16,6 +16,7 @@
 #include "game/frontend/yatai.hpp"
 #include "game/play/constructor.hpp"
 #include "game/play/gancho2.hpp"
+#include "game/results/resultados.hpp"
 #include "game/stage/fondo.hpp"
 #include "game/stage/humo.hpp"
 #include "game/stage/object33.hpp"
@@ -108,10 +109,10 @@ TEST(Fondo, SessionEndQuietensTheMachineryAndStopsTheBelts) {
   st.s.run(1);
   EXPECT_DOUBLE_EQ(st.c->dificultad, 0);
   EXPECT_LT(m.gain(motor), 1);
-  st.c->dificultad = 1;  // it holds while the session is over
-  st.s.run(200);
+  EXPECT_TRUE(st.s.world().exists<game::resultados>());
+  st.s.run(48);  // the fade takes 800 ms
   EXPECT_DOUBLE_EQ(st.c->dificultad, 0);
-  EXPECT_NEAR(m.gain(motor), 0.3, 0.02);
+  EXPECT_DOUBLE_EQ(m.gain(motor), 0.3);
   EXPECT_DOUBLE_EQ(m.gain(idle_belt), 1);  // a belt sound that is not playing is left alone
 }
 

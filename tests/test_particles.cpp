@@ -340,7 +340,7 @@ TEST(Particles, DrawsSpritesAndShapesAsTheTypeSays) {
   const int spr = r.sprites.add(cloud);
   auto frame_of = [&](const Seen& s) {
     for (int i = 0; i < 4; ++i)
-      if (r.sprites.get(spr).frames[static_cast<size_t>(i)].get() == s.image) return i;
+      if (r.sprites.get(spr).frame(i).get() == s.image) return i;
     return -1;
   };
 

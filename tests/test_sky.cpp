@@ -17,6 +17,7 @@ TEST(Sky, TitleFramingShowsBandsBackgroundAndSun) {
   s.run(2);
   // Only the director draws: the sky alone, whatever stands in front of it.
   s.world().deactivate_all_except(s.find<game::constructor>());
+  s.world().particles().clear();
   s.run(1);
   const eng::Pixmap shot = s.session().canvas().render_last_frame();
   ASSERT_EQ(shot.w, 1080);

@@ -27,7 +27,7 @@ const eng::SpriteBank& bank() {
 const eng::Sprite& sprite(const char* name) { return bank().get(bank().id(name)); }
 
 const eng::Pixmap& frame(const char* name, int f) {
-  return *sprite(name).frames.at(static_cast<size_t>(f));
+  return *sprite(name).frame(f);
 }
 
 int alpha(const eng::Pixmap& p, int x, int y) { return p.at(x, y)[3]; }
@@ -61,7 +61,7 @@ TEST(Sprites, EveryFrameHasItsSizeAndEveryNameIsUnique) {
     EXPECT_TRUE(names.insert(s.name).second) << s.name << " has two rows";
     ASSERT_GT(s.frame_count(), 0) << s.name;
     for (int f = 0; f < s.frame_count(); ++f) {
-      const eng::Pixmap& p = *s.frames[static_cast<size_t>(f)];
+      const eng::Pixmap& p = *s.frame(f);
       EXPECT_EQ(p.w, static_cast<int>(std::ceil(s.w * s.density))) << s.name << " frame " << f;
       EXPECT_EQ(p.h, static_cast<int>(std::ceil(s.h * s.density))) << s.name << " frame " << f;
     }
@@ -71,7 +71,7 @@ TEST(Sprites, EveryFrameHasItsSizeAndEveryNameIsUnique) {
     const eng::Sprite& s = sprite(d.name);
     const bool collision_only = s.name == "spr_suelo" || s.name == "spr_ganchomask";
     for (int f = 0; f < s.frame_count(); ++f)
-      EXPECT_EQ(blank(*s.frames[static_cast<size_t>(f)]), collision_only) << s.name << " frame " << f;
+      EXPECT_EQ(blank(*s.frame(f)), collision_only) << s.name << " frame " << f;
   }
   // The frame counts the game's animations step through.
   const struct {

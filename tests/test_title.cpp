@@ -4,11 +4,14 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "engine/base64.hpp"
+#include "engine/canvas.hpp"
+#include "engine/display_list.hpp"
 #include "engine/mixer.hpp"
 #include "engine/world.hpp"
 #include "game/core/assets.hpp"
@@ -18,6 +21,8 @@
 #include "game/play/gancho2.hpp"
 #include "game/play/transportar_izda.hpp"
 #include "game/stage/farol.hpp"
+#include "game/stage/fondo.hpp"
+#include "game/stage/humo.hpp"
 #include "game/stage/zoomout.hpp"
 #include "scenario.hpp"
 
@@ -52,7 +57,7 @@ void swipe(test::Scenario& s, double x0, double y0, double x1, double y1) {
   s.run(1);
 }
 
-TEST(Title, OnlyWhereTheTouchEndsDecidesWhetherItStarts) {
+TEST(TitleStall, OnlyWhereTheTouchEndsDecidesWhetherItStarts) {
   // The left gear's zone is x 176..203 below y 551 on the 9:16 title view (x 172..307).
   const struct {
     double x0, y0, x1, y1;
@@ -74,7 +79,7 @@ TEST(Title, OnlyWhereTheTouchEndsDecidesWhetherItStarts) {
   }
 }
 
-TEST(Title, MusicSettingGovernsBothLoopsAndTheFadeAtTheStart) {
+TEST(TitleStall, MusicSettingGovernsBothLoopsAndTheFadeAtTheStart) {
   for (const bool music : {true, false}) {
     SCOPED_TRACE(music ? "music on" : "music off");
     TitleSave save(music);
@@ -96,7 +101,7 @@ TEST(Title, MusicSettingGovernsBothLoopsAndTheFadeAtTheStart) {
   }
 }
 
-TEST(Title, TransformationRunsItsStatesForTheirFramesAndHandsOverToPlay) {
+TEST(TitleStall, TransformationRunsItsStatesForTheirFramesAndHandsOverToPlay) {
   for (const bool music : {true, false}) {
     SCOPED_TRACE(music ? "music on" : "music off");
     TitleSave save(music);
@@ -154,7 +159,61 @@ TEST(Title, TransformationRunsItsStatesForTheirFramesAndHandsOverToPlay) {
   }
 }
 
-TEST(Title, PlayAgainHandsOverAtTheStageBuild) {
+// The play view as pixels, two to a stage unit, of what `draw` draws.
+eng::Pixmap render(eng::World& w, const std::function<void()>& draw) {
+  eng::Canvas& c = w.canvas();
+  c.begin_frame({45, 110, 270, 480}, 540, 960);
+  draw();
+  eng::Pixmap p(540, 960);
+  eng::rasterize(c.frame(), p);
+  return p;
+}
+
+TEST(TitleStall, LastFrameOfTheCraneIsThePictureTheStageObjectTakesOverWith) {
+  TitleSave save(true);
+  test::Scenario s(save.path(), false);
+  s.run(5);
+  swipe(s, 240, 450, 240, 450);
+  eng::World& w = s.world();
+  yatai* stall = s.find<yatai>();
+  // The stall's last picture: state -10 counts colocar down from 15 by 2, and from 3 the
+  // next step finishes.
+  while (stall && !(stall->modo == -10 && stall->colocar <= 3)) {
+    s.run(1);
+    stall = s.find<yatai>();
+  }
+  ASSERT_NE(stall, nullptr);
+  // Both drawn with the crane upright, no smoke about and the lantern dark, so that only the
+  // lantern differs.
+  game::gancho2* claw = s.find<game::gancho2>();
+  game::fondo* stage = s.find<game::fondo>();
+  claw->rot = claw->movi = claw->swing = 0;
+  stage->vida = 0;
+  stage->angle = 0;
+  for (game::humo* h : w.all<game::humo>()) h->remove();
+  const eng::Pixmap title = render(w, [&] { stall->on_draw(); });
+  stall->remove();  // the stage object draws the crane once no stall exists
+  const eng::Pixmap play = render(w, [&] { stage->on_draw(); });
+
+  // Compared over the crane's top, the stall and the jib, leaving out the stage's lantern.
+  int drawn = 0, differ = 0;
+  for (int py = 0; py < 2 * (300 - 110); ++py) {
+    for (int px = 0; px < 540; ++px) {
+      const double ux = 45 + px / 2.0, uy = 110 + py / 2.0;
+      if (ux > 184 && ux < 201 && uy > 213 && uy < 244) continue;
+      drawn += play.at(px, py)[3] > 0;
+      for (int k = 0; k < 4; ++k) differ += title.at(px, py)[k] != play.at(px, py)[k];
+    }
+  }
+  eng::write_png(title, "/tmp/tt/h_title.png"); eng::write_png(play, "/tmp/tt/h_play.png");
+  for (int py = 0; py < 380; ++py) for (int px = 0; px < 540; ++px) { const double ux = 45 + px / 2.0, uy = 110 + py / 2.0;
+      if (ux > 184 && ux < 201 && uy > 213 && uy < 244) { continue; }
+      bool d=false; for (int k=0;k<4;++k) d = d || title.at(px,py)[k]!=play.at(px,py)[k]; if (d) std::printf("diff %d %d %d,%d,%d,%d vs %d,%d,%d,%d\n", px, py, title.at(px,py)[0], title.at(px,py)[1], title.at(px,py)[2], title.at(px,py)[3], play.at(px,py)[0], play.at(px,py)[1], play.at(px,py)[2], play.at(px,py)[3]);}
+  EXPECT_GT(drawn, 540 * 380 / 10);
+  EXPECT_EQ(differ, 0);
+}
+
+TEST(TitleStall, PlayAgainHandsOverAtTheStageBuild) {
   test::Scenario s;  // built as after the results screen's play-again
   eng::World& w = s.world();
   EXPECT_FALSE(w.exists<yatai>());

@@ -65,7 +65,7 @@ struct Hills {
 };
 
 // Farthest first. The sunset sits in the saddle between the two tall peaks of layer 5.
-const Hills kHills[5] = {
+constexpr Hills kHills[5] = {
     {140, 78, {{40, 173, -1.88}, {17, 71, 0.4}, {8, 29, 2.0}}, 22, 132, 1.6,
      {157, 138, 111}, {214, 184, 160}, {246, 210, 176}, 1.0, 0, 0, 0, false},
     {67, 43, {{10, 131, 0.7}, {6, 53, 2.2}, {2.5, 23, 1.1}}, 24, 62, 1,
@@ -78,13 +78,14 @@ const Hills kHills[5] = {
      {112, 98, 80}, {124, 108, 88}, {166, 134, 106}, 0.8, 3.8, 2.2, 3.8, false},
 };
 
-// The stage x where each image is drawn (its origin) and the stretch of ridge it shows.
+// The stage x where each image is drawn (its origin) and the stretch of ridge it shows: the
+// ends reach past the widest view, of a square display.
 struct Tile {
   double at, left, right;
 };
-constexpr Tile kTiles[4] = {{179, 42, 182}, {180, 178, 318}, {44, -30, 46}, {315, 313, 390}};
+constexpr Tile kTiles[4] = {{179, 42, 182}, {180, 178, 318}, {44, -64, 46}, {315, 313, 424}};
 
-const Hills& hills_of(int layer) { return kHills[5 - layer]; }
+constexpr const Hills& hills_of(int layer) { return kHills[5 - layer]; }
 
 double ridge(const Hills& s, double x) {
   double r = s.mid;
@@ -162,9 +163,8 @@ void paint_hill_tile(eng::Pixmap& target, double density, int) {
 constexpr double kHillDensity = 3;
 
 constexpr SpriteDef hill(const char* name, int layer, int tile, PaintFn paint) {
-  constexpr double kHeights[5] = {77, 85, 69, 67, 140};  // layers 1..5
   const Tile& t = kTiles[tile];
-  const double h = kHeights[layer - 1];
+  const double h = hills_of(layer).h;
   return {name, 1, t.right - t.left, h, t.at - t.left, h, {}, paint, kHillDensity};
 }
 

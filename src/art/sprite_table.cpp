@@ -69,11 +69,10 @@ void add(eng::SpriteBank& bank, const SpriteDef& d) {
   s.density = d.density;
   const int pw = static_cast<int>(std::ceil(d.w * d.density));
   const int ph = static_cast<int>(std::ceil(d.h * d.density));
-  for (int f = 0; f < d.frames; ++f) {
-    auto pix = std::make_shared<eng::Pixmap>(pw, ph);
-    if (d.paint) d.paint(*pix, d.density, f);
-    s.frames.push_back(std::move(pix));
-  }
+  s.texels_w = pw;
+  s.texels_h = ph;
+  s.painter = d.paint;
+  s.frames.resize(static_cast<size_t>(d.frames));  // painted when first drawn
   bank.add(std::move(s));
 }
 

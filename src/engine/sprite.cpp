@@ -14,7 +14,12 @@ const PixmapPtr& Sprite::frame(double index) const {
   const double f = std::floor(index);
   int i = std::fabs(f) < 1e9 ? static_cast<int>(static_cast<long long>(f) % n) : 0;
   if (i < 0) i += n;
-  return frames[static_cast<size_t>(i)];
+  PixmapPtr& slot = frames[static_cast<size_t>(i)];
+  if (!slot) {
+    slot = std::make_shared<Pixmap>(texels_w, texels_h);
+    if (painter) painter(*slot, density, i);
+  }
+  return slot;
 }
 
 int SpriteBank::add(Sprite s) {

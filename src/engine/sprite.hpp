@@ -17,11 +17,17 @@ struct Sprite {
   double origin_x = 0, origin_y = 0; // origin, units from the top-left corner
   Box box;                           // collision box, units relative to the top-left corner
   double density = 4;                // texels per stage unit of the frames
-  std::vector<PixmapPtr> frames;
+  // The frames. A sprite with a painter has `painted_frames` slots, each painted into a
+  // pixmap of texels_w x texels_h the first time it is asked for: start-up stays quick and
+  // frames that are never shown take no memory.
+  mutable std::vector<PixmapPtr> frames;
+  using Painter = void (*)(Pixmap& target, double density, int frame);
+  Painter painter = nullptr;
+  int texels_w = 0, texels_h = 0;
 
   int frame_count() const { return static_cast<int>(frames.size()); }
   // The frame for a (possibly fractional or out-of-range) frame index, wrapped like an
-  // animation: floor(index) modulo the frame count.
+  // animation: floor(index) modulo the frame count. Valid for the run.
   const PixmapPtr& frame(double index) const;
 };
 

@@ -11,6 +11,9 @@
 #include "game/play/constructor.hpp"
 #include "game/play/gancho2.hpp"
 #include "game/play/stage_layout.hpp"
+#include "game/stage/base.hpp"
+#include "game/stage/cuerda.hpp"
+#include "game/stage/object33.hpp"
 
 namespace game {
 
@@ -28,6 +31,11 @@ void build_stage(eng::World& w) {
   w.create<gancho2>(296, 199);
   build_belts_and_floor(w);
   w.create<yatai>(240, 550);
+  // The pause-button overlay (pausab) joins here once it exists.
+  w.create<base>(204, 302);
+  // The landscape stands higher on the title; the stall's rise brings it down to 285.
+  w.create<object33>(0, 225);
+  w.create<cuerda>(262, 166);
 }
 
 }  // namespace

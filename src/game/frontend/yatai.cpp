@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -41,9 +42,43 @@ namespace {
 constexpr double kFloorY = 550, kTopY = 257;
 constexpr double kRiseStep = 253.0 / 45;
 constexpr double kLanternTopY = 214;
-constexpr double kBowlY = 302;       // where the bowl comes to rest on the statue
+constexpr double kBowlX = 204, kBowlY = 302;  // where the bowl comes to rest on the statue
 constexpr double kBowlRiseY = 514;   // where it rises from, 2 units a step
 constexpr double kFogPlayY = 285;    // the landscape's height in play
+
+// Where the title's parts stand, in units up from the stall's origin (its bottom centre).
+constexpr double kPostXs[3] = {-26, 0, 26};
+constexpr double kRidge = 57;      // the turntable's foot
+constexpr double kGantryFoot = 61;  // the gantry stands on the turntable
+constexpr double kGantryH = 21;     // up to the top of its top beam
+constexpr double kSignHalf = 8;     // the sign sits on the top beam
+constexpr double kHookY = 72.5;     // under the tie beam
+constexpr double kOrnamentY = 69;   // the ornament's pivot
+constexpr double kFishY = 64;       // the ridge fish, where their menutran fly from
+constexpr double kFishLeft = -17, kFishRight = 16;
+constexpr double kLeanX = 49, kLeanY = 7, kLeanScale = 0.45;  // the sign's copy on the street
+constexpr double kArmX = 26, kArmY = 58;  // the arms' hinges, where the inner struts' are
+constexpr double kHeadY = 89;       // the head block's foot once closed
+constexpr double kHeadDrop = 60;    // how far above it the head starts
+constexpr double kJawX = 4, kJawOpen = 18;
+constexpr double kTitleSignX = -6, kTitleSignY = 111;
+constexpr double kLanternXs[3] = {-20, -6, 8};  // where the charge lamps will be
+constexpr double kKerbY = 551;  // the street's edge; a touch ending lower is in the gears' strip
+constexpr double kLogoX = 240, kLogoY = 400, kLogoHideY = 445;
+constexpr double kPromptX = 240, kPromptY = 445;
+constexpr eng::Color kPrompt{255, 239, 204}, kPromptShadow{110, 60, 50};
+constexpr eng::Color kPost{71, 78, 88};
+
+// The crane's top rides this much lower, inside the stall, until state -8 extends it.
+constexpr double kTopTelescope = 36;
+// What the stage object shows over the crane in play, kept in step with fondo: the charge
+// lamps (centres) on their sign, each the 11 x 18 lamp of a lantern picture 9 units down it;
+// the hearts; the points.
+constexpr double kLampXs[3] = {220, 234, 248}, kLampY = 121;
+constexpr double kLampW = 11, kLampH = 18, kLampTop = 9;
+constexpr double kHeartXs[3] = {160, 140, 120}, kHeartY = 130;
+constexpr double kPointsX = 150, kPointsY = 185, kPointsScale = 0.8;
+constexpr eng::Color kPoints{0, 216, 143};
 
 template <class T>
 void show_all(eng::World& w, bool on) {
@@ -116,8 +151,8 @@ void yatai::on_step() {
       if (imagen2 < 8) imagen2 += 0.5;
       if (colocar < 11) colocar += 0.5;
       if (world().count<menutran>() < 2) {
-        world().create<menutran>(x - 17, y - 64);
-        world().create<menutran>(x + 16, y - 64);
+        world().create<menutran>(x + kFishLeft, y - kFishY);
+        world().create<menutran>(x + kFishRight, y - kFishY);
       }
       break;
     case -5:
@@ -152,7 +187,7 @@ void yatai::on_step() {
       if (kBowlRiseY - 2 * colocar <= kBowlY) {
         eng::World& w = world();
         if (!w.exists<bol>()) {
-          w.create<bol>(204, kBowlY);
+          w.create<bol>(kBowlX, kBowlY);
           play("snd_bol");
         }
         if (!w.exists<dragon>()) w.create<dragon>(-8, 240);
@@ -202,7 +237,7 @@ void yatai::idle() {
   const eng::Input& in = w.input();
   if (!in.pointer_released() || w.exists<reinicio>()) return;
   // Only where the touch ends counts.
-  if (in.pointer_y() <= 551) {
+  if (in.pointer_y() <= kKerbY) {
     start_game();
     return;
   }
@@ -281,30 +316,6 @@ void yatai::write_fields(eng::JsonWriter& w) const {
 
 namespace {
 
-// Where the title's parts stand, in units up from the stall's origin (its bottom centre).
-constexpr double kPostXs[3] = {-26, 0, 26};
-constexpr double kRidge = 57;      // the turntable's foot
-constexpr double kGantryFoot = 61;  // the gantry stands on the turntable
-constexpr double kGantryH = 21;     // up to the top of its top beam
-constexpr double kSignHalf = 8;     // the sign sits on the top beam
-constexpr double kHookY = 72.5;     // under the tie beam
-constexpr double kOrnamentY = 69;   // the ornament's pivot
-constexpr double kFishY = 64;       // the ridge fish, where their menutran fly from
-constexpr double kFishLeft = -17, kFishRight = 16;
-constexpr double kLeanX = 49, kLeanY = 7, kLeanScale = 0.45;  // the sign's copy on the street
-constexpr double kArmX = 26, kArmY = 58;  // the arms' hinges, where the inner struts' are
-constexpr double kHeadY = 89;       // the head block's foot once closed
-constexpr double kHeadDrop = 60;    // how far above it the head starts
-constexpr double kJawX = 4, kJawOpen = 18;
-constexpr double kTitleSignX = -6, kTitleSignY = 111;
-constexpr double kLanternXs[3] = {-20, -6, 8};  // where the charge lamps will be
-constexpr double kFloorTop = 551;
-constexpr double kLogoX = 240, kLogoY = 400, kLogoHideY = 445;
-constexpr double kPromptX = 240, kPromptY = 445;
-constexpr eng::Color kPrompt{255, 239, 204}, kPromptShadow{110, 60, 50};
-constexpr eng::Color kPost{71, 78, 88};
-constexpr eng::Color kPoints{0, 216, 143};
-
 // The crane of the play screen as the assembly leaves it, moved by:
 struct Assembly {
   double dy = 0;          // the rise still to go
@@ -313,22 +324,32 @@ struct Assembly {
   double weight = 1;      // 0: the counterweight still up out of sight, 1: hanging
   double slide = 0;       // the counterweight and cable bracket's last slide in
   double strut_fold = 0;  // degrees the struts still lean out
-  bool shiba = false;
 };
 
-bool named(const crane::Piece& p, std::initializer_list<std::string_view> names) {
-  for (std::string_view n : names)
-    if (n == p.sprite) return true;
-  return false;
+// The pieces that ride on the crane's top, and of those the jib's side pieces.
+constexpr std::string_view kTopPieces[] = {
+    "spr_pieza1x", "spr_pieza2x", "spr_pieza3x", "spr_pieza5b", "spr_pieza1b", "spr_pieza2b",
+    "spr_pieza3b", "spr_sobrecarga", "spr_tubo1", "spr_motor1", "spr_enganchex",
+    "spr_piezacentrob"};
+constexpr std::span<const std::string_view> kJibSides{kTopPieces, 7};
+constexpr double kJibMiddle = 242;  // folded, a side piece sits centred on the middle clamp
+
+bool among(const crane::Piece& p, std::span<const std::string_view> names) {
+  return std::find(names.begin(), names.end(), p.sprite) != names.end();
 }
+
+bool is(const crane::Piece& p, std::string_view name) { return name == p.sprite; }
 
 double deg(double a) { return a * std::numbers::pi / 180; }
 
-// Where the stage object puts a crane piece's origin at lean r and bob m, and its turn.
-// Kept in step with fondo's own placement.
-eng::Vec2 placed(const crane::Piece& p, double px, double py, double r, double m, double& angle) {
-  double x = px, y = py;
-  angle = 0;
+struct Placed {
+  double x, y, angle;
+};
+
+// Where the stage object puts a crane piece's origin (px, py) at the claw's lean r, bob m
+// and swing, and the piece's turn. Kept in step with fondo's own placement.
+Placed placed(const crane::Piece& p, double px, double py, double r, double m, double swing) {
+  double x = px, y = py, angle = 0;
   switch (p.turn) {
     case crane::Turn::None:
       break;
@@ -336,6 +357,7 @@ eng::Vec2 placed(const crane::Piece& p, double px, double py, double r, double m
       angle = r;
       break;
     case crane::Turn::Spin:
+      angle = 4 * swing;
       break;
     case crane::Turn::Jib: {
       const double dx = x - crane::kPivotX, dy = y - crane::kPivotY;
@@ -346,37 +368,30 @@ eng::Vec2 placed(const crane::Piece& p, double px, double py, double r, double m
       break;
     }
   }
-  return {x - p.lean * r, y + p.bob * m};
+  return {x - p.lean * r, y + p.bob * m, angle};
 }
 
 void draw_pieces(eng::World& w, std::span<const crane::Piece> pieces, const Assembly& a,
-                 double r, double m, double turn) {
+                 double r, double m, double swing) {
   eng::Canvas& cv = w.canvas();
   for (const crane::Piece& p : pieces) {
     const int s = spr(p.sprite);
-    double px = p.x, py = p.y + a.dy, extra_turn = 0;
-    if (named(p, {"spr_pieza1x", "spr_pieza2x", "spr_pieza3x", "spr_sobrecarga", "spr_tubo1",
-                  "spr_motor1", "spr_enganchex", "spr_pieza5b", "spr_pieza1b", "spr_pieza2b",
-                  "spr_pieza3b", "spr_piezacentrob"}))
-      py += a.top_drop;
-    if (named(p, {"spr_pieza1x", "spr_pieza2x", "spr_pieza3x", "spr_pieza5b", "spr_pieza1b",
-                  "spr_pieza2b", "spr_pieza3b"})) {
-      // Folded, a side piece sits centred on the jib's middle clamp.
-      constexpr double kMiddle = 242;
-      const double home = kMiddle - w.sprites().get(s).w / 2;
-      px = home + (px - home) * a.jib_out;
+    double px = p.x, py = p.y + a.dy, turn = 0;
+    if (among(p, kTopPieces)) py += a.top_drop;
+    if (among(p, kJibSides)) {
+      const double folded = kJibMiddle - w.sprites().get(s).w / 2;
+      px = folded + (px - folded) * a.jib_out;
     }
-    if (named(p, {"spr_sobrecarga"})) {
+    if (is(p, "spr_sobrecarga")) {
       if (a.weight <= 0) continue;
       py -= 60 * (1 - a.weight);
     }
-    if (named(p, {"spr_sobrecarga", "spr_enganchex"})) px += a.slide;
-    if (named(p, {"spr_diago1", "spr_diago2"})) extra_turn = a.strut_fold;
-    if (named(p, {"spr_diago3", "spr_diago4"})) extra_turn = -a.strut_fold;
-    double angle = 0;
-    const eng::Vec2 at = placed(p, px, py, r, m, angle);
-    if (p.turn == crane::Turn::Spin) angle = 4 * turn;
-    cv.sprite(s, 0, at.x, at.y, 1, 1, angle + extra_turn);
+    if (is(p, "spr_sobrecarga") || is(p, "spr_enganchex")) px += a.slide;
+    // The left struts fold out to the left, the right ones to the right.
+    if (is(p, "spr_diago1") || is(p, "spr_diago2")) turn = a.strut_fold;
+    if (is(p, "spr_diago3") || is(p, "spr_diago4")) turn = -a.strut_fold;
+    const Placed at = placed(p, px, py, r, m, swing);
+    cv.sprite(s, 0, at.x, at.y, 1, 1, at.angle + turn);
   }
 }
 
@@ -390,14 +405,14 @@ void yatai::on_draw() {
   const gancho2* claw = w.find<gancho2>();
   const bool crane_shows = modo < -7 || (modo == -7 && colocar >= 37);
   const double lean = crane_shows && claw ? claw->rot : 0;
-  const double bob = crane_shows && claw ? std::fabs(claw->movi) : 0;
+  const double lift = crane_shows && claw ? -3 * std::fabs(claw->movi) : extra;
   for (const double px : kPostXs) {
-    const double left = x + px - 4 * lean - 1, foot = y - kRidge - extra + 3 * bob;
+    const double left = x + px - 4 * lean - 1, foot = y - kRidge - lift;
     cv.rect(left, foot - 5, left + 2, foot, kPost);
   }
   if (modo > -7 || (modo == -7 && y > kLogoHideY))
     cv.sprite(spr("spr_logo"), 0, kLogoX, kLogoY, 0.5, 0.5, 0, eng::kWhite, 0.9);
-  if (modo >= -7) cv.sprite(spr("spr_suelomenu"), 0, 240, kFloorTop + (kFloorY - y));
+  if (modo >= -7) cv.sprite(spr("spr_suelomenu"), 0, 240, kKerbY + (kFloorY - y));
   if (modo == 0) {
     draw_idle();
   } else if (modo >= -3) {
@@ -516,44 +531,45 @@ void yatai::draw_crane() const {
       modo == -10 ? std::max(0.0, (colocar - kLastDrawn) / (kFoldStart - kLastDrawn)) : 1;
   Assembly a;
   a.dy = y - kTopY;
-  a.top_drop = modo == -7 ? 36 : modo == -8 ? std::max(0.0, 136 - colocar) : 0;
+  a.top_drop = modo == -7   ? kTopTelescope
+               : modo == -8 ? std::max(0.0, kTopTelescope - (colocar - 100))
+                            : 0;
   a.jib_out = modo > -9 ? 0 : modo == -9 ? std::clamp(colocar / 100, 0.0, 1.0) : 1;
   a.weight = modo > -9 ? 0 : modo == -9 ? std::clamp(colocar / 100, 0.0, 1.0) : 1;
   a.slide = modo == -10 ? kFoldStart * still : 0;
   a.strut_fold = kStrutFold * still;
   draw_pieces(w, crane::structure(), a, r, m, turn);
 
-  if (modo <= -8) cv.sprite(spr("spr_shiba"), 0, 240 - 4 * r, 235 + std::fabs(3 * m));
+  if (modo <= -8) cv.sprite(spr("spr_shiba"), 0, crane::kStallX - 4 * r, crane::kShibaY + 3 * m);
   const fondo* f = w.find<fondo>();
   cv.sprite(spr("spr_yatai2"), f ? f->imagen : imagen / 2, crane::kStallX - 4 * r,
             crane::kStallY + 3 * m + a.dy);
   // The charge lamps' sign, its three lamps unlit.
-  constexpr double kLampXs[3] = {220, 234, 248};
-  constexpr double kLampY = 121;
   const double ly = kLampY + 3 * m + a.dy + a.top_drop;
   cv.sprite(spr("spr_tabla"), 0, kLampXs[1] - 3 * r, ly);
   for (const double lx : kLampXs)
-    cv.sprite_part(spr("spr_farol4"), 0, 0, 9, 11, 18, lx - 3 * r - 5.5, ly - 9);
+    cv.sprite_part(spr("spr_farol4"), 0, 0, kLampTop, kLampW, kLampH, lx - 3 * r - kLampW / 2,
+                   ly - kLampH / 2);
   draw_pieces(w, crane::front_jib(), a, r, m, turn);
 
   // The lives and the points fade in as the crane closes, where the stage object shows them.
   if (modo == -10 && f) {
     const double show = 1 - still;
-    constexpr double kHeartXs[3] = {160, 140, 120};
     for (int k = 0; k < std::clamp(static_cast<int>(f->vida), 0, 3); ++k)
-      cv.sprite(spr("spr_corazon"), 0, kHeartXs[k] - 3 * r, 130 + 2 * r + 3 * m, 1, 1, r,
+      cv.sprite(spr("spr_corazon"), 0, kHeartXs[k] - 3 * r, kHeartY + 2 * r + 3 * m, 1, 1, r,
                 eng::kWhite, show);
     if (const constructor* c = w.find<constructor>()) {
       const std::string points = "-" + std::to_string(static_cast<long long>(c->cuenta)) + "-";
-      cv.text(fnt("fnt_miss"), 150 - 3 * r, 185 + 2 * r + 3 * m, points, eng::HAlign::Center,
-              eng::VAlign::Middle, 0.8, 0.8, -15 + r, kPoints, show);
+      cv.text(fnt("fnt_miss"), kPointsX - 3 * r, kPointsY + 2 * r + 3 * m, points,
+              eng::HAlign::Center, eng::VAlign::Middle, kPointsScale, kPointsScale, -15 + r,
+              kPoints, show);
     }
   }
 
   // The bowl and the statue's columns rise 2 units a step into place.
   if (modo < -7) {
     const base* b = w.find<base>();
-    const double bx = b ? b->x : 205;
+    const double bx = b ? b->x : kBowlX + 1;
     const double rise = modo == -8   ? kBowlRiseY + 2 * (136 - colocar)
                         : modo == -9 ? kBowlRiseY - 2 * colocar
                                      : kBowlY;

@@ -1,6 +1,5 @@
-// cuerda.hpp -- the crane's cable, slung from the jib at x 262 to the claw's trolley. It
-// draws nothing itself: it strings 11 cable points (puntocuerda) and keeps the span
-// between its two ends, which sets how deep the cable sags.
+// cuerda.hpp -- the crane's cable from the jib (x 262) to the claw: it strings 11 cable points
+// and keeps the span between its ends, which sets how deep the cable sags. It draws nothing.
 #pragma once
 #include "engine/object.hpp"
 

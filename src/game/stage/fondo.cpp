@@ -9,9 +9,12 @@
 #include "engine/world.hpp"
 #include "game/core/assets.hpp"
 #include "game/core/globals.hpp"
+#include "game/frontend/reinicio.hpp"
+#include "game/frontend/trancintas.hpp"
 #include "game/frontend/yatai.hpp"
 #include "game/play/constructor.hpp"
 #include "game/play/gancho2.hpp"
+#include "game/results/resultados.hpp"
 #include "game/stage/humo.hpp"
 #include "game/stage/object33.hpp"
 
@@ -228,11 +231,11 @@ void fondo::on_step() {
   eng::World& w = world();
 
   // The session is over: the machinery quietens and the belts stop.
-  if (vida <= 0 && !w.exists_named("resultados")) {
+  if (vida <= 0 && !w.exists<resultados>()) {
     for (const char* s : kMachinery)
       if (playing(s)) fade(s, 0.3 * g.sonido, 800);
     if (constructor* c = w.find<constructor>()) c->dificultad = 0;
-    // Unless a restart is under way, the results screen (resultados) opens here at (224, 250).
+    if (!w.exists<reinicio>()) w.create<resultados>(224, 250);
   }
 
   // The clouds sink with the landscape as the tower scrolls, layer A a little faster.
@@ -340,8 +343,8 @@ void fondo::on_draw() {
   draw_lives(r, m);
   draw_lamps(r, m);
   draw_structure(crane::front_jib(), r, m, turn);
-  // The belts' fixed supports are drawn here, while no trancintas unfolds them, with the
-  // draw_belt_supports it shares.
+  // While the belts unfold, their unfolding draws the supports.
+  if (!w.exists<trancintas>()) draw_belt_supports(cv);
   if (fever) {
     cv.set_flat(std::nullopt);
     return;

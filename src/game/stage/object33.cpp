@@ -20,8 +20,8 @@ constexpr double kPlayY = 285;       // the bamboo's height in play
 // The bamboo's play look fades in over the last 63 units of the stall's rise.
 constexpr double kFadeSpan = 63;
 
-// A hill layer stands at base + rate * diferencia and is drawn while above its limit, where
-// its images have sunk out of view. Its band reaches down to the next layer's height.
+// A hill layer stands at base + rate * diferencia and is drawn while that height is under its
+// limit, past which its images have sunk out of view. Its band reaches to the next layer.
 struct Layer {
   double base, rate, limit;
   eng::Color band;
@@ -48,7 +48,7 @@ bool shown(const Layer& l, double d) { return height(l, d) < l.limit; }
 // at random in its range), where the timer lets a new one in from the left, the hills it
 // belongs to, and where it stands: (45, base + rate * diferencia).
 struct Fog {
-  double size, speed, life_s, alpha;
+  double size, speed, life_s, alpha;  // life in seconds
   double y0, y1;
   double start_x[4];
   int starts;
@@ -71,7 +71,7 @@ constexpr double kFogPeriod = 3000;
 
 void object33::on_create() {
   eng::World& w = world();
-  w.randomize();
+  w.randomize();  // the fog's scatter starts from a fresh seed, as the stage build does
   if (restarting_into_play(*this)) y = kPlayY;
   depth = 82;
   set_timer(0, 3 * eng::kFps);

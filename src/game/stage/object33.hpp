@@ -1,6 +1,5 @@
-// object33.hpp -- the landscape behind the machine: five layers of hills, each with a band of
-// its colour below it, four fog particle systems and two stands of bamboo. It sinks as the
-// tower scrolls, the farther layers slower, and turns into one flat silhouette in fever.
+// object33.hpp -- the landscape behind the machine: five hill layers with their bands, four fog
+// systems and the bamboo, sinking as the tower scrolls (the farther, the slower).
 #pragma once
 #include "engine/object.hpp"
 
@@ -17,7 +16,7 @@ class object33 : public eng::Object {
 
   void on_create() override;
   void on_step() override;
-  void on_draw() override;
+  void on_draw() override;  // in fever, all of it as one flat silhouette
   void on_timer(int n) override;
   void on_stage_end() override { destroy_fog(); }
   void on_game_end() override { destroy_fog(); }

@@ -1,6 +1,5 @@
-// puntocuerda.hpp -- one point of the crane's cable and the segment to its neighbour. The
-// ends ride with the claw and the jib; the points between hang in a sag that deepens as the
-// claw nears the fixed end, and lean and bob with the crane.
+// puntocuerda.hpp -- one point of the crane's cable and its segment to a neighbour: the ends ride
+// with the claw and the jib, the points between sag deeper as the claw nears the fixed end.
 #pragma once
 #include "engine/world.hpp"
 

@@ -1,12 +1,15 @@
-// bench_raster.cpp -- the software renderer on a play-like frame: nine sky bands, the sun,
-// sixty turned sprites and a forty-piece tower, at the phone's two surface sizes.
+// bench_raster.cpp -- the software renderer on a play-like frame (nine sky bands, the sun,
+// sixty turned sprites and a forty-piece tower) at the phone's two surface sizes, and on the
+// title's fog: fifteen soft puffs blown up across the whole surface.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <numbers>
 
 #include "engine/canvas.hpp"
+#include "engine/random.hpp"
 
 namespace {
 
@@ -62,5 +65,55 @@ void BM_PlayFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PlayFrame)->Arg(540)->Arg(1080)->Unit(benchmark::kMillisecond);
+
+// A white puff, opaque in the middle and fading smoothly to nothing at its rim.
+eng::PixmapPtr puff_texture() {
+  constexpr int kSize = 128;
+  auto p = std::make_shared<eng::Pixmap>(kSize, kSize);
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) {
+      const double r = std::hypot(x + 0.5 - kSize / 2.0, y + 0.5 - kSize / 2.0) / (kSize / 2.0);
+      const double t = std::clamp((r - 0.3) / 0.6, 0.0, 1.0);
+      const auto v = static_cast<std::uint8_t>(std::lround(255 * (1 - t * t * (3 - 2 * t))));
+      std::uint8_t* px = p->at(x, y);
+      px[0] = px[1] = px[2] = px[3] = v;
+    }
+  return p;
+}
+
+// Fifteen puffs, each turned at random and enlarged 8 to 28 times about a point of the surface.
+eng::DisplayList fog_frame(int w, int h) {
+  const eng::PixmapPtr tex = puff_texture();
+  eng::Random rng;
+  rng.seed(7);
+  eng::DisplayList list;
+  list.push_back(eng::ClearCmd{{120, 150, 190}, 1});
+  for (int i = 0; i < 15; ++i) {
+    const double k = rng.random_range(8, 28), a = rng.random(2 * std::numbers::pi);
+    const double cx = rng.random(w), cy = rng.random(h);
+    const double ca = k * std::cos(a), sa = k * std::sin(a);
+    eng::QuadCmd q;
+    q.src = tex;
+    q.sw = tex->w;
+    q.sh = tex->h;
+    // The texture's centre lands on (cx, cy).
+    q.m = {ca, sa, -sa, ca, cx - 64 * (ca - sa), cy - 64 * (sa + ca)};
+    q.tint = {235, 240, 250};
+    q.alpha = 0.35f;
+    list.push_back(q);
+  }
+  return list;
+}
+
+void BM_FogFrame(benchmark::State& state) {
+  const int w = 1080, h = 1920;
+  const eng::DisplayList list = fog_frame(w, h);
+  eng::Pixmap surface(w, h);
+  for (auto _ : state) {
+    eng::rasterize(list, surface);
+    benchmark::DoNotOptimize(surface.px.data());
+  }
+}
+BENCHMARK(BM_FogFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -289,16 +289,16 @@ TEST(Cable, SagsMoreAsTheClawNearsTheFixedEnd) {
 
 // --- the statue, the bowl and the rising dragon ---
 
-TEST(Statue, SinksWithTheScrollWhileMoreThanOneUnitIsLeftThenLeaves) {
+TEST(Statue, SinksWithTheTowerThenLeaves) {
   Scene sc;
   game::base* b = on_stage<game::base>(sc.w(), 205, 302);
   const double y0 = b->y;
-  // The director spends the budget a unit a frame, before the statue looks at it: of 12
-  // units the statue follows 10, one less than the tower, whose first piece makes up for it.
+  // The director spends the budget a unit a frame before the statue looks at it: of 12 units
+  // the statue follows 11, exactly as the tower pieces do.
   sc.c->bajar = 12;
   sc.s.run(20);
   EXPECT_DOUBLE_EQ(sc.c->bajar, 0);
-  EXPECT_DOUBLE_EQ(b->y, y0 + 10);
+  EXPECT_DOUBLE_EQ(b->y, y0 + 11);
 
   sc.c->bajar = 5;
   b->y = 689;

@@ -1,5 +1,6 @@
-// The title stall: where a touch must end to start the game, the music setting, the timeline
-// of the transformation into the crane, and the play-again hand-over.
+// The title stall: its idle bob and puffs, where a touch must end to start the game, the
+// music setting, the timeline of the transformation into the crane, the picture it hands
+// over to the stage object, and the play-again hand-over.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -55,6 +56,38 @@ void swipe(test::Scenario& s, double x0, double y0, double x1, double y1) {
   s.run(1);
   s.touch(x1, y1, false);
   s.run(1);
+}
+
+TEST(TitleStall, LanternAndTopBobWithTheStallAndThePotPuffsFourTimesACycle) {
+  TitleSave save(true);
+  test::Scenario s(save.path(), false);
+  s.run(1);
+  eng::World& w = s.world();
+  const yatai* stall = s.find<yatai>();
+  const game::farol* lantern = s.find<game::farol>();
+  ASSERT_NE(lantern, nullptr);
+  EXPECT_DOUBLE_EQ(lantern->x, 197);
+  std::vector<double> puffs_at;
+  std::map<double, std::pair<double, double>> bob;  // imagen -> (extra, lantern y)
+  for (int f = 0; f < 121; ++f) {
+    const int before = w.count<game::humo>();
+    s.run(1);
+    if (w.count<game::humo>() > before) {
+      puffs_at.push_back(stall->imagen);
+      const auto puffs = w.all<game::humo>();
+      EXPECT_DOUBLE_EQ(puffs.back()->y, 518);  // at the pot, 32 over the stall's foot
+    }
+    bob[stall->imagen] = {stall->extra, lantern->y};
+  }
+  EXPECT_EQ(puffs_at, (std::vector<double>{7, 21, 37, 51}));
+  const struct {
+    double imagen, extra, lantern_y;
+  } rows[] = {{16, 0, 507}, {16.5, 1, 507}, {18, 1, 506}, {20, 1, 505}, {21.5, 2, 505},
+              {25.5, 1, 505}, {27.5, 0, 506}, {30, 0, 507}, {51.5, 2, 505}, {60, 0, 507}};
+  for (const auto& r : rows) {
+    EXPECT_DOUBLE_EQ(bob[r.imagen].first, r.extra) << r.imagen;
+    EXPECT_DOUBLE_EQ(bob[r.imagen].second, r.lantern_y) << r.imagen;
+  }
 }
 
 TEST(TitleStall, OnlyWhereTheTouchEndsDecidesWhetherItStarts) {
@@ -178,16 +211,18 @@ TEST(TitleStall, LastFrameOfTheCraneIsThePictureTheStageObjectTakesOverWith) {
   yatai* stall = s.find<yatai>();
   // The stall's last picture: state -10 counts colocar down from 15 by 2, and from 3 the
   // next step finishes.
-  while (stall && !(stall->modo == -10 && stall->colocar <= 3)) {
+  for (int f = 0; f < 400 && stall && !(stall->modo == -10 && stall->colocar <= 3); ++f) {
     s.run(1);
     stall = s.find<yatai>();
   }
   ASSERT_NE(stall, nullptr);
-  // Both drawn with the crane upright, no smoke about and the lantern dark, so that only the
-  // lantern differs.
+  // Both drawn with the crane leaning and bobbing, no smoke about and the lantern dark, so
+  // that only the lantern differs.
   game::gancho2* claw = s.find<game::gancho2>();
   game::fondo* stage = s.find<game::fondo>();
-  claw->rot = claw->movi = claw->swing = 0;
+  claw->rot = 1.5;
+  claw->movi = -1;
+  claw->swing = 0.3;
   stage->vida = 0;
   stage->angle = 0;
   for (game::humo* h : w.all<game::humo>()) h->remove();
@@ -200,15 +235,11 @@ TEST(TitleStall, LastFrameOfTheCraneIsThePictureTheStageObjectTakesOverWith) {
   for (int py = 0; py < 2 * (300 - 110); ++py) {
     for (int px = 0; px < 540; ++px) {
       const double ux = 45 + px / 2.0, uy = 110 + py / 2.0;
-      if (ux > 184 && ux < 201 && uy > 213 && uy < 244) continue;
+      if (ux > 176 && ux < 196 && uy > 211 && uy < 250) continue;
       drawn += play.at(px, py)[3] > 0;
       for (int k = 0; k < 4; ++k) differ += title.at(px, py)[k] != play.at(px, py)[k];
     }
   }
-  eng::write_png(title, "/tmp/tt/h_title.png"); eng::write_png(play, "/tmp/tt/h_play.png");
-  for (int py = 0; py < 380; ++py) for (int px = 0; px < 540; ++px) { const double ux = 45 + px / 2.0, uy = 110 + py / 2.0;
-      if (ux > 184 && ux < 201 && uy > 213 && uy < 244) { continue; }
-      bool d=false; for (int k=0;k<4;++k) d = d || title.at(px,py)[k]!=play.at(px,py)[k]; if (d) std::printf("diff %d %d %d,%d,%d,%d vs %d,%d,%d,%d\n", px, py, title.at(px,py)[0], title.at(px,py)[1], title.at(px,py)[2], title.at(px,py)[3], play.at(px,py)[0], play.at(px,py)[1], play.at(px,py)[2], play.at(px,py)[3]);}
   EXPECT_GT(drawn, 540 * 380 / 10);
   EXPECT_EQ(differ, 0);
 }

@@ -32,7 +32,8 @@ void build_stage(eng::World& w) {
   build_belts_and_floor(w);
   w.create<yatai>(240, 550);
   // The pause-button overlay (pausab) joins here once it exists.
-  w.create<base>(204, 302);
+  // The statue: its bowl is drawn at x 204, where the falling bowl lands, centred on the axis 228.
+  w.create<base>(205, 302);
   // The landscape stands higher on the title; the stall's rise brings it down to 285.
   w.create<object33>(0, 225);
   w.create<cuerda>(262, 166);

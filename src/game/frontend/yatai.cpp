@@ -77,7 +77,7 @@ constexpr double kTopTelescope = 36;
 constexpr double kLampXs[3] = {220, 234, 248}, kLampY = 121;
 constexpr double kLampW = 11, kLampH = 18, kLampTop = 9;
 constexpr double kHeartXs[3] = {160, 140, 120}, kHeartY = 130;
-constexpr double kPointsX = 150, kPointsY = 185, kPointsScale = 0.8;
+constexpr double kPointsX = 150, kPointsY = 185, kPointsScale = 0.85;
 constexpr eng::Color kPoints{0, 216, 143};
 
 template <class T>

@@ -14,7 +14,10 @@ void base::on_create() { depth = 25; }
 
 void base::on_step() {
   const constructor* c = world().find<constructor>();
-  if (c && c->bajar > 1) y += 1;
+  // It sinks with the tower: the director spends the budget before the tower and the statue
+  // look at it, so both follow it while any is left (waiting for more than one unit would
+  // leave the bowl a unit behind the tower at every placement).
+  if (c && c->bajar > 0) y += 1;
   // 110 steps of 0.4 make 44, give or take the rounding of the sum.
   imagen += 0.4;
   if (imagen > 44 - 1e-9) imagen = 0;

@@ -1,7 +1,8 @@
 // raster.cpp -- the software renderer: replays display-list commands onto a premultiplied
-// RGBA8 pixmap. Pictures are sampled bilinearly with fixed-point steps along each row; shapes
-// get exact coverage across a row and kBands samples down it, worked out once per run of equal
-// pixels, so a large fill costs little more than a memory fill.
+// RGBA8 pixmap. Pictures are sampled bilinearly with fixed-point steps along each row, two
+// pixels at a time with vector arithmetic wherever a sample's texels are all inside the
+// picture; shapes get exact coverage across a row and kBands samples down it, worked out once
+// per run of equal pixels, so a large fill costs little more than a memory fill.
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -80,6 +81,35 @@ void fill(std::uint8_t* p, int n, u32 s) {
   for (int i = 0; i < n; ++i, p += 4) store(p, blend<B>(load(p), s));
 }
 
+// --- two pixels at a time ---
+// Each pixel's four channels in four 16-bit lanes, with the compiler's vector types (SSE2 on
+// x86-64, plain scalar code on a target without a vector unit). The arithmetic is the word
+// code's above, lane by lane, so both draw the same picture to the bit.
+
+using u16x8 = std::uint16_t __attribute__((vector_size(16)));
+using u8x8 = std::uint8_t __attribute__((vector_size(8)));
+using u32x2 = u32 __attribute__((vector_size(8)));
+
+u16x8 widen(u32 p, u32 q) { return __builtin_convertvector(std::bit_cast<u8x8>(u32x2{p, q}), u16x8); }
+u32x2 narrow(u16x8 x) { return std::bit_cast<u32x2>(__builtin_convertvector(x, u8x8)); }
+u16x8 mul(u16x8 x, u16x8 f) {
+  const u16x8 t = x * f + 128;
+  return (t + (t >> 8)) >> 8;
+}
+u16x8 lerp(u16x8 p, u16x8 q, u16x8 f) { return (p * (256 - f) + q * f) >> 8; }
+u16x8 alphas(u16x8 x) { return __builtin_shufflevector(x, x, 3, 3, 3, 3, 7, 7, 7, 7); }
+
+template <Blend B>
+u16x8 blend(u16x8 d, u16x8 s) {
+  if constexpr (B == Blend::Normal) return s + mul(d, 255 - alphas(s));
+  if constexpr (B == Blend::Add) {
+    const u16x8 sum = d + s;
+    return sum > 255 ? u16x8{} + 255 : sum;
+  }
+  if constexpr (B == Blend::Mask) return mul(d, alphas(s));
+  return mul(d, 255 - alphas(s));
+}
+
 float unit(float a) { return a >= 0 ? std::min(a, 1.0f) : 0.0f; }  // NaN reads as 0
 u32 byte(double f) { return static_cast<u32>(std::clamp(f, 0.0, 1.0) * 255 + 0.5); }
 u32 premultiplied(Color c, float alpha) {
@@ -155,6 +185,13 @@ class Source {
     return lerp(lerp(texel(r0, x), texel(r0, x + 1), fx), lerp(texel(r1, x), texel(r1, x + 1), fx),
                 fy);
   }
+  // Texel (x, y) with no checks, for a caller that keeps to inner().
+  const std::uint8_t* at(int x, int y) const { return p_.at(sx_ + x, sy_ + y); }
+  // The fixed-point u and v whose four texels are all inside: [lo, hi) in each.
+  i64 inner_u_lo() const { return i64{x_lo_} << 16; }
+  i64 inner_u_hi() const { return i64{x_hi_ - 1} << 16; }
+  i64 inner_v_lo() const { return i64{y_lo_} << 16; }
+  i64 inner_v_hi() const { return i64{y_hi_ - 1} << 16; }
 
  private:
   const Pixmap& p_;
@@ -180,6 +217,17 @@ class Shade {
       f_[3] = a;
     }
   }
+  u16x8 operator()(u16x8 s) const {
+    switch (mode_) {
+      case Mode::Copy:
+        return s;
+      case Mode::Tint:
+        return mul(s, u16x8{f_[0], f_[1], f_[2], f_[3], f_[0], f_[1], f_[2], f_[3]});
+      case Mode::Flat:
+        return mul(widen(color_, color_), mul(alphas(s), u16x8{} + f_[3]));
+    }
+    return s;
+  }
   u32 operator()(u32 s) const {
     switch (mode_) {
       case Mode::Copy:
@@ -197,7 +245,7 @@ class Shade {
   enum class Mode { Copy, Tint, Flat };
   Mode mode_ = Mode::Copy;
   u32 color_ = 0;
-  u32 f_[4] = {255, 255, 255, 255};
+  std::uint16_t f_[4] = {255, 255, 255, 255};
 };
 
 // Shades and puts n pixels from p, taking each texel from next().
@@ -206,7 +254,53 @@ void quad_run(std::uint8_t* p, int n, const Shade& shade, Next next) {
   for (int i = 0; i < n; ++i, p += 4) put<B>(p, shade(next()));
 }
 
+// Puts n pixels from p, n even, sampled at (u, v) + i (du, dv), all of whose texels lie
+// inside the source.
+template <Blend B>
+void quad_run_inner(std::uint8_t* p, int n, const Shade& shade, const Source& src, i64 u, i64 v,
+                    i64 du, i64 dv) {
+  for (int i = 0; i < n; i += 2, p += 8) {
+    u32 t[2][4];  // each pixel's texels: top left, top right, bottom left, bottom right
+    u16x8 fx, fy;
+    for (int k = 0; k < 2; ++k, u += du, v += dv) {
+      const std::uint8_t* r0 = src.at(static_cast<int>(u >> 16), static_cast<int>(v >> 16));
+      const std::uint8_t* r1 = src.at(static_cast<int>(u >> 16), static_cast<int>(v >> 16) + 1);
+      t[k][0] = load(r0);
+      t[k][1] = load(r0 + 4);
+      t[k][2] = load(r1);
+      t[k][3] = load(r1 + 4);
+      for (int c = 0; c < 4; ++c) {
+        fx[4 * k + c] = (u >> 8) & 0xFF;
+        fy[4 * k + c] = (v >> 8) & 0xFF;
+      }
+    }
+    // Clear texels leave the target as it is.
+    if (B != Blend::Mask && (t[0][0] | t[0][1] | t[0][2] | t[0][3] | t[1][0] | t[1][1] | t[1][2] |
+                             t[1][3]) == 0)
+      continue;
+    const u16x8 s =
+        shade(lerp(lerp(widen(t[0][0], t[1][0]), widen(t[0][1], t[1][1]), fx),
+                   lerp(widen(t[0][2], t[1][2]), widen(t[0][3], t[1][3]), fx), fy));
+    const u32x2 out = narrow(blend<B>(widen(load(p), load(p + 4)), s));
+    store(p, out[0]);
+    store(p + 4, out[1]);
+  }
+}
+
 i64 fixed(double v) { return std::llround(v * 65536); }
+
+i64 floor_div(i64 a, i64 b) { return a / b - (a % b != 0 && (a < 0) != (b < 0)); }
+
+// Narrows [i0, i1) to the whole i for which lo <= f + k i < hi.
+void keep_inside(i64 f, i64 k, i64 lo, i64 hi, i64& i0, i64& i1) {
+  if (k < 0) return keep_inside(-f, -k, 1 - hi, 1 - lo, i0, i1);
+  if (k == 0) {
+    if (f < lo || f >= hi) i1 = i0;
+    return;
+  }
+  i0 = std::max(i0, floor_div(lo - f + k - 1, k));
+  i1 = std::min(i1, floor_div(hi - f - 1, k) + 1);
+}
 
 // Narrows [lo, hi] to the x for which f0 + k x lies in [a, b].
 void keep_within(double f0, double k, double a, double b, double& lo, double& hi) {
@@ -258,32 +352,32 @@ void draw_quad(const QuadCmd& q, const Affine& inv, const Source& src, Pixmap& d
     const int n = x1 - x0;
     i64 u = fixed(u0 + inv.a * x0 - 0.5), v = fixed(v0 + inv.b * x0 - 0.5);
     const i64 du = fixed(inv.a), dv = fixed(inv.b);
-    if (axis_aligned) {
-      // The same two source rows all along; at one texel a pixel, on the texel grid, a
-      // straight copy.
-      const int ty = static_cast<int>(v >> 16);
-      const u32 fy = (v >> 8) & 0xFF;
-      const std::uint8_t* r0 = src.row(ty);
-      const std::uint8_t* r1 = src.row(ty + 1);
-      if (du == 65536 && ((u >> 8) & 0xFF) == 0 && fy == 0) {
-        int tx = static_cast<int>(u >> 16);
-        quad_run<B>(out, n, shade, [&] { return src.texel(r0, tx++); });
-      } else {
-        quad_run<B>(out, n, shade, [&] {
-          const int tx = static_cast<int>(u >> 16);
-          const u32 fx = (u >> 8) & 0xFF;
-          u += du;
-          return lerp(lerp(src.texel(r0, tx), src.texel(r0, tx + 1), fx),
-                      lerp(src.texel(r1, tx), src.texel(r1, tx + 1), fx), fy);
-        });
-      }
+    if (axis_aligned && du == 65536 && ((u >> 8) & 0xFF) == 0 && ((v >> 8) & 0xFF) == 0) {
+      // At one texel a pixel, on the texel grid: a straight copy.
+      const std::uint8_t* r0 = src.row(static_cast<int>(v >> 16));
+      int tx = static_cast<int>(u >> 16);
+      quad_run<B>(out, n, shade, [&] { return src.texel(r0, tx++); });
     } else {
-      quad_run<B>(out, n, shade, [&] {
-        const u32 s = src.sample(u, v);
-        u += du;
-        v += dv;
-        return s;
-      });
+      // Pixels [i0, i1) sample texels all inside the source and go the fast way; the rim,
+      // and an odd pixel left over, are checked texel by texel.
+      i64 i0 = 0, i1 = n;
+      keep_inside(u, du, src.inner_u_lo(), src.inner_u_hi(), i0, i1);
+      keep_inside(v, dv, src.inner_v_lo(), src.inner_v_hi(), i0, i1);
+      if (i1 <= i0) i0 = i1 = 0;
+      i1 = i0 + (i1 - i0) / 2 * 2;
+      auto checked = [&](i64 from, i64 to) {
+        i64 su = u + from * du, sv = v + from * dv;
+        quad_run<B>(out + 4 * from, static_cast<int>(to - from), shade, [&] {
+          const u32 s = src.sample(su, sv);
+          su += du;
+          sv += dv;
+          return s;
+        });
+      };
+      checked(0, i0);
+      quad_run_inner<B>(out + 4 * i0, static_cast<int>(i1 - i0), shade, src, u + i0 * du,
+                        v + i0 * dv, du, dv);
+      checked(i1, n);
     }
     mask.row(y, x0, x1);
   }

@@ -35,7 +35,6 @@ class yatai : public eng::Object {
   void draw_idle() const;
   void draw_folding() const;
   void draw_head() const;
-  void draw_rise() const;
   void draw_crane() const;
 };
 

@@ -4,6 +4,8 @@
 #include <numbers>
 
 #include "engine/json.hpp"
+#include "engine/world.hpp"
+#include "game/frontend/yatai.hpp"
 #include "game/play/gancho2.hpp"
 #include "game/play/nearest_notme.hpp"
 #include "game/stage/cuerda.hpp"
@@ -30,6 +32,9 @@ void puntocuerda::on_create() {
   depth = 81;
   if (x > kClawEndX) multi = 200 / (x - kClawEndX);
   set_timer(0, 1);
+  // The cable comes after the title stall on the stage, too late for the stall to hide it:
+  // while the stall shows, it starts hidden, and the stall shows it when the crane is built.
+  if (world().exists<yatai>()) visible = false;
 }
 
 void puntocuerda::on_timer(int n) {

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "app/runtime.hpp"
@@ -11,6 +13,7 @@
 #include "engine/input.hpp"
 #include "engine/pixmap.hpp"
 #include "game/core/globals.hpp"
+#include "platform/sdl/gpu_renderer.hpp"
 
 namespace platform {
 
@@ -94,7 +97,12 @@ int run_desktop(const app::Options& opts) {
 
   rt.start();
   eng::World& w = rt.world();
-  SDL_Texture* texture = nullptr;
+  // YATAI_SOFTWARE_RENDER=1 draws every frame with the software rasterizer instead (slow at
+  // window sizes, but the exact picture of headless screenshots, handy for comparing).
+  const char* software_env = std::getenv("YATAI_SOFTWARE_RENDER");
+  GpuRenderer gpu(renderer);
+  const bool software = (software_env && std::strcmp(software_env, "1") == 0) || !gpu.usable();
+  SDL_Texture* texture = nullptr;  // the software picture
   int tex_w = 0, tex_h = 0;
   SDL_GameController* pad = nullptr;
   bool running = true, fullscreen = false;
@@ -159,6 +167,9 @@ int run_desktop(const app::Options& opts) {
           }
           break;
         }
+        case SDL_RENDER_DEVICE_RESET:
+          gpu.forget_textures();
+          break;
         case SDL_CONTROLLERDEVICEADDED:
           if (!pad) pad = SDL_GameControllerOpen(e.cdevice.which);
           break;
@@ -177,21 +188,32 @@ int run_desktop(const app::Options& opts) {
     w.frame();
     if (audio) SDL_UnlockAudioDevice(audio);
 
-    const eng::Pixmap frame = rt.canvas().render_last_frame();
-    if (!texture || tex_w != frame.w || tex_h != frame.h) {
-      if (texture) SDL_DestroyTexture(texture);
-      texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, frame.w, frame.h);
-      SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-      tex_w = frame.w;
-      tex_h = frame.h;
+    const eng::Canvas& canvas = rt.canvas();
+    SDL_Texture* shown = nullptr;
+    if (software) {
+      const eng::Pixmap frame = canvas.render_last_frame();
+      if (!texture || tex_w != frame.w || tex_h != frame.h) {
+        if (texture) SDL_DestroyTexture(texture);
+        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, frame.w, frame.h);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+        tex_w = frame.w;
+        tex_h = frame.h;
+      }
+      SDL_UpdateTexture(texture, nullptr, frame.px.data(), frame.w * 4);
+      shown = texture;
+    } else {
+      shown = gpu.draw(canvas.frame(), canvas.surface_w(), canvas.surface_h());
     }
-    SDL_UpdateTexture(texture, nullptr, frame.px.data(), frame.w * 4);
     int ow, oh;
     SDL_GetRendererOutputSize(renderer, &ow, &oh);
-    const SDL_Rect box = letterbox(ow, oh, frame.w, frame.h);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
-    SDL_RenderCopy(renderer, texture, nullptr, &box);
+    if (shown) {
+      int sw, sh;
+      SDL_QueryTexture(shown, nullptr, nullptr, &sw, &sh);
+      const SDL_Rect box = letterbox(ow, oh, sw, sh);
+      SDL_RenderCopy(renderer, shown, nullptr, &box);
+    }
     SDL_RenderPresent(renderer);
 
     // A fixed step that never catches up: after a stall the next frame simply starts later.

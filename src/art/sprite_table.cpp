@@ -84,7 +84,7 @@ void build_sprites(eng::SpriteBank& bank) {
   for (const std::span<const SpriteDef> family :
        {core_sprites(), stage_sprites(), stall_sprites(), scenery_sprites(), fever_sprites(),
         frontend_sprites(), title_sprites(), results_sprites(), orders_sprites(),
-        menu_sprites()}) {
+        menu_sprites(), tutorial_sprites(), tutre_sprites()}) {
     for (const SpriteDef& d : family) add(bank, d);
   }
 }

@@ -37,6 +37,8 @@ std::span<const SpriteDef> title_sprites();     // the title stall's own parts, 
 std::span<const SpriteDef> results_sprites();   // results scroll, buttons, medallion, stamp
 std::span<const SpriteDef> orders_sprites();    // order icon, card, outline slots
 std::span<const SpriteDef> menu_sprites();      // pause button and the menu pages
+std::span<const SpriteDef> tutorial_sprites();  // the main tutorial's panels and hints
+std::span<const SpriteDef> tutre_sprites();     // the recovery lesson's panel
 
 // Paints every sprite of the table into the bank.
 void build_sprites(eng::SpriteBank& bank);

@@ -187,6 +187,7 @@ class Source {
   }
   // Texel (x, y) with no checks, for a caller that keeps to inner().
   const std::uint8_t* at(int x, int y) const { return p_.at(sx_ + x, sy_ + y); }
+  std::ptrdiff_t row_bytes() const { return std::ptrdiff_t{p_.w} * 4; }
   // The fixed-point u and v whose four texels are all inside: [lo, hi) in each.
   i64 inner_u_lo() const { return i64{x_lo_} << 16; }
   i64 inner_u_hi() const { return i64{x_hi_ - 1} << 16; }
@@ -259,28 +260,38 @@ void quad_run(std::uint8_t* p, int n, const Shade& shade, Next next) {
 template <Blend B>
 void quad_run_inner(std::uint8_t* p, int n, const Shade& shade, const Source& src, i64 u, i64 v,
                     i64 du, i64 dv) {
-  for (int i = 0; i < n; i += 2, p += 8) {
-    u32 t[2][4];  // each pixel's texels: top left, top right, bottom left, bottom right
-    u16x8 fx, fy;
-    for (int k = 0; k < 2; ++k, u += du, v += dv) {
-      const std::uint8_t* r0 = src.at(static_cast<int>(u >> 16), static_cast<int>(v >> 16));
-      const std::uint8_t* r1 = src.at(static_cast<int>(u >> 16), static_cast<int>(v >> 16) + 1);
-      t[k][0] = load(r0);
-      t[k][1] = load(r0 + 4);
-      t[k][2] = load(r1);
-      t[k][3] = load(r1 + 4);
-      for (int c = 0; c < 4; ++c) {
-        fx[4 * k + c] = (u >> 8) & 0xFF;
-        fy[4 * k + c] = (v >> 8) & 0xFF;
-      }
+  // The weights are bits 8..15 of u and v: the low 16 bits step in the lanes themselves, where
+  // wrapping around keeps them exact.
+  auto pair = [](i64 a, i64 b) {
+    const auto x = static_cast<std::uint16_t>(a), y = static_cast<std::uint16_t>(b);
+    return u16x8{x, x, x, x, y, y, y, y};
+  };
+  u16x8 fu = pair(u, u + du), fv = pair(v, v + dv);
+  const u16x8 step_u = pair(2 * du, 2 * du), step_v = pair(2 * dv, 2 * dv);
+  const std::ptrdiff_t below = src.row_bytes();
+  // Enlarged, a picture keeps to the same texel cells for several pixels: their texels are
+  // loaded once.
+  const std::uint8_t* cells[2] = {nullptr, nullptr};
+  u16x8 tl{}, tr{}, bl{}, br{};
+  bool clear = false;
+  for (int i = 0; i < n; i += 2, p += 8, u += 2 * du, v += 2 * dv, fu += step_u, fv += step_v) {
+    const std::uint8_t* a = src.at(static_cast<int>(u >> 16), static_cast<int>(v >> 16));
+    const std::uint8_t* b = src.at(static_cast<int>((u + du) >> 16), static_cast<int>((v + dv) >> 16));
+    if (a != cells[0] || b != cells[1]) {
+      cells[0] = a;
+      cells[1] = b;
+      const u32 t[8] = {load(a),         load(b),         load(a + 4),         load(b + 4),
+                        load(a + below), load(b + below), load(a + below + 4), load(b + below + 4)};
+      tl = widen(t[0], t[1]);
+      tr = widen(t[2], t[3]);
+      bl = widen(t[4], t[5]);
+      br = widen(t[6], t[7]);
+      clear = (t[0] | t[1] | t[2] | t[3] | t[4] | t[5] | t[6] | t[7]) == 0;
     }
     // Clear texels leave the target as it is.
-    if (B != Blend::Mask && (t[0][0] | t[0][1] | t[0][2] | t[0][3] | t[1][0] | t[1][1] | t[1][2] |
-                             t[1][3]) == 0)
-      continue;
-    const u16x8 s =
-        shade(lerp(lerp(widen(t[0][0], t[1][0]), widen(t[0][1], t[1][1]), fx),
-                   lerp(widen(t[0][2], t[1][2]), widen(t[0][3], t[1][3]), fx), fy));
+    if (B != Blend::Mask && clear) continue;
+    const u16x8 fx = fu >> 8, fy = fv >> 8;
+    const u16x8 s = shade(lerp(lerp(tl, tr, fx), lerp(bl, br, fx), fy));
     const u32x2 out = narrow(blend<B>(widen(load(p), load(p + 4)), s));
     store(p, out[0]);
     store(p + 4, out[1]);

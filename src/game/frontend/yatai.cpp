@@ -74,11 +74,11 @@ constexpr double kTopTelescope = 36;
 // What the stage object shows over the crane in play, kept in step with fondo: the charge
 // lamps (centres) on their sign, each the 11 x 18 lamp of a lantern picture 9 units down it;
 // the hearts; the points.
-constexpr double kLampXs[3] = {220, 234, 248}, kLampY = 121;
+
 constexpr double kLampW = 11, kLampH = 18, kLampTop = 9;
-constexpr double kHeartXs[3] = {160, 140, 120}, kHeartY = 130;
-constexpr double kPointsX = 150, kPointsY = 185, kPointsScale = 0.85;
-constexpr eng::Color kPoints{0, 216, 143};
+
+
+
 
 template <class T>
 void show_all(eng::World& w, bool on) {
@@ -340,37 +340,6 @@ bool among(const crane::Piece& p, std::span<const std::string_view> names) {
 
 bool is(const crane::Piece& p, std::string_view name) { return name == p.sprite; }
 
-double deg(double a) { return a * std::numbers::pi / 180; }
-
-struct Placed {
-  double x, y, angle;
-};
-
-// Where the stage object puts a crane piece's origin (px, py) at the claw's lean r, bob m
-// and swing, and the piece's turn. Kept in step with fondo's own placement.
-Placed placed(const crane::Piece& p, double px, double py, double r, double m, double swing) {
-  double x = px, y = py, angle = 0;
-  switch (p.turn) {
-    case crane::Turn::None:
-      break;
-    case crane::Turn::Lean:
-      angle = r;
-      break;
-    case crane::Turn::Spin:
-      angle = 4 * swing;
-      break;
-    case crane::Turn::Jib: {
-      const double dx = x - crane::kPivotX, dy = y - crane::kPivotY;
-      const double c = std::cos(deg(r)), s = std::sin(deg(r));
-      x = crane::kPivotX + dx * c + dy * s;
-      y = crane::kPivotY - dx * s + dy * c;
-      angle = r;
-      break;
-    }
-  }
-  return {x - p.lean * r, y + p.bob * m, angle};
-}
-
 void draw_pieces(eng::World& w, std::span<const crane::Piece> pieces, const Assembly& a,
                  double r, double m, double swing) {
   eng::Canvas& cv = w.canvas();
@@ -390,7 +359,7 @@ void draw_pieces(eng::World& w, std::span<const crane::Piece> pieces, const Asse
     // The left struts fold out to the left, the right ones to the right.
     if (is(p, "spr_diago1") || is(p, "spr_diago2")) turn = a.strut_fold;
     if (is(p, "spr_diago3") || is(p, "spr_diago4")) turn = -a.strut_fold;
-    const Placed at = placed(p, px, py, r, m, swing);
+    const crane::Placed at = crane::place_at(p, px, py, r, m, swing);
     cv.sprite(s, 0, at.x, at.y, 1, 1, at.angle + turn);
   }
 }
@@ -545,9 +514,9 @@ void yatai::draw_crane() const {
   cv.sprite(spr("spr_yatai2"), f ? f->imagen : imagen / 2, crane::kStallX - 4 * r,
             crane::kStallY + 3 * m + a.dy);
   // The charge lamps' sign, its three lamps unlit.
-  const double ly = kLampY + 3 * m + a.dy + a.top_drop;
-  cv.sprite(spr("spr_tabla"), 0, kLampXs[1] - 3 * r, ly);
-  for (const double lx : kLampXs)
+  const double ly = crane::kLampY + 3 * m + a.dy + a.top_drop;
+  cv.sprite(spr("spr_tabla"), 0, crane::kLampX[1] - 3 * r, ly);
+  for (const double lx : crane::kLampX)
     cv.sprite_part(spr("spr_farol4"), 0, 0, kLampTop, kLampW, kLampH, lx - 3 * r - kLampW / 2,
                    ly - kLampH / 2);
   draw_pieces(w, crane::front_jib(), a, r, m, turn);
@@ -556,13 +525,13 @@ void yatai::draw_crane() const {
   if (modo == -10 && f) {
     const double show = 1 - still;
     for (int k = 0; k < std::clamp(static_cast<int>(f->vida), 0, 3); ++k)
-      cv.sprite(spr("spr_corazon"), 0, kHeartXs[k] - 3 * r, kHeartY + 2 * r + 3 * m, 1, 1, r,
+      cv.sprite(spr("spr_corazon"), 0, crane::kHeartX[k] - 3 * r, crane::kHeartY + 2 * r + 3 * m, 1, 1, r,
                 eng::kWhite, show);
     if (const constructor* c = w.find<constructor>()) {
       const std::string points = "-" + std::to_string(static_cast<long long>(c->cuenta)) + "-";
-      cv.text(fnt("fnt_miss"), kPointsX - 3 * r, kPointsY + 2 * r + 3 * m, points,
-              eng::HAlign::Center, eng::VAlign::Middle, kPointsScale, kPointsScale, -15 + r,
-              kPoints, show);
+      cv.text(fnt("fnt_miss"), crane::kPointsX - 3 * r, crane::kPointsY + 2 * r + 3 * m, points,
+              eng::HAlign::Center, eng::VAlign::Middle, crane::kPointsScale, crane::kPointsScale, -15 + r,
+              crane::kPointsColour, show);
     }
   }
 

@@ -81,7 +81,11 @@ std::span<const Piece> structure() { return kStructure; }
 std::span<const Piece> front_jib() { return kFrontJib; }
 
 Placed place(const Piece& p, double r, double m, double swing) {
-  double x = p.x, y = p.y, angle = 0;
+  return place_at(p, p.x, p.y, r, m, swing);
+}
+
+Placed place_at(const Piece& p, double px, double py, double r, double m, double swing) {
+  double x = px, y = py, angle = 0;
   switch (p.turn) {
     case Turn::None:
       break;
@@ -110,7 +114,6 @@ namespace {
 
 constexpr eng::Color kFeverSilhouette{52, 65, 76};
 constexpr eng::Color kGlowDot{240, 227, 209};
-constexpr eng::Color kPoints{0, 216, 143};
 
 // The last-life smoke puffs come this often.
 constexpr double kSmokePeriod = 0.3 * eng::kFps;
@@ -119,14 +122,8 @@ constexpr double kCloudPeriod = 130 * eng::kFps;
 
 // The lantern hangs from the awning by a cord; its paper body's middle is this far below.
 constexpr double kLanternX = 192, kLanternY = 215, kLanternBody = 18;
-// The sign's three lamps (centres; lamp 1 on the left) and the hearts, left to right by life.
-constexpr double kLampX[3] = {220, 234, 248};
-constexpr double kLampY = 121;
+// Each lamp is an 11 x 18 part of a lantern picture, from 9 units below its top.
 constexpr double kLampW = 11, kLampH = 18, kLampTop = 9;
-constexpr double kHeartX[3] = {160, 140, 120};
-constexpr double kHeartY = 130;
-// The points hang under the jib, tilted, at about 20 units tall.
-constexpr double kPointsX = 150, kPointsY = 185, kPointsScale = 0.85;
 
 struct Region {
   double x1, x2, y1, y2;
@@ -401,19 +398,19 @@ void fondo::draw_lives(double r, double m) {
   if (lives == 3) cv.circle(gx, gy, 6, kGlowDot, 0.06 + 0.5 * h);
 
   for (int k = 0; k < lives; ++k)
-    cv.sprite(spr("spr_corazon"), 0, kHeartX[k] - 3 * r, kHeartY + 2 * r + 3 * m, 1, 1, r);
+    cv.sprite(spr("spr_corazon"), 0, crane::kHeartX[k] - 3 * r, crane::kHeartY + 2 * r + 3 * m, 1, 1, r);
 }
 
 void fondo::draw_lamps(double r, double m) {
   eng::Canvas& cv = world().canvas();
-  const double y = kLampY + 3 * m;
-  cv.sprite(spr("spr_tabla"), 0, kLampX[1] - 3 * r, y);
+  const double y = crane::kLampY + 3 * m;
+  cv.sprite(spr("spr_tabla"), 0, crane::kLampX[1] - 3 * r, y);
   // The lit lamps show the lantern picture of the charge they make up.
   const char* const lit[] = {"spr_farol3", "spr_farol2", "spr_farol"};
   const int charge = static_cast<int>(combo);
   const double frame = std::round(imagen / 3);
   for (int k = 1; k <= 3; ++k) {
-    const double left = kLampX[k - 1] - 3 * r - kLampW / 2, top = y - kLampH / 2;
+    const double left = crane::kLampX[k - 1] - 3 * r - kLampW / 2, top = y - kLampH / 2;
     if (charge >= k) {
       const double f = std::fmod(frame + k - 1, 11);
       cv.sprite_part(spr(lit[charge - 1]), f, 0, kLampTop, kLampW, kLampH, left, top);
@@ -429,9 +426,9 @@ void fondo::draw_points(double r, double m) {
   const constructor* c = w.find<constructor>();
   if (!c) return;
   const std::string text = "-" + std::to_string(static_cast<long long>(c->cuenta)) + "-";
-  w.canvas().text(fnt("fnt_miss"), kPointsX - 3 * r, kPointsY + 2 * r + 3 * m, text,
-                  eng::HAlign::Center, eng::VAlign::Middle, kPointsScale, kPointsScale, -15 + r,
-                  kPoints);
+  w.canvas().text(fnt("fnt_miss"), crane::kPointsX - 3 * r, crane::kPointsY + 2 * r + 3 * m, text,
+                  eng::HAlign::Center, eng::VAlign::Middle, crane::kPointsScale, crane::kPointsScale, -15 + r,
+                  crane::kPointsColour);
 }
 
 void fondo::write_fields(eng::JsonWriter& w) const {

@@ -46,6 +46,17 @@ struct Placed {
   double x, y, angle;
 };
 Placed place(const Piece& p, double rot, double bob, double swing);
+// The same for a piece whose origin has been moved to (px, py) (the title's assembly).
+Placed place_at(const Piece& p, double px, double py, double rot, double bob, double swing);
+
+// The HUD on the crane: the sign's three lamps (centres, lamp 1 on the left), the hearts left
+// to right by life, and the points hanging under the jib, tilted, about 20 units tall.
+inline constexpr double kLampX[3] = {220, 234, 248};
+inline constexpr double kLampY = 121;
+inline constexpr double kHeartX[3] = {160, 140, 120};
+inline constexpr double kHeartY = 130;
+inline constexpr double kPointsX = 150, kPointsY = 185, kPointsScale = 0.85;
+inline constexpr eng::Color kPointsColour{0, 216, 143};
 
 }  // namespace crane
 

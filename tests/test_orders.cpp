@@ -64,6 +64,11 @@ struct Play {
     for (int i = 0; i < 400 && w().get(r); ++i) s.run(1);
     ASSERT_EQ(w().get(r), nullptr) << "the piece never landed";
   }
+  // The tower's first piece, settled before any order is set up.
+  void first_piece() {
+    drop(game::kRice);
+    s.run(2);
+  }
   // An order falls due and its viewer appears.
   exc& due() {
     c->comanda = 0;
@@ -330,7 +335,7 @@ TEST(OrderOutline, BuildingTheOrderPaysLTimesLMinusL) {
   for (const auto& r : rows) {
     SCOPED_TRACE(r.order);
     Play p;
-    p.drop(game::kRice);  // the tower's first piece
+    p.first_piece();
     p.c->comanda = game::Comanda::order(r.order);
     const double before = p.c->cuenta, total = p.c->comandastotales;
     build(p, r.order);
@@ -355,7 +360,7 @@ TEST(OrderOutline, BuildingTheOrderPaysLTimesLMinusL) {
 
 TEST(OrderOutline, AWrongKindBreaksTheOrderAtOnceWithoutALife) {
   Play p;
-  p.drop(game::kRice);
+  p.first_piece();
   p.c->comanda = game::Comanda::order("151");
   p.drop(game::kSalmon);  // salmon where rice was wanted
   EXPECT_DOUBLE_EQ(p.c->pedido, -2);

@@ -1,6 +1,7 @@
 // bench_raster.cpp -- the software renderer on a play-like frame (nine sky bands, the sun,
 // sixty turned sprites and a forty-piece tower) at the phone's two surface sizes, and on the
-// title's fog: fifteen soft puffs blown up across the whole surface.
+// title's fog (fifteen soft puffs blown up across the whole surface) and on lines of small
+// glyphs.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -117,3 +118,31 @@ void BM_FogFrame(benchmark::State& state) {
 BENCHMARK(BM_FogFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// Forty lines of sixty glyphs, 12 x 16 texels from an atlas, at fractional positions and at
+// the two sizes text is drawn: one texel a pixel, and enlarged one and a half times.
+void BM_Text(benchmark::State& state) {
+  auto atlas = std::make_shared<eng::Pixmap>(192, 16);
+  for (int y = 0; y < atlas->h; ++y)
+    for (int x = 0; x < atlas->w; ++x)
+      if ((x * 7 + y * 3) % 5 < 3) std::fill_n(atlas->at(x, y), 4, 255);
+  const double k = state.range(0) / 2.0;
+  eng::DisplayList list;
+  for (int line = 0; line < 40; ++line)
+    for (int i = 0; i < 60; ++i) {
+      eng::QuadCmd q;
+      q.src = atlas;
+      q.sx = 12 * (i % 16);
+      q.sw = 12;
+      q.sh = 16;
+      q.m = {k, 0, 0, k, 10.3 + i * 13 * k, 20.6 + line * 18 * k};
+      q.tint = {30, 30, 30};
+      list.push_back(q);
+    }
+  eng::Pixmap surface(1080, 1920);
+  for (auto _ : state) {
+    eng::rasterize(list, surface);
+    benchmark::DoNotOptimize(surface.px.data());
+  }
+}
+BENCHMARK(BM_Text)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);

@@ -70,10 +70,10 @@ struct Play {
     s.run(2);
   }
   // An order falls due and its viewer appears.
-  exc& due() {
+  exc* due() {
     c->comanda = 0;
     s.run(1);
-    return *s.find<exc>();
+    return s.find<exc>();
   }
   void touch(double x, double y, bool down) {
     s.touch(x, y, down);
@@ -200,7 +200,9 @@ TEST(OrderViewer, TimeoutShortensWithTheDifficulty) {
 
 TEST(OrderViewer, OpeningDrawsTheOrderAndAClosedCardRollsUpAndLeaves) {
   Play p;
-  exc& v = p.due();
+  exc* due = p.due();
+  ASSERT_TRUE(due);
+  exc& v = *due;
   const auto ref = eng::World::ref(&v);
   p.c->set_timer(2, 300);
   p.w().create<game::aviso>(228, 280);
@@ -268,7 +270,9 @@ TEST(OrderViewer, OpeningDrawsTheOrderAndAClosedCardRollsUpAndLeaves) {
 TEST(OrderViewer, CloseButtonSitsHigherForLongerOrders) {
   for (const int n : {2, 7}) {
     Play p;
-    exc& v = p.due();
+    exc* due = p.due();
+  ASSERT_TRUE(due);
+  exc& v = *due;
     v.comandasize = n;
     p.touch_icon(true);
     p.touch_icon(false);
@@ -297,7 +301,9 @@ TEST(OrderViewer, TimeoutCostsALifeOnlyWhileTheOrderIsStillDue) {
   for (const auto& r : rows) {
     SCOPED_TRACE(testing::Message() << "opened " << r.opened << " combo " << r.combo);
     Play p;
-    exc& v = p.due();
+    exc* due = p.due();
+  ASSERT_TRUE(due);
+  exc& v = *due;
     const auto ref = eng::World::ref(&v);
     if (r.opened) {
       p.touch_icon(true);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -262,6 +263,71 @@ TEST(RasterQuad, SamplesOnlyItsSourceRectangle) {
       red += pixel(p, x, y)[0] > 0;
     }
   EXPECT_GT(red, 100);
+}
+
+TEST(RasterQuad, EnlargedTurnedPictureMatchesItselfFramedInClearTexels) {
+  // Framed, the picture's rim is sampled well inside the pixmap, where no texel needs a bounds
+  // check; unframed, the rim is sampled at the very edge of the source. Both must agree.
+  constexpr int kW = 9, kH = 7, kFrame = 2;
+  auto bare = std::make_shared<Pixmap>(kW, kH);
+  auto framed = std::make_shared<Pixmap>(kW + 2 * kFrame, kH + 2 * kFrame);
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const int a = (x + y) % 3 == 0 ? 255 : 40 + 23 * ((x * 5 + y * 3) % 9);
+      const std::uint8_t t[4] = {static_cast<std::uint8_t>(a * (x % 4) / 3),
+                                 static_cast<std::uint8_t>(a * (y % 3) / 2),
+                                 static_cast<std::uint8_t>(a / 2), static_cast<std::uint8_t>(a)};
+      std::copy(t, t + 4, bare->at(x, y));
+      std::copy(t, t + 4, framed->at(x + kFrame, y + kFrame));
+    }
+  // Six times larger, turned a little over a quarter of a turn, part of it off the target.
+  const double k = 6, c = k * std::cos(1.9), s = k * std::sin(1.9);
+  const Affine m{c, s, -s, c, 40, 10};
+  const Affine shift{1, 0, 0, 1, -kFrame, -kFrame};
+  struct Case {
+    const char* name;
+    Blend blend;
+    Color tint;
+    float alpha;
+    bool flat;
+  } cases[] = {
+      {"normal, tinted and faded", Blend::Normal, {200, 90, 250}, 0.35f, false},
+      {"normal, opaque", Blend::Normal, kWhite, 1, false},
+      {"add", Blend::Add, kWhite, 0.6f, false},
+      {"erase, flat", Blend::Erase, {10, 20, 30}, 0.8f, true},
+      {"mask", Blend::Mask, kWhite, 1, false},
+  };
+  for (const Case& cs : cases) {
+    Pixmap want(60, 50), got(60, 50);
+    for (Pixmap* p : {&want, &got})
+      for (int y = 0; y < p->h; ++y)
+        for (int x = 0; x < p->w; ++x) {
+          std::uint8_t* d = p->at(x, y);
+          d[0] = static_cast<std::uint8_t>(4 * x);
+          d[1] = static_cast<std::uint8_t>(5 * y);
+          d[2] = d[3] = 200;
+        }
+    QuadCmd q = quad(bare, m);
+    q.blend = cs.blend;
+    q.tint = cs.tint;
+    q.alpha = cs.alpha;
+    q.flat = cs.flat;
+    rasterize(q, want);
+    q.src = framed;
+    q.sw = framed->w;
+    q.sh = framed->h;
+    q.m = shift.then(m);
+    rasterize(q, got);
+    int changed = 0;
+    for (int y = 0; y < want.h; ++y)
+      for (int x = 0; x < want.w; ++x) {
+        const Rgba a = pixel(want, x, y), b = pixel(got, x, y);
+        for (int ch = 0; ch < 4; ++ch)
+          ASSERT_NEAR(a[ch], b[ch], 2) << cs.name << " at " << x << "," << y << ", channel " << ch;
+        changed += a != Rgba{4 * x, 5 * y, 200, 200};
+      }
+    EXPECT_GT(changed, 500) << cs.name;
+  }
 }
 
 TEST(RasterQuad, TintFlatAndAlphaShadeTheTexels) {

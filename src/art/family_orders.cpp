@@ -34,17 +34,18 @@ void paint_comanda(eng::Pixmap& t, double density, int) {
   p.rect(cx - 11, cy - 10, 22, 20);
   p.stroke(kPaperShade, 0.6);
   // The drawn piece: rice block, salmon slice with its stripes.
-  p.rounded_rect(cx - 7, cy - 1, 14, 6, 2.5);
+  const double px = cx - 2;  // the piece, left of the cord
+  p.rounded_rect(px - 6, cy - 1, 12, 6, 2.5);
   p.fill(kWhite);
-  p.rounded_rect(cx - 7, cy - 1, 14, 6, 2.5);
+  p.rounded_rect(px - 6, cy - 1, 12, 6, 2.5);
   p.stroke(kTeal, 0.8);
-  p.rounded_rect(cx - 8, cy - 5, 16, 5, 2.5);
+  p.rounded_rect(px - 7, cy - 5, 14, 5, 2.5);
   p.fill(kSalmon);
   for (int i = 0; i < 3; ++i) {
-    p.line(cx - 4.5 + 4 * i, cy - 4.5, cx - 2.5 + 4 * i, cy - 0.5);
+    p.line(px - 4 + 3.5 * i, cy - 4.5, px - 2.2 + 3.5 * i, cy - 0.5);
     p.stroke(kSalmonStripe, 0.9);
   }
-  p.rounded_rect(cx - 8, cy - 5, 16, 5, 2.5);
+  p.rounded_rect(px - 7, cy - 5, 14, 5, 2.5);
   p.stroke(kTeal, 0.8);
   // Rods, top and bottom.
   for (const double ry : {cy - 10.5, cy + 10.5}) {
@@ -52,11 +53,11 @@ void paint_comanda(eng::Pixmap& t, double density, int) {
     p.fill(Paint::linear(0, ry - 2.2, 0, ry + 2.2, kWoodLight, kWoodDark));
   }
   // The cord round the slip and its knot.
-  p.line(cx + 6, cy - 10, cx + 6, cy + 10);
+  p.line(cx + 8, cy - 10, cx + 8, cy + 10);
   p.stroke(kLacquer, 1.3);
-  p.circle(cx + 6, cy + 6.5, 2);
+  p.circle(cx + 8, cy + 6.5, 2);
   p.fill(kLacquer);
-  p.line(cx + 6, cy + 7, cx + 9, cy + 12.5);
+  p.line(cx + 8, cy + 7, cx + 10.5, cy + 12.5);
   p.stroke(kLacquer, 1);
 }
 
@@ -123,11 +124,6 @@ void paint_contorno(eng::Pixmap& t, double density, int) {
   p.stroke(kTeal.with_alpha(0.55), 1.9);
   p.rounded_rect(1.2, 0.8, 22.6, 15, 3);
   p.stroke(kPaper, 1);
-  // A faint rice-and-topping hint inside: an empty place for a piece.
-  p.begin_path();
-  p.move_to(6, 8.3);
-  p.line_to(19, 8.3);
-  p.stroke(kPaper.with_alpha(0.45), 0.8, Cap::Round);
 }
 
 // The extra-points badge, centred: frame 0 bright (the flash; green text), frame 1 the badge

@@ -90,7 +90,9 @@ using u16x8 = std::uint16_t __attribute__((vector_size(16)));
 using u8x8 = std::uint8_t __attribute__((vector_size(8)));
 using u32x2 = u32 __attribute__((vector_size(8)));
 
-u16x8 widen(u32 p, u32 q) { return __builtin_convertvector(std::bit_cast<u8x8>(u32x2{p, q}), u16x8); }
+u16x8 widen(u32 p, u32 q) {
+  return __builtin_convertvector(std::bit_cast<u8x8>(u32x2{p, q}), u16x8);
+}
 u32x2 narrow(u16x8 x) { return std::bit_cast<u32x2>(__builtin_convertvector(x, u8x8)); }
 u16x8 mul(u16x8 x, u16x8 f) {
   const u16x8 t = x * f + 128;
@@ -185,7 +187,7 @@ class Source {
     return lerp(lerp(texel(r0, x), texel(r0, x + 1), fx), lerp(texel(r1, x), texel(r1, x + 1), fx),
                 fy);
   }
-  // Texel (x, y) with no checks, for a caller that keeps to inner().
+  // Texel (x, y) with no checks, for a caller that keeps within the inner bounds below.
   const std::uint8_t* at(int x, int y) const { return p_.at(sx_ + x, sy_ + y); }
   std::ptrdiff_t row_bytes() const { return std::ptrdiff_t{p_.w} * 4; }
   // The fixed-point u and v whose four texels are all inside: [lo, hi) in each.
@@ -275,8 +277,9 @@ void quad_run_inner(std::uint8_t* p, int n, const Shade& shade, const Source& sr
   u16x8 tl{}, tr{}, bl{}, br{};
   bool clear = false;
   for (int i = 0; i < n; i += 2, p += 8, u += 2 * du, v += 2 * dv, fu += step_u, fv += step_v) {
+    const i64 u1 = u + du, v1 = v + dv;
     const std::uint8_t* a = src.at(static_cast<int>(u >> 16), static_cast<int>(v >> 16));
-    const std::uint8_t* b = src.at(static_cast<int>((u + du) >> 16), static_cast<int>((v + dv) >> 16));
+    const std::uint8_t* b = src.at(static_cast<int>(u1 >> 16), static_cast<int>(v1 >> 16));
     if (a != cells[0] || b != cells[1]) {
       cells[0] = a;
       cells[1] = b;

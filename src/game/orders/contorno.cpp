@@ -140,7 +140,6 @@ void contorno::on_draw() {
 
 void contorno::write_fields(eng::JsonWriter& w) const {
   w.field("anim", anim).field("alto", alto).field("xscale", xscale);
-  w.field("timer0", timer[0]);
 }
 
 }  // namespace game

@@ -1,7 +1,6 @@
 #include "game/orders/exc.hpp"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/json.hpp"
 #include "engine/world.hpp"

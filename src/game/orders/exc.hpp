@@ -1,7 +1,5 @@
-// exc.hpp -- the order viewer: announces a due order with a falling scroll that flies into the
-// top-left corner as a pulsing icon, opens the order's card on a touch there (drawing the order
-// up), closes it from the card's button, and costs a life if left unopened too long. While the
-// player handles it the claw is parked at rest.
+// exc.hpp -- the order viewer: announces a due order, waits as a pulsing icon in the top-left
+// corner, shows the order's card when touched there and costs a life if left unopened too long.
 #pragma once
 #include <array>
 

@@ -288,10 +288,11 @@ void GpuRenderer::ellipse(const eng::EllipseCmd& e) {
   rings[count++] = {e.rx - in, e.ry - in, cover};
   rings[count++] = {e.rx + 0.5, e.ry + 0.5, 0};
 
-  // Enough segments that a chord strays less than a tenth of a pixel from the curve.
+  // Enough segments that a chord strays at most 1/32 pixel from the curve: more would show as
+  // a faint polygon along the anti-aliased edge of a large disc.
   const double r = std::max(e.rx, e.ry) + 0.5;
-  const int segments =
-      std::clamp(static_cast<int>(std::ceil(M_PI / std::acos(std::max(-1.0, 1 - 0.1 / r)))), 8, 1024);
+  const int segments = std::clamp(
+      static_cast<int>(std::ceil(M_PI / std::acos(std::max(-1.0, 1 - 1 / (32 * r))))), 8, 2048);
   const SDL_Color full = premultiplied(e.color, a);
 
   use(nullptr, e.blend);

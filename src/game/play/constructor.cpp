@@ -11,6 +11,7 @@
 #include "game/fever/transol.hpp"
 #include "game/frontend/reinicio.hpp"
 #include "game/frontend/sushitran.hpp"
+#include "game/orders/exc.hpp"
 #include "game/play/gancho2.hpp"
 #include "game/play/sushi.hpp"
 #include "game/results/logros.hpp"
@@ -159,7 +160,7 @@ void constructor::difficulty_ramp() {
 
 void constructor::on_step() {
   eng::World& w = world();
-  // The order viewer (exc) opens here once it exists.
+  if (comanda == 0 && !w.exists<exc>()) w.create<exc>(g.winx + 35, g.winy + 45);
   // The idle warning: over the tower top, above the order outlines while an order is active.
   if (timer[2] > 0 && timer[2] < 800 && !w.exists<aviso>()) {
     if (const fantasma* top = w.nearest<fantasma>(x, y)) {

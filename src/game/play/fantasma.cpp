@@ -4,6 +4,7 @@
 
 #include "engine/json.hpp"
 #include "engine/world.hpp"
+#include "game/orders/contorno.hpp"
 #include "game/play/constructor.hpp"
 #include "game/play/gancho2.hpp"
 #include "game/play/sombra.hpp"
@@ -78,7 +79,8 @@ void fantasma::on_timer(int n) {
   if (n == 0) depth += 1;
   if (n == 1) {
     yscale = 0.1;  // the landing squash, which the spring undoes
-    // While an order is active, its outline (contorno) pops around the piece here.
+    const constructor* c = world().find<constructor>();
+    if (c && c->comanda.active()) world().create<contorno>(x, y);
   }
 }
 

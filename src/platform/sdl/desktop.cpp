@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "app/runtime.hpp"
@@ -100,8 +101,8 @@ int run_desktop(const app::Options& opts) {
   // YATAI_SOFTWARE_RENDER=1 draws every frame with the software rasterizer instead (slow at
   // window sizes, but the exact picture of headless screenshots, handy for comparing).
   const char* software_env = std::getenv("YATAI_SOFTWARE_RENDER");
-  GpuRenderer gpu(renderer);
-  const bool software = (software_env && std::strcmp(software_env, "1") == 0) || !gpu.usable();
+  auto gpu = std::make_unique<GpuRenderer>(renderer);
+  const bool software = (software_env && std::strcmp(software_env, "1") == 0) || !gpu->usable();
   SDL_Texture* texture = nullptr;  // the software picture
   int tex_w = 0, tex_h = 0;
   SDL_GameController* pad = nullptr;
@@ -168,7 +169,7 @@ int run_desktop(const app::Options& opts) {
           break;
         }
         case SDL_RENDER_DEVICE_RESET:
-          gpu.forget_textures();
+          gpu->forget_textures();
           break;
         case SDL_CONTROLLERDEVICEADDED:
           if (!pad) pad = SDL_GameControllerOpen(e.cdevice.which);
@@ -194,7 +195,8 @@ int run_desktop(const app::Options& opts) {
       const eng::Pixmap frame = canvas.render_last_frame();
       if (!texture || tex_w != frame.w || tex_h != frame.h) {
         if (texture) SDL_DestroyTexture(texture);
-        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, frame.w, frame.h);
+        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
+                                    frame.w, frame.h);
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
         tex_w = frame.w;
         tex_h = frame.h;
@@ -202,7 +204,7 @@ int run_desktop(const app::Options& opts) {
       SDL_UpdateTexture(texture, nullptr, frame.px.data(), frame.w * 4);
       shown = texture;
     } else {
-      shown = gpu.draw(canvas.frame(), canvas.surface_w(), canvas.surface_h());
+      shown = gpu->draw(canvas.frame(), canvas.surface_w(), canvas.surface_h());
     }
     int ow, oh;
     SDL_GetRendererOutputSize(renderer, &ow, &oh);
@@ -230,6 +232,7 @@ int run_desktop(const app::Options& opts) {
   if (audio) SDL_CloseAudioDevice(audio);
   if (pad) SDL_GameControllerClose(pad);
   if (texture) SDL_DestroyTexture(texture);
+  gpu.reset();  // its textures belong to the renderer
   SDL_DestroyRenderer(renderer);
   SDL_DestroyWindow(window);
   SDL_Quit();

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <numbers>
 #include <type_traits>
 
 namespace platform {
@@ -21,7 +22,9 @@ Uint8 byte(double f) { return static_cast<Uint8>(std::clamp(f, 0.0, 1.0) * 255 +
 Uint8 mul(unsigned x, unsigned f) { return static_cast<Uint8>((x * f + 127) / 255); }
 
 // Vertex colours are premultiplied like the pixmaps.
-SDL_Color premultiplied(eng::Color c, Uint8 a) { return {mul(c.r, a), mul(c.g, a), mul(c.b, a), a}; }
+SDL_Color premultiplied(eng::Color c, Uint8 a) {
+  return {mul(c.r, a), mul(c.g, a), mul(c.b, a), a};
+}
 SDL_Color faded(SDL_Color c, double f) {
   const Uint8 k = byte(f);
   return {mul(c.r, k), mul(c.g, k), mul(c.b, k), mul(c.a, k)};
@@ -40,8 +43,9 @@ GpuRenderer::GpuRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
   normal_ = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
                                        SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
                                        SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
-  add_ = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD,
-                                    SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD);
+  add_ = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE,
+                                    SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
+                                    SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD);
   // The software renderer, for one, has render targets but no custom blend modes.
   usable_ = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 &&
             (info.flags & SDL_RENDERER_TARGETTEXTURE) &&
@@ -63,7 +67,8 @@ SDL_Texture* GpuRenderer::draw(const eng::DisplayList& list, int w, int h) {
   if (!usable_ || w <= 0 || h <= 0) return nullptr;
   if (!target_ || target_w_ != w || target_h_ != h) {
     if (target_) SDL_DestroyTexture(target_);
-    target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+    target_ =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
     target_w_ = w;
     target_h_ = h;
     if (!target_) return nullptr;
@@ -109,7 +114,8 @@ SDL_Texture* GpuRenderer::texture_for(const eng::PixmapPtr& p, bool flat) {
 
   const int pw = p->w + 2, ph = p->h + 2;
   if (!s.texture) {
-    s.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, pw, ph);
+    s.texture =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, pw, ph);
     if (!s.texture) return nullptr;  // too large for the device: not drawn
     SDL_SetTextureScaleMode(s.texture, SDL_ScaleModeLinear);
   }
@@ -288,20 +294,20 @@ void GpuRenderer::ellipse(const eng::EllipseCmd& e) {
   rings[count++] = {e.rx - in, e.ry - in, cover};
   rings[count++] = {e.rx + 0.5, e.ry + 0.5, 0};
 
-  // Enough segments that a chord strays at most 1/32 pixel from the curve: more would show as
-  // a faint polygon along the anti-aliased edge of a large disc.
+  // Enough segments that a chord strays at most 1/32 pixel from the curve: a coarser outline
+  // shows as a faint polygon along the anti-aliased edge of a large disc.
   const double r = std::max(e.rx, e.ry) + 0.5;
-  const int segments = std::clamp(
-      static_cast<int>(std::ceil(M_PI / std::acos(std::max(-1.0, 1 - 1 / (32 * r))))), 8, 2048);
+  const double step = std::acos(std::max(-1.0, 1 - 1 / (32 * r)));
+  const int segments = std::clamp(static_cast<int>(std::ceil(std::numbers::pi / step)), 8, 2048);
   const SDL_Color full = premultiplied(e.color, a);
 
   use(nullptr, e.blend);
   const int first = static_cast<int>(vertices_.size());
   for (int s = 0; s <= segments; ++s) {
-    const double t = 2 * M_PI * s / segments, cx = std::cos(t), sy = std::sin(t);
+    const double t = 2 * std::numbers::pi * s / segments, cx = std::cos(t), sy = std::sin(t);
     for (int i = 0; i < count; ++i)
-      vertex(static_cast<float>(e.c.x + rings[i].rx * cx), static_cast<float>(e.c.y + rings[i].ry * sy),
-             faded(full, rings[i].cover));
+      vertex(static_cast<float>(e.c.x + rings[i].rx * cx),
+             static_cast<float>(e.c.y + rings[i].ry * sy), faded(full, rings[i].cover));
   }
   for (int s = 0; s < segments; ++s) {
     const int here = first + s * count, next = here + count;

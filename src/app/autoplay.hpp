@@ -1,23 +1,24 @@
-// autoplay.hpp -- a built-in player for demos, soak runs and benchmarks: it picks a piece the
-// stacking rule allows, aims the claw over where that piece will be, grabs it on the way down
-// and lets it go when its predicted landing is on the tower's axis.
+// autoplay.hpp -- a built-in player for demos, soak runs and benchmarks: it opens and closes
+// order cards, picks a piece the order or the stacking rule asks for, aims the claw over where
+// that piece will be, grabs it on the way down and lets it go when its predicted landing is on
+// the tower's axis.
 #pragma once
-
-namespace eng {
-class World;
-class Input;
-}  // namespace eng
 
 namespace app {
 
+class Session;
+
 class Autoplayer {
  public:
-  // Looks at the world before a frame and queues this frame's button events.
-  void play(eng::World& w, eng::Input& in);
+  // Looks at the game before a frame and queues this frame's input.
+  void play(Session& s);
 
  private:
-  void set_button(eng::Input& in, bool down);
+  void set_button(Session& s, bool down);
+  // Touches a stage point for one frame; true while such a touch is under way.
+  bool tap(Session& s, double x, double y);
   bool held_ = false;
+  int touch_ = 0;  // frames left of a touch: 2 down, 1 up
   double aim_x_ = -1;  // where to release the button over the belts, -1 none
   int wait_ = 0;       // frames to keep the button up (a press needs a release first)
 };

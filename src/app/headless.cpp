@@ -94,7 +94,7 @@ int run_headless(const Options& o) {
         case ScriptEvent::TouchMove: s.touch_move(e.x, e.y); break;
       }
     }
-    if (o.autoplay) bot.play(s.world(), s.input());
+    if (o.autoplay) bot.play(s);
     s.frame();
     const bool want_dump = dump.is_open() && (o.dump_every > 0     ? f % o.dump_every == 0
                                               : !dump_at.empty() ? dump_at.count(f) != 0

@@ -27,7 +27,6 @@ bool pausab::on_right_gear(double px, double py) {
 }
 
 void pausab::on_create() {
-  depth = -90;
   modo = world().exists<yatai>() ? 0 : 1;
 }
 

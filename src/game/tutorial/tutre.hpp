@@ -45,9 +45,7 @@ class efectotut : public eng::Object {
   void write_fields(eng::JsonWriter& w) const override;
 
  private:
-  // Returns false once the lesson is passed and this ring is gone.
-  bool timed_tap();
-  void restart_ring();
+  void timed_tap();
 };
 
 }  // namespace game

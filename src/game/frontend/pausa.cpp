@@ -1,0 +1,490 @@
+#include "game/frontend/pausa.hpp"
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "engine/game_services.hpp"
+#include "engine/json.hpp"
+#include "engine/mixer.hpp"
+#include "engine/world.hpp"
+#include "game/core/assets.hpp"
+#include "game/core/display_fit.hpp"
+#include "game/core/globals.hpp"
+#include "game/core/language.hpp"
+#include "game/core/save_file.hpp"
+#include "game/frontend/pausab.hpp"
+#include "game/frontend/yatai.hpp"
+#include "game/play/constructor.hpp"
+#include "game/results/levels.hpp"
+#include "game/results/servicios.hpp"
+#include "game/stage/object33.hpp"
+
+namespace game {
+
+namespace {
+
+constexpr eng::Color kWash{132, 110, 84};
+constexpr eng::Color kCream{255, 239, 204};
+constexpr eng::Color kTeal{55, 76, 76};
+constexpr eng::Color kShadow{36, 51, 51};
+constexpr eng::Color kRed{250, 90, 90};
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+constexpr int kBack = 1, kConfirm = 8, kYes = 9, kNo = 10;
+
+// The view rectangle in the notation of the pages.
+struct View {
+  double vx, vy, W, H, cx, cy;
+};
+View view() {
+  return {g.winx, g.winy, g.anchura, g.altura, g.winx + g.anchura / 2, g.winy + g.altura / 2};
+}
+
+// A control's touch zone; every bound is strict.
+struct Zone {
+  int code;
+  double x1, x2, y1, y2;
+  bool holds(double px, double py) const { return x1 < px && px < x2 && y1 < py && py < y2; }
+};
+
+// The normal controls of a page, in the order they are tested.
+std::vector<Zone> controls(int menu) {
+  const View v = view();
+  std::vector<Zone> z = {{kBack, -kInf, v.vx + 48, -kInf, v.vy + 48}};
+  switch (menu) {
+    case 1:
+      z.push_back({2, v.cx - 75, v.cx + 75, v.cy + 59, v.cy + 91});
+      z.push_back({4, v.cx + 12, v.cx + 59, v.cy - 98, v.cy - 52});
+      z.push_back({5, v.cx - 59, v.cx - 12, v.cy - 98, v.cy - 52});
+      break;
+    case 2:
+      z.push_back({2, -kInf, v.vx + 144, v.cy + 48, v.cy + 86});
+      z.push_back({3, v.vx + v.W - 144, kInf, v.cy - 135, v.cy - 48});
+      z.push_back({4, v.cx - 98, v.cx - 51, v.cy - 93, v.cy - 46});
+      z.push_back({5, v.cx - 98, v.cx - 51, v.cy - 153, v.cy - 106});
+      break;
+    default:
+      z.push_back({2, v.cx - 95, v.cx - 61, v.cy - 159, v.cy + 11});
+      z.push_back({3, v.cx + 61, v.cx + 95, v.cy - 159, v.cy + 11});
+      break;
+  }
+  return z;
+}
+
+// The confirmation's yes and no buttons.
+std::array<Zone, 2> answers() {
+  const View v = view();
+  const double yes = v.vx + v.W / 4, no = v.vx + 3 * v.W / 4;
+  return {{{kYes, yes - 11, yes + 32, v.cy + 5, v.cy + 53},
+           {kNo, no - 31, no + 12, v.cy + 5, v.cy + 53}}};
+}
+
+// Sets the camera to the title or the play framing (only the view moves) and refreshes the
+// view globals from it.
+void frame_view(eng::World& w, bool play_framing) {
+  eng::Display fitted = w.display();
+  fit_display(fitted, play_framing);
+  w.display().view = fitted.view;
+  g.anchura = fitted.view.w;
+  g.altura = fitted.view.h;
+  g.winx = fitted.view.x;
+  g.winy = fitted.view.y;
+}
+
+void set_gain(const char* sound, double gain) { fade(sound, gain, 0); }
+
+void for_each_fog(eng::World& w, bool on) {
+  for (eng::Object* o : w.all_of(eng::kind_of<object33>())) static_cast<object33*>(o)->fog_update(on);
+}
+
+// The setting as the save file stores it.
+void save_setting(const char* key, int value) {
+  SaveFile f;
+  f.write("guardar1", key, value);
+}
+
+}  // namespace
+
+// --- freezing ---
+
+eng::ImageId freeze_game(eng::Object& keeper) {
+  eng::World& w = keeper.world();
+  for_each_fog(w, false);
+  const eng::ImageId shot = w.canvas().snapshot();
+  w.deactivate_all_except(&keeper);
+  return shot;
+}
+
+void thaw_game(eng::World& w, eng::ImageId& snapshot) {
+  if (snapshot != 0) w.canvas().image_free(snapshot);
+  snapshot = 0;
+  w.activate_all();
+  for_each_fog(w, true);
+}
+
+// --- opening ---
+
+void open_pause_page(eng::World& w, double x, double y) {
+  play("snd_click2");
+  for (const char* s : kMachinery)
+    if (playing(s)) set_gain(s, 0.3 * g.sonido);
+  pausa* m = w.create<pausa>(x, y);
+  m->menu = 1;
+  m->txt[1] = lang_text(g.idioma, 11);
+  m->txt[2] = lang_text(g.idioma, 12);
+  m->pausafondo = freeze_game(*m);
+}
+
+void open_title_page(eng::World& w, yatai& stall, int menu) {
+  stall.click = 1;
+  pausa* m = w.create<pausa>(stall.x, stall.y);
+  frame_view(w, true);
+  m->menu = menu;
+  if (menu == 2) {
+    m->txt[1] = lang_text(g.idioma, 2);
+    m->txt[2] = lang_text(g.idioma, 21);
+  } else {
+    const int keys[] = {4, 3, 5, 6, 7, 8, 9};
+    for (int i = 0; i < 7; ++i) m->txt[static_cast<std::size_t>(i) + 1] = lang_text(g.idioma, keys[i]);
+  }
+  if (stall.mus == 1) {
+    for (const char* s : {"snd_tema3", "snd_motor4"})
+      if (playing(s)) set_gain(s, 0.3);
+  }
+  if (menu == 3) {
+    if (const constructor* c = w.find<constructor>()) {
+      const double level = level_value(c->nivel);
+      m->nivelmenu = level;
+      m->barraexp = bar_fill(level);
+      m->logros = c->logromisc[0];
+      m->Rpiezastotales = c->piezastotales;
+      m->Rcomandastotales = c->comandastotales;
+      m->Rperfectastotales = c->perfectastotales;
+      m->Rpuntosrecord = c->puntosrecord;
+    }
+  }
+  m->pausafondo = freeze_game(*m);
+}
+
+// --- the page ---
+
+void pausa::on_create() {
+  SaveFile f;
+  musica = f.read("guardar1", "musica", 1) == 0 ? 0 : 1;
+  pulsar = 0;
+  play("snd_click2");
+}
+
+void pausa::on_step() {
+  eng::World& w = world();
+  // The services screen drawn over the profile page takes every touch.
+  if (w.exists<servicios>()) return;
+  const eng::Input& in = w.input();
+  if (in.pointer_released()) {
+    act();
+    if (!alive()) return;
+  }
+  if (in.pointer_held()) track(in.pointer_x(), in.pointer_y());
+}
+
+void pausa::act() {
+  if (pulsar == kBack) {
+    close();
+    return;
+  }
+  switch (menu) {
+    case 1:
+    case 2:
+      if (pulsar == 2) {
+        play("snd_click2");
+        pulsar = kConfirm;
+      } else if (pulsar == 3 && menu == 2) {
+        play("snd_click2");
+        switch_language();
+      } else if (pulsar == 4) {
+        toggle_sound();
+      } else if (pulsar == 5) {
+        toggle_music();
+      } else if (pulsar == kYes) {
+        if (menu == 1) {
+          leave_game();
+        } else {
+          replay_tutorials();
+        }
+      } else if (pulsar == kNo) {
+        play("snd_click3");
+        pulsar = 0;
+      }
+      break;
+    default:
+      if (pulsar == 2 || pulsar == 3) {
+        play("snd_click2");
+        open_services(pulsar == 2);
+        pulsar = 0;
+      }
+      break;
+  }
+}
+
+// A touch on a control holds it; sliding off lets go. While the confirmation is open only
+// its two answers respond.
+void pausa::track(double px, double py) {
+  for (const Zone& z : controls(menu)) {
+    if (z.holds(px, py)) {
+      if (pulsar < kConfirm) {
+        if (pulsar == 0) play("snd_click");
+        pulsar = z.code;
+      }
+    } else if (pulsar == z.code) {
+      pulsar = 0;
+    }
+  }
+  if (pulsar < kConfirm) return;
+  for (const Zone& z : answers()) {
+    if (z.holds(px, py)) {
+      if (pulsar == kConfirm) play("snd_click");
+      pulsar = z.code;
+    } else if (pulsar == z.code) {
+      pulsar = kConfirm;
+    }
+  }
+}
+
+// The gains a closed page leaves: the title loops by the music setting, the machinery by
+// the sound setting.
+void pausa::restore_gains() const {
+  set_gain("snd_tema3", musica == 1 ? 0.8 : 0);
+  set_gain("snd_motor4", musica == 1 ? 1 : 0);
+  for (const char* s : kMachinery) set_gain(s, g.sonido);
+}
+
+void pausa::close() {
+  eng::World& w = world();
+  play("snd_click3");
+  if (menu != 1) frame_view(w, false);
+  thaw_game(w, pausafondo);
+  restore_gains();
+  remove();
+}
+
+// The run is abandoned without banking anything: only the results screen banks.
+void pausa::leave_game() {
+  eng::World& w = world();
+  thaw_game(w, pausafondo);
+  restore_gains();
+  w.restart_game();
+}
+
+void pausa::replay_tutorials() {
+  eng::World& w = world();
+  play("snd_click2");
+  frame_view(w, false);
+  thaw_game(w, pausafondo);
+  restore_gains();
+  // The tutorial (at (224, 144)) and its recovery lesson tutre (at (224, 244)) join here
+  // once they exist; their save flags stay as they are, each lesson clears its own.
+  if (pausab* b = w.find<pausab>()) b->modo = 1;
+  // The stall folds into the crane at once, its music playing on until the fold is done.
+  if (yatai* stall = w.find<yatai>()) stall->modo = -1;
+  remove();
+}
+
+void pausa::toggle_sound() {
+  g.sonido = g.sonido == 1 ? 0 : 1;
+  world().audio().set_group_gain(g.sonido);
+  save_setting("sonido", g.sonido);
+  pulsar = 0;
+}
+
+void pausa::toggle_music() {
+  musica = musica == 1 ? 0 : 1;
+  set_gain("snd_tema3", musica == 1 ? 0.8 : 0);
+  set_gain("snd_motor4", musica == 1 ? 1 : 0);
+  save_setting("musica", musica);
+  // The stall stands frozen under the page, so it is reached past the lookups.
+  for (eng::Object* o : world().all_of(eng::kind_of<yatai>())) static_cast<yatai*>(o)->mus = musica;
+  pulsar = 0;
+}
+
+void pausa::switch_language() {
+  g.idioma = g.idioma == 1 ? 0 : 1;
+  save_setting("idioma", g.idioma);
+  pulsar = 0;
+}
+
+// Without the platform, a player who is not signed in is offered sign-in; the page stays.
+void pausa::open_services(bool leaderboards) {
+  eng::GameServices* s = setup.services;
+  if (!s) return;
+  if (s->available()) {
+    if (leaderboards) {
+      s->show_leaderboards();
+    } else {
+      s->show_achievements();
+    }
+    open_service_screen(world());
+  } else if (!s->signed_in()) {
+    s->sign_in();
+  }
+}
+
+void pausa::on_game_end() {
+  if (pausafondo != 0) world().canvas().image_free(pausafondo);
+  pausafondo = 0;
+}
+
+void pausa::write_fields(eng::JsonWriter& w) const {
+  w.field("menu", menu).key("txt").begin_array();
+  for (std::size_t i = 1; i < txt.size(); ++i) w.value(txt[i]);
+  w.end_array();
+  w.field("pausafondo", pausafondo).field("musica", musica).field("pulsar", pulsar);
+  w.field("nivelmenu", nivelmenu).field("barraexp", barraexp).field("logros", logros);
+  w.field("Rpuntosrecord", Rpuntosrecord).field("Rpiezastotales", Rpiezastotales);
+  w.field("Rperfectastotales", Rperfectastotales).field("Rcomandastotales", Rcomandastotales);
+}
+
+// --- drawing ---
+
+void pausa::on_draw() {
+  switch (menu) {
+    case 1: draw_pause(); break;
+    case 2: draw_settings(); break;
+    default: draw_profile(); break;
+  }
+}
+
+// The frozen screen under its wash, and the cream band across the middle with the header.
+void pausa::draw_backdrop(bool band) const {
+  eng::Canvas& cv = world().canvas();
+  const View v = view();
+  if (pausafondo != 0 && cv.image_exists(pausafondo))
+    cv.image_stretched(pausafondo, v.vx, v.vy, v.W, v.H);
+  cv.rect(v.vx, v.vy, v.vx + v.W, v.vy + v.H, kWash, 0.6);
+  if (!band) return;
+  cv.rect(v.vx, v.cy - 20, v.vx + v.W, v.cy + 20, kCream);
+  cv.text(fnt("fnt_miss"), v.cx, v.cy, txt[1], eng::HAlign::Center, eng::VAlign::Middle, 1, 1, 0,
+          kTeal);
+}
+
+// The question over an opaque panel, and the yes and no buttons.
+void pausa::draw_confirmation(bool stripes) const {
+  eng::Canvas& cv = world().canvas();
+  const View v = view();
+  cv.rect(v.vx, v.vy, v.vx + v.W, v.vy + v.H, kTeal);
+  const int font = fnt("fnt_base");
+  double qy = v.cy - 50;
+  if (stripes) {
+    const int tile = spr("spr_caution2");
+    const int n = static_cast<int>(std::ceil(v.W / 18));
+    for (const double ty : {v.cy - 32, v.cy - 14})
+      for (int i = 0; i < n; ++i) cv.sprite(tile, 0, v.vx + 9 + 18 * i, ty);
+    qy = v.cy - 49;
+    cv.text(font, v.cx + 3, qy + 3, txt[2], eng::HAlign::Center, eng::VAlign::Middle, 2, 2, 0,
+            kShadow);
+  }
+  cv.text(font, v.cx, qy, txt[2], eng::HAlign::Center, eng::VAlign::Middle, 2, 2, 0, kCream);
+  const int exit = spr("spr_exit");
+  cv.sprite(exit, pulsar == kYes ? 3 : 2, v.vx + v.W / 4 - 6, v.cy + 10);
+  cv.sprite(exit, pulsar == kNo ? 5 : 4, v.vx + 3 * v.W / 4 - 26, v.cy + 10);
+}
+
+// The sound and music toggles, each by its setting and held state.
+void pausa::draw_toggles(double sx, double sy, double mx, double my) const {
+  eng::Canvas& cv = world().canvas();
+  cv.sprite(spr("spr_sonido2"), (g.sonido == 1 ? 0 : 2) + (pulsar == 4 ? 1 : 0), sx, sy);
+  cv.sprite(spr("spr_music"), (musica == 1 ? 0 : 2) + (pulsar == 5 ? 1 : 0), mx, my);
+}
+
+void pausa::draw_pause() const {
+  eng::Canvas& cv = world().canvas();
+  const View v = view();
+  draw_backdrop(true);
+  if (pulsar >= kConfirm) {
+    draw_confirmation(true);
+    return;
+  }
+  draw_toggles(v.cx + 35, v.cy - 75, v.cx - 35, v.cy - 75);
+  cv.sprite(spr("spr_restart"), 2 * g.idioma + (pulsar == 2 ? 1 : 0), v.cx, v.cy + 75);
+  cv.sprite(spr("spr_exit"), pulsar == kBack ? 1 : 0, v.vx + 10, v.vy + 10);
+}
+
+void pausa::draw_settings() const {
+  eng::Canvas& cv = world().canvas();
+  const View v = view();
+  draw_backdrop(true);
+  cv.sprite(spr("spr_exit"), pulsar == kBack ? 1 : 0, v.vx + 10, v.vy + 10);
+  cv.sprite(spr("spr_tuto"), pulsar == 2 ? 1 : 0, v.vx, v.cy + 65);
+  if (pulsar >= kConfirm) {
+    draw_confirmation(false);
+    return;
+  }
+  cv.sprite(spr("spr_idiomas1"), 2 * g.idioma + (pulsar == 3 ? 1 : 0), v.vx + v.W, v.cy - 114);
+  draw_toggles(v.cx - 75, v.cy - 70, v.cx - 75, v.cy - 130);
+  const int font = fnt("fnt_base");
+  const char* credits[] = {"Engine: the Yatai runtime, in C++",
+                           "Game and art by the Yatai Crane team, 2020",
+                           "Fonts: Dosis, Bebas Neue, Comfortaa (SIL OFL)"};
+  for (int i = 0; i < 3; ++i)
+    cv.text(font, v.vx + 15, v.vy + v.H - 55 + 15 * i, credits[i], eng::HAlign::Left,
+            eng::VAlign::Top, 1, 1, 0, kShadow);
+}
+
+// One statistics line of the profile page: its label and value, or " -" with no pieces yet.
+std::string perfect_rate(const std::string& label, double perfect, double pieces) {
+  if (pieces == 0) return label + " -";
+  return label + " " + whole_text(std::ceil(100 * perfect / pieces)) + "%";
+}
+
+void pausa::draw_profile() const {
+  eng::Canvas& cv = world().canvas();
+  const View v = view();
+  const int font = fnt("fnt_resul");
+  draw_backdrop(false);
+
+  cv.text(font, v.cx + 2, v.cy - 194, txt[1], eng::HAlign::Center, eng::VAlign::Middle, 1, 1, 0,
+          kTeal);
+  cv.text(font, v.cx, v.cy - 194, txt[1], eng::HAlign::Center, eng::VAlign::Middle, 1, 1, 0,
+          kCream);
+
+  const RankBadge badge = rank_badge(nivelmenu);
+  if (badge.shown) {
+    cv.sprite(spr("spr_star"), badge.frame, v.cx - 1, v.cy - 209);
+    if (badge.frame == 3)
+      cv.text(font, v.cx, v.cy - 220, whole_text(badge.number), eng::HAlign::Center,
+              eng::VAlign::Middle, 1, 1, 0, kCream);
+  }
+  cv.sprite(spr("spr_arroz1"), 0, v.cx - 1, v.cy - 165);
+  cv.text(font, v.cx - 1, v.cy - 165, whole_text(shown_level(nivelmenu)), eng::HAlign::Center,
+          eng::VAlign::Middle, 1, 1, 0, kTeal);
+
+  const int bar = spr("spr_marco_exp");
+  cv.sprite(bar, 1, v.cx, v.cy - 65);
+  if (barraexp > 0) cv.rect(v.cx - 13, v.cy + 4 - barraexp, v.cx + 12, v.cy + 4, kRed);
+  cv.sprite(bar, 0, v.cx, v.cy - 65);
+
+  const int banner = spr("spr_marco_des1");
+  cv.sprite(banner, 4 + 2 * g.idioma + (pulsar == 2 ? 1 : 0), v.cx - 78, v.cy - 159);
+  const std::string worth[] = {whole_text(logros) + "/20", multiplier_text(logros), "exp"};
+  const double worth_y[] = {v.cy - 204, v.cy - 189, v.cy - 179};
+  for (int i = 0; i < 3; ++i)
+    cv.text(font, v.cx + 78, worth_y[i], worth[i], eng::HAlign::Center, eng::VAlign::Top, 1, 1, 0,
+            kCream);
+  cv.sprite(banner, 2 * g.idioma + (pulsar == 3 ? 1 : 0), v.cx + 78, v.cy - 159);
+  cv.sprite(spr("spr_exit"), pulsar == kBack ? 1 : 0, v.vx + 10, v.vy + 10);
+
+  cv.rect(v.vx, v.cy + 40, v.vx + v.W, v.cy + 80, kCream);
+  cv.text(fnt("fnt_miss"), v.cx, v.cy + 46, txt[2], eng::HAlign::Center, eng::VAlign::Top, 1, 1, 0,
+          kTeal);
+
+  const std::string lines[] = {
+      txt[3] + " " + whole_text(Rpuntosrecord), txt[4] + " " + whole_text(Rpiezastotales),
+      txt[5] + " " + whole_text(Rperfectastotales),
+      perfect_rate(txt[6], Rperfectastotales, Rpiezastotales),
+      txt[7] + " " + whole_text(Rcomandastotales)};
+  for (int i = 0; i < 5; ++i)
+    cv.text(font, v.cx - 95, v.cy + 95 + 20 * i, lines[i], eng::HAlign::Left, eng::VAlign::Top, 1,
+            1, 0, kCream);
+}
+
+}  // namespace game

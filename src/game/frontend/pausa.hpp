@@ -1,0 +1,73 @@
+// pausa.hpp -- the menu object and its three pages: pause (during play), settings and
+// profile (from the title's gears). While a page is open the game stands frozen under a
+// snapshot of the last frame; every control acts on the release of the touch that holds it.
+// Also the openers, and the freeze that the tutorials share.
+#pragma once
+#include <array>
+#include <string>
+
+#include "engine/canvas.hpp"
+#include "engine/object.hpp"
+
+namespace eng {
+class World;
+}
+
+namespace game {
+
+class yatai;
+
+class pausa : public eng::Object {
+ public:
+  static constexpr const char* kind_name = "pausa";
+  int menu = 1;                    // 1 pause, 2 settings, 3 profile
+  std::array<std::string, 8> txt;  // [1]..[7]: the page's texts, read by the opener
+  eng::ImageId pausafondo = 0;     // the frozen screen, 0 when there is none
+  int musica = 1;                  // the music setting
+  // 0 nothing held, 1 back, 2..5 the page's controls, 8 confirmation open, 9 yes, 10 no held.
+  int pulsar = 0;
+  // The profile page's figures, filled by its opener.
+  double nivelmenu = 0;  // the level value L
+  double barraexp = 0;   // experience bar fill, units
+  double logros = 0;
+  double Rpuntosrecord = 0, Rpiezastotales = 0, Rperfectastotales = 0, Rcomandastotales = 0;
+
+  pausa() { depth = -90; }
+  void on_create() override;
+  void on_step() override;
+  void on_draw() override;
+  void on_game_end() override;
+  void write_fields(eng::JsonWriter& w) const override;
+
+ private:
+  void act();
+  void track(double px, double py);
+  void close();
+  void leave_game();
+  void replay_tutorials();
+  void toggle_sound();
+  void toggle_music();
+  void switch_language();
+  void open_services(bool leaderboards);
+  void restore_gains() const;
+
+  void draw_backdrop(bool band) const;
+  void draw_confirmation(bool stripes) const;
+  void draw_toggles(double sx, double sy, double mx, double my) const;
+  void draw_pause() const;
+  void draw_settings() const;
+  void draw_profile() const;
+};
+
+// Opens the pause page from the pause button, the menu at (x, y).
+void open_pause_page(eng::World& w, double x, double y);
+// Opens the settings (menu 2) or profile (menu 3) page from the title stall's gear.
+void open_title_page(eng::World& w, yatai& stall, int menu);
+
+// The freeze shared by the menu and the tutorials: the fog stops drifting, the last frame
+// is kept as an image (returned) and every object but `keeper` stands still.
+eng::ImageId freeze_game(eng::Object& keeper);
+// Undoes the freeze: frees the image (and zeroes it), wakes every object, lets the fog drift.
+void thaw_game(eng::World& w, eng::ImageId& snapshot);
+
+}  // namespace game

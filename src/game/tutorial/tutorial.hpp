@@ -1,0 +1,77 @@
+// tutorial.hpp -- the main tutorial: twenty steps (tuto 0..19) that lead a first session through
+// the claw, stacking, orders, the crane's charge and fever on the live stage, freezing it at
+// the moments that need the player's full attention, and then hand over to normal play.
+#pragma once
+#include <initializer_list>
+
+#include "engine/canvas.hpp"
+#include "engine/object.hpp"
+
+namespace game {
+
+class constructor;
+class gancho2;
+
+class tutorial : public eng::Object {
+ public:
+  static constexpr const char* kind_name = "tutorial";
+  int tuto = 0;         // the current step 0..19
+  double tuto2 = 1;     // the step's sub-state (hint phase, count, refill slot, button held...)
+  double movi = -75;    // the step's counter (hint animation, feedback, sub-state, countdown)
+  double anim = 0;      // the arrows' bob, or the count the step needs (judged pieces, frames)
+  double recarga6 = -1; // slot of the stacking lesson's refill, -1 idle
+  eng::ImageId pausafondotut2 = 0;  // the frozen scene, 0 while nothing is frozen
+  // x, y and angle hold the claw's pose captured at the two early freezes.
+
+  void on_create() override;
+  void on_step() override;
+  void on_draw() override;
+  void on_timer(int n) override;
+  void on_stage_end() override { release_snapshot(); }
+  void on_game_end() override { release_snapshot(); }
+  void write_fields(eng::JsonWriter& w) const override;
+
+ private:
+  // Frozen: a snapshot, still fog, a quieter motor, every other object deactivated.
+  void freeze(std::initializer_list<const char*> stop_loops);
+  void unfreeze();
+  void release_snapshot();
+
+  void step_move_and_drop(gancho2& claw);
+  void step_dive(gancho2& claw);
+  void step_carry(gancho2& claw);
+  void step_first_landing(constructor& c);
+  void step_stack(constructor& c, gancho2& claw);
+  void step_build_order(constructor& c);
+  void step_charge(gancho2& claw);
+  void step_steer_cannon(gancho2& claw);
+  void step_shoot(gancho2& claw);
+  void step_hand_over(constructor& c, gancho2& claw);
+
+  // The OK button in a zone: holding it, cancelling by sliding off; true on the release.
+  bool ok_button(double x1, double x2, double y1, double y2);
+  // One firing of a refill walking the belt slots from `index`; true once all are done.
+  bool refill(double& index);
+  void demo_piece(double px);
+  void bob();
+
+  void draw_tint(double x1, double y1, double x2, double y2) const;
+  void draw_band(double y1, double y2) const;
+  void draw_text(double tx, double ty, const char* en, const char* es,
+                 eng::HAlign h = eng::HAlign::Center, eng::VAlign v = eng::VAlign::Top) const;
+  void draw_accent(int frame, double ax, double ay) const;
+  void draw_ok(double bx, double by, bool with_line) const;
+  void draw_frozen_scene() const;
+  void draw_step0(const gancho2& claw) const;
+  void draw_step2() const;
+  void draw_step4() const;
+  void draw_step6() const;
+  void draw_step8() const;
+  void draw_step10() const;
+  void draw_step13() const;
+  void draw_step14(const gancho2& claw) const;
+  void draw_step17(const gancho2& claw) const;
+  void draw_step18() const;
+};
+
+}  // namespace game

@@ -1,0 +1,202 @@
+#include "game/tutorial/tutre.hpp"
+
+#include <cmath>
+
+#include "engine/json.hpp"
+#include "engine/world.hpp"
+#include "game/core/assets.hpp"
+#include "game/core/globals.hpp"
+#include "game/core/save_file.hpp"
+#include "game/fever/efecto.hpp"
+#include "game/fever/efectoencender.hpp"
+#include "game/play/constructor.hpp"
+#include "game/play/gancho2.hpp"
+#include "game/stage/object33.hpp"
+#include "game/stage/zoom.hpp"
+
+namespace game {
+
+namespace {
+
+constexpr double kWidest = 20;  // the practice ring's full radius
+constexpr double kWindow = 8;   // a tap counts once the closing ring is this near
+constexpr int kTaps = 3;        // timed taps that pass the lesson
+
+constexpr eng::Color kTint{121, 173, 163};
+constexpr eng::Color kLit{108, 216, 108};
+constexpr eng::Color kCream{255, 239, 204};
+
+constexpr const char* kClawLoops[] = {"snd_movergancho1a", "snd_movergancho2a",
+                                      "snd_movergancho3a", "snd_movergancho4a"};
+
+// The message beside the ring; Spanish carries its accent as an image (see on_draw).
+constexpr const char* kMessage[] = {
+    "Tap in the\nright moment\nwhen you miss\na grab\nto recover\nyour claw\nfaster.",
+    "Al fallar\nun agarre\ntoca en el\nmomento justo\npara recuperar\nel gancho\nrapidamente.",
+};
+
+}  // namespace
+
+tutre::~tutre() { free_image(world().canvas(), pausafondotut); }
+
+void tutre::on_step() {
+  eng::World& w = world();
+  if (w.input().pressed(eng::kKeySpace)) {
+    // The flag stays set, so the lesson waits again after the restart.
+    w.restart_game();
+    return;
+  }
+  if (activar == 1) {
+    freeze();
+  } else if (activar == 3) {
+    finish();
+  }
+}
+
+void tutre::freeze() {
+  eng::World& w = world();
+  for (const char* s : kMachinery)
+    if (playing(s)) fade(s, 0.3 * g.sonido, 0);
+  // The fog and the claw are found while they are still active.
+  for (object33* o : w.all<object33>()) o->fog_update(false);
+  free_image(w.canvas(), pausafondotut);
+  pausafondotut = w.canvas().snapshot();
+  const gancho2* claw = w.find<gancho2>();
+  const eng::Vec2 j = claw ? efecto::jaws(*claw) : eng::Vec2{x, y};
+  for (const char* s : kClawLoops) stop(s);
+  w.deactivate_all_except(this);
+  w.create<efectotut>(j.x, j.y);
+  play("snd_reactiva");
+  activar = 2;
+}
+
+void tutre::finish() {
+  eng::World& w = world();
+  w.activate_all();
+  for (object33* o : w.all<object33>()) o->fog_update(true);
+  double musica = 1;
+  {
+    SaveFile f;
+    f.write("guardar1", "tutorialrecov", 0);
+    musica = f.read("guardar1", "musica", 1);
+  }
+  if (musica == 1) {
+    fade("snd_tema3", 0.8, 0);
+    fade("snd_motor4", 1, 0);
+  }
+  for (const char* s : kMachinery) fade(s, g.sonido, 0);
+  free_image(w.canvas(), pausafondotut);
+  play_at("snd_brillo", 0.7);
+  // The miss that started the lesson is recovered as if the player had timed it in play.
+  for (efecto* ring : w.all<efecto>()) {
+    if (ring->orientar != 1) continue;
+    if (!w.exists<zoom>()) w.create<zoom>(ring->x, ring->y);
+    const constructor* c = w.find<constructor>();
+    if (gancho2* claw = w.find<gancho2>()) claw->velocidad = 1.2 + 0.05 * (c ? c->dificultad : 0);
+    ring->radio = 0;
+    ring->radio2 = 0;
+    ring->brillo = 1;
+    break;
+  }
+  remove();
+}
+
+void tutre::on_draw() {
+  eng::World& w = world();
+  if (activar != 2 || !w.canvas().image_exists(pausafondotut)) return;
+  const eng::Rect& v = w.display().view;
+  w.canvas().image_stretched(pausafondotut, v.x, v.y, v.w, v.h);
+}
+
+void tutre::write_fields(eng::JsonWriter& w) const {
+  w.field("activar", activar).field("pausafondotut", pausafondotut);
+}
+
+void efectotut::on_create() {
+  depth = -3;
+  set_timer(1, eng::kFps);
+}
+
+void efectotut::on_step() {
+  const bool tap = world().input().pressed(eng::kKeyUp);
+  radio += radio2;
+  if (radio + radio2 >= kWidest) {
+    radio = -kWidest;
+    radio2 = 0;
+  }
+  // Taps while the closing ring is still far out spend the cycle's attempt.
+  if (tap && radio + radio2 < -kWindow) intento = 0;
+  if (radio < 0) {
+    radio2 += 0.03;
+    if (radio + radio2 >= -kWindow && intento == 1 && tap) {
+      timed_tap();
+      radio = 0;
+      radio2 = 0.5;
+    }
+    if (radio + radio2 >= 0) {
+      radio = 0;
+      radio2 = 0;
+      set_timer(0, 3);
+    }
+  } else if (timer[0] > 0) {
+    if (tap && intento == 1) timed_tap();
+  } else {
+    radio2 += 0.1;
+  }
+}
+
+void efectotut::timed_tap() {
+  eng::World& w = world();
+  play_at("snd_brillo", 0.7);
+  if (!w.exists<zoom>()) w.create<zoom>(x, y);
+  if (brillo < 2) play("snd_brillo");
+  ++brillo;
+  if (brillo == kTaps) {
+    if (tutre* t = w.find<tutre>()) t->activar = 3;
+    remove();
+  }
+}
+
+void efectotut::on_timer(int n) {
+  if (n != 0) return;
+  intento = 1;
+  if (timer[1] <= 0) {
+    play("snd_reactiva");
+    set_timer(1, eng::kFps);
+  }
+  radio = 0;
+  radio2 = 0.5;
+}
+
+void efectotut::on_draw() {
+  eng::Canvas& c = world().canvas();
+  const eng::Rect& v = world().display().view;
+  // The tint under the message, and over the left belts' edge when the view shows it.
+  c.rect(180, v.y, v.x + v.w, v.y + v.h, kTint, 0.7);
+  if (g.winx < 45) c.rect(v.x, v.y, 40, v.y + v.h, kTint, 0.7);
+
+  c.sprite(spr("sprite161"), 0, x, y, 1, 1, 0, eng::kWhite, 0.9);
+  for (const double r : {radio, radio - 0.5, radio - 1}) outline_circle(c, x, y, std::abs(r), 0.9);
+  // The arrow shows while the ring grows and through the tap window.
+  if (radio + radio2 >= -kWindow) c.sprite(spr("spr_flecha"), 0, x, y + 20, 1, 1, 90);
+
+  for (int i = 0; i < kTaps; ++i) {
+    const double my = 370 + 42 * i;
+    if (brillo > i) {
+      c.circle(220, my, 16, kLit);
+    } else {
+      c.sprite(spr("sprite124"), 2, 220, my);
+    }
+  }
+
+  const int lang = g.idioma == 1 ? 1 : 0;
+  c.text(fnt("fnt_resul"), 185, 330, kMessage[lang], eng::HAlign::Left, eng::VAlign::Bottom, 1, 1,
+         0, kCream);
+  if (lang == 1) c.sprite(spr("spr_g"), 0, 195, 318);  // the accent of "rapidamente"
+}
+
+void efectotut::write_fields(eng::JsonWriter& w) const {
+  w.field("radio", radio).field("radio2", radio2).field("intento", intento).field("brillo", brillo);
+}
+
+}  // namespace game

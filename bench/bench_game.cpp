@@ -75,7 +75,7 @@ app::Session& playing_session(int display_w, int display_h) {
     s = std::make_unique<app::Session>(bench_options(true, display_w, display_h));
     app::Autoplayer bot;
     for (int i = 0; i < 3000; ++i) {
-      bot.play(*s);
+      bot.play(s->world(), s->input());
       s->frame();
     }
     w = display_w;
@@ -89,7 +89,7 @@ void BM_SimulatedFrame(benchmark::State& state) {
   app::Session& s = playing_session(1080, 1920);
   app::Autoplayer bot;
   for (auto _ : state) {
-    bot.play(s);
+    bot.play(s.world(), s.input());
     s.frame();
   }
   state.counters["objects"] = static_cast<double>(s.world().all_of(eng::kind_id_for("fantasma")).size());

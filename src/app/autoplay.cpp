@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "app/headless.hpp"
 #include "engine/input.hpp"
 #include "engine/world.hpp"
 #include "game/core/globals.hpp"
@@ -46,42 +45,43 @@ bool wanted(const game::constructor& c, int tipo) {
 
 }  // namespace
 
-void Autoplayer::set_button(Session& s, bool down) {
+void Autoplayer::set_button(eng::Input& in, bool down) {
   if (down == held_) return;
-  s.key(eng::kKeyUp, down);
+  in.key_event(eng::kKeyUp, down);
   held_ = down;
 }
 
-bool Autoplayer::tap(Session& s, double x, double y) {
-  if (touch_ == 0) touch_ = 2;
-  s.touch(x, y, touch_ == 2);
+void Autoplayer::tap(eng::World& w, eng::Input& in, double x, double y) {
+  if (touch_ == 0) {
+    touch_ = 2;
+    w.display().to_display(x, y, tap_x_, tap_y_);
+  }
+  in.pointer_event(0, tap_x_, tap_y_, touch_ == 2);
   --touch_;
-  return true;
 }
 
-void Autoplayer::play(Session& s) {
-  eng::World& w = s.world();
+void Autoplayer::play(eng::World& w, eng::Input& in) {
   game::gancho2* claw = w.find<game::gancho2>();
   game::constructor* c = w.find<game::constructor>();
   if (!claw || !c) return;
   if (touch_ > 0) {
-    tap(s, 0, 0);
+    tap(w, in, 0, 0);
     return;
   }
   // An order: open its card when it falls due (with the claw at rest), close it once open.
   if (const game::exc* e = w.find<game::exc>(); e && !held_) {
     if (c->comanda == 0 && (claw->gancho == 0 || claw->gancho == 6) && e->anuncio == game::exc::kLanded) {
-      tap(s, game::g.winx + 30, game::g.winy + 30);  // above the game button's touch area
+      tap(w, in, game::g.winx + 30, game::g.winy + 30);  // above the game button's touch area
       return;
     }
     if (e->abrir == 1 && e->fully_open() && e->pulsar == 2) {
-      tap(s, 180, 320 - e->card_length() / 2);
+      tap(w, in, 180, 320 - e->card_length() / 2);
       return;
     }
   }
   if (wait_ > 0) {
     --wait_;
-    set_button(s, false);
+    set_button(in, false);
     return;
   }
   const double v = claw->velocidad;
@@ -107,27 +107,27 @@ void Autoplayer::play(Session& s) {
         }
         if (aim_x_ < 0) return;  // nothing to catch yet
       }
-      set_button(s, claw->x - 2 * v > aim_x_);
+      set_button(in, claw->x - 2 * v > aim_x_);
       break;
     }
     case 4:
-      set_button(s, false);
+      set_button(in, false);
       break;
     case 1: {  // diving: close on the piece between the fingers
       aim_x_ = -1;
       const game::sushi* p = w.nearest<game::sushi>(claw->x, claw->y);
       if (p && w.overlaps(*claw, claw->x - 5, claw->y, *p) && w.overlaps(*claw, claw->x + 5, claw->y, *p)) {
-        set_button(s, true);
+        set_button(in, true);
         wait_ = 1;
       } else {
-        set_button(s, false);
+        set_button(in, false);
       }
       break;
     }
     case 2: {  // returning along the top: release over the tower
       const game::sushi* p = w.nearest<game::sushi>(claw->x, claw->y);
       if (!p || p->agarrado != 1 || claw->y > claw->ymas) {
-        set_button(s, false);
+        set_button(in, false);
         break;
       }
       const game::fantasma* top = w.nearest<game::fantasma>(180, 0);
@@ -135,15 +135,15 @@ void Autoplayer::play(Session& s) {
       // The press is seen next frame, after the claw has moved on by 3v.
       const double landing = predict_landing(p->x + 3 * v, p->y, 1.4 * v, top_y);
       const bool go = landing >= game::g.guide - 0.5 && claw->x > 180;
-      set_button(s, go);
+      set_button(in, go);
       if (go) wait_ = 1;
       break;
     }
     case 3:  // fever: keep the cannon over the tower
-      set_button(s, claw->x > game::g.guide + 0.5);
+      set_button(in, claw->x > game::g.guide + 0.5);
       break;
     default:
-      set_button(s, false);
+      set_button(in, false);
       break;
   }
 }

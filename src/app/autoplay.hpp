@@ -4,21 +4,25 @@
 // the tower's axis.
 #pragma once
 
-namespace app {
+namespace eng {
+class World;
+class Input;
+}  // namespace eng
 
-class Session;
+namespace app {
 
 class Autoplayer {
  public:
   // Looks at the game before a frame and queues this frame's input.
-  void play(Session& s);
+  void play(eng::World& w, eng::Input& in);
 
  private:
-  void set_button(Session& s, bool down);
-  // Touches a stage point for one frame; true while such a touch is under way.
-  bool tap(Session& s, double x, double y);
+  void set_button(eng::Input& in, bool down);
+  // Touches a stage point: down this frame, up the next.
+  void tap(eng::World& w, eng::Input& in, double x, double y);
   bool held_ = false;
   int touch_ = 0;  // frames left of a touch: 2 down, 1 up
+  double tap_x_ = 0, tap_y_ = 0;  // where it is, display pixels
   double aim_x_ = -1;  // where to release the button over the belts, -1 none
   int wait_ = 0;       // frames to keep the button up (a press needs a release first)
 };

@@ -19,13 +19,6 @@ int fail(const std::string& msg) {
   return 2;
 }
 
-// A stage point to display pixels through the view, letterboxed as the input maps it back.
-void to_display(const eng::Display& d, double ux, double uy, double& px, double& py) {
-  const double s = std::min(d.display_w / d.view.w, d.display_h / d.view.h);
-  const double ox = (d.display_w - d.view.w * s) / 2, oy = (d.display_h - d.view.h * s) / 2;
-  px = ox + (ux - d.view.x) * s;
-  py = oy + (uy - d.view.y) * s;
-}
 
 }  // namespace
 
@@ -49,13 +42,13 @@ void Session::frame() {
 
 void Session::touch(double x, double y, bool down) {
   double px, py;
-  to_display(world().display(), x, y, px, py);
+  world().display().to_display(x, y, px, py);
   input_.pointer_event(0, px, py, down);
 }
 
 void Session::touch_move(double x, double y) {
   double px, py;
-  to_display(world().display(), x, y, px, py);
+  world().display().to_display(x, y, px, py);
   input_.pointer_move(0, px, py);
 }
 
@@ -94,7 +87,7 @@ int run_headless(const Options& o) {
         case ScriptEvent::TouchMove: s.touch_move(e.x, e.y); break;
       }
     }
-    if (o.autoplay) bot.play(s);
+    if (o.autoplay) bot.play(s.world(), s.input());
     s.frame();
     const bool want_dump = dump.is_open() && (o.dump_every > 0     ? f % o.dump_every == 0
                                               : !dump_at.empty() ? dump_at.count(f) != 0

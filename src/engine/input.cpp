@@ -90,12 +90,7 @@ void Input::sample(const Display& d) {
   update_keys();
   for (int c = 0; c < 256; ++c) held_[static_cast<size_t>(c)] = before[static_cast<size_t>(c)];
 
-  // Display pixels to stage units: the view fills the display, letterboxed.
-  const double sx = d.display_w / d.view.w, sy = d.display_h / d.view.h;
-  const double s = std::min(sx, sy);
-  const double ox = (d.display_w - d.view.w * s) / 2, oy = (d.display_h - d.view.h * s) / 2;
-  p_ux_ = d.view.x + (p_dx_ - ox) / s;
-  p_uy_ = d.view.y + (p_dy_ - oy) / s;
+  d.to_stage(p_dx_, p_dy_, p_ux_, p_uy_);
 }
 
 void Input::reset() {

@@ -13,6 +13,11 @@ struct Display {
   Rect port{0, 0, 270, 480};     // surface pixels, as the boot sets them
   int surface_w = 1080, surface_h = 1920;  // drawing surface, pixels
   int display_w = 1080, display_h = 1920;  // screen or window, pixels
+
+  // A display pixel to stage units and back, through the view shown letterboxed on the
+  // display (how touches are read).
+  void to_stage(double px, double py, double& ux, double& uy) const;
+  void to_display(double ux, double uy, double& px, double& py) const;
 };
 
 }  // namespace eng

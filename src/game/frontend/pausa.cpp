@@ -19,6 +19,7 @@
 #include "game/results/levels.hpp"
 #include "game/results/servicios.hpp"
 #include "game/stage/object33.hpp"
+#include "game/tutorial/tutre.hpp"
 
 namespace game {
 
@@ -95,7 +96,8 @@ void frame_view(eng::World& w, bool play_framing) {
 void set_gain(const char* sound, double gain) { fade(sound, gain, 0); }
 
 void for_each_fog(eng::World& w, bool on) {
-  for (eng::Object* o : w.all_of(eng::kind_of<object33>())) static_cast<object33*>(o)->fog_update(on);
+  for (eng::Object* o : w.all_of(eng::kind_of<object33>()))
+    static_cast<object33*>(o)->fog_update(on);
 }
 
 // The setting as the save file stores it.
@@ -104,10 +106,8 @@ void save_setting(const char* key, int value) {
   f.write("guardar1", key, value);
 }
 
-}  // namespace
-
-// --- freezing ---
-
+// The freeze: the fog stops drifting, the last frame is kept as an image (returned) and
+// every object but `keeper` stands still.
 eng::ImageId freeze_game(eng::Object& keeper) {
   eng::World& w = keeper.world();
   for_each_fog(w, false);
@@ -116,11 +116,19 @@ eng::ImageId freeze_game(eng::Object& keeper) {
   return shot;
 }
 
+// Undoes the freeze: frees the image (and zeroes it), wakes every object, lets the fog drift.
 void thaw_game(eng::World& w, eng::ImageId& snapshot) {
   if (snapshot != 0) w.canvas().image_free(snapshot);
   snapshot = 0;
   w.activate_all();
   for_each_fog(w, true);
+}
+
+}  // namespace
+
+std::string perfect_rate_line(const std::string& label, double perfect, double pieces) {
+  if (pieces <= 0) return label + " -";
+  return label + " " + whole_text(std::ceil(100 * perfect / pieces)) + "%";
 }
 
 // --- opening ---
@@ -282,8 +290,11 @@ void pausa::replay_tutorials() {
   frame_view(w, false);
   thaw_game(w, pausafondo);
   restore_gains();
-  // The tutorial (at (224, 144)) and its recovery lesson tutre (at (224, 244)) join here
-  // once they exist; their save flags stay as they are, each lesson clears its own.
+  // Their save flags stay as they are: each lesson clears its own when it ends.
+  if (!w.exists_named("tutorial")) {
+    // The main tutorial joins here at (224, 144) once it is written.
+    if (!w.exists<tutre>()) w.create<tutre>(224, 244);
+  }
   if (pausab* b = w.find<pausab>()) b->modo = 1;
   // The stall folds into the crane at once, its music playing on until the fold is done.
   if (yatai* stall = w.find<yatai>()) stall->modo = -1;
@@ -430,12 +441,6 @@ void pausa::draw_settings() const {
             eng::VAlign::Top, 1, 1, 0, kShadow);
 }
 
-// One statistics line of the profile page: its label and value, or " -" with no pieces yet.
-std::string perfect_rate(const std::string& label, double perfect, double pieces) {
-  if (pieces == 0) return label + " -";
-  return label + " " + whole_text(std::ceil(100 * perfect / pieces)) + "%";
-}
-
 void pausa::draw_profile() const {
   eng::Canvas& cv = world().canvas();
   const View v = view();
@@ -480,7 +485,7 @@ void pausa::draw_profile() const {
   const std::string lines[] = {
       txt[3] + " " + whole_text(Rpuntosrecord), txt[4] + " " + whole_text(Rpiezastotales),
       txt[5] + " " + whole_text(Rperfectastotales),
-      perfect_rate(txt[6], Rperfectastotales, Rpiezastotales),
+      perfect_rate_line(txt[6], Rperfectastotales, Rpiezastotales),
       txt[7] + " " + whole_text(Rcomandastotales)};
   for (int i = 0; i < 5; ++i)
     cv.text(font, v.cx - 95, v.cy + 95 + 20 * i, lines[i], eng::HAlign::Left, eng::VAlign::Top, 1,

@@ -1,7 +1,7 @@
 // pausa.hpp -- the menu object and its three pages: pause (during play), settings and
 // profile (from the title's gears). While a page is open the game stands frozen under a
 // snapshot of the last frame; every control acts on the release of the touch that holds it.
-// Also the openers, and the freeze that the tutorials share.
+// Also the openers of the pages.
 #pragma once
 #include <array>
 #include <string>
@@ -64,10 +64,8 @@ void open_pause_page(eng::World& w, double x, double y);
 // Opens the settings (menu 2) or profile (menu 3) page from the title stall's gear.
 void open_title_page(eng::World& w, yatai& stall, int menu);
 
-// The freeze shared by the menu and the tutorials: the fog stops drifting, the last frame
-// is kept as an image (returned) and every object but `keeper` stands still.
-eng::ImageId freeze_game(eng::Object& keeper);
-// Undoes the freeze: frees the image (and zeroes it), wakes every object, lets the fog drift.
-void thaw_game(eng::World& w, eng::ImageId& snapshot);
+// The profile page's perfect-rate line: the label and the rounded-up percentage, or the label
+// and " -" before the first piece.
+std::string perfect_rate_line(const std::string& label, double perfect, double pieces);
 
 }  // namespace game

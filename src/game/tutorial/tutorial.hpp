@@ -37,6 +37,7 @@ class tutorial : public eng::Object {
   void unfreeze();
   void release_snapshot();
 
+  void frozen_step();
   void step_move_and_drop(gancho2& claw);
   void step_dive(gancho2& claw);
   void step_carry(gancho2& claw);

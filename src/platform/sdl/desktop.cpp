@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "app/autoplay.hpp"
 #include "app/runtime.hpp"
 #include "engine/clock.hpp"
 #include "engine/input.hpp"
@@ -98,6 +99,7 @@ int run_desktop(const app::Options& opts) {
 
   rt.start();
   eng::World& w = rt.world();
+  app::Autoplayer bot;  // --autoplay: the built-in player, for demos
   // YATAI_SOFTWARE_RENDER=1 draws every frame with the software rasterizer instead (slow at
   // window sizes, but the exact picture of headless screenshots, handy for comparing).
   const char* software_env = std::getenv("YATAI_SOFTWARE_RENDER");
@@ -185,6 +187,7 @@ int run_desktop(const app::Options& opts) {
     }
     if (!running) break;
 
+    if (o.autoplay) bot.play(w, input);
     if (audio) SDL_LockAudioDevice(audio);
     w.frame();
     if (audio) SDL_UnlockAudioDevice(audio);

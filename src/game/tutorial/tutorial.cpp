@@ -1,0 +1,950 @@
+#include "game/tutorial/tutorial.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "engine/json.hpp"
+#include "engine/world.hpp"
+#include "game/core/assets.hpp"
+#include "game/core/globals.hpp"
+#include "game/core/save_file.hpp"
+#include "game/fever/pruebacanon.hpp"
+#include "game/frontend/sushitran.hpp"
+#include "game/frontend/yatai.hpp"
+#include "game/orders/comandafin.hpp"
+#include "game/orders/exc.hpp"
+#include "game/play/agarre3.hpp"
+#include "game/play/constructor.hpp"
+#include "game/play/fantasma.hpp"
+#include "game/play/gancho2.hpp"
+#include "game/play/sushi.hpp"
+#include "game/stage/fondo.hpp"
+#include "game/stage/object33.hpp"
+
+namespace game {
+
+namespace {
+
+constexpr double kF = eng::kFps;
+constexpr eng::Color kTint{121, 173, 163};
+constexpr eng::Color kText{255, 239, 204};
+constexpr eng::Color kGreen{0, 216, 143};
+constexpr eng::Color kRed{250, 90, 90};
+constexpr eng::Color kOutline{54, 54, 54};
+
+// The belts' ten slots, bottom belt first: where a refill drops a piece, where it looks for
+// one, and the height the new piece falls past before landing.
+struct Slot {
+  double x, test_y, posy;
+};
+constexpr Slot kSlots[10] = {{96, 558, 528}, {64, 558, 528}, {104, 502, 472}, {136, 502, 472},
+                             {96, 446, 416}, {64, 446, 416}, {104, 390, 360}, {136, 390, 360},
+                             {96, 334, 304}, {64, 334, 304}};
+
+double rad(double deg) { return deg * std::numbers::pi / 180; }
+
+// The game button, or any key, let go this frame.
+bool any_release(const eng::Input& in) {
+  for (int k = 0; k < 256; ++k)
+    if (in.released(k)) return true;
+  return false;
+}
+
+int belt_pieces(const eng::World& w) { return w.count<sushi>() + w.count<sushitran>(); }
+
+void hold(eng::Object& o, int n) {
+  if (o.timer[n] > 0) ++o.timer[n];
+}
+
+// Sends the claw back to its stop, and parks it there once it has arrived.
+void return_and_park(gancho2& claw) {
+  claw.imagen = 0;
+  if (claw.x < 296) {
+    claw.gancho = 2;
+  } else {
+    claw.gancho = 6;
+  }
+}
+
+}  // namespace
+
+void tutorial::on_create() {
+  eng::World& w = world();
+  depth = 0;
+  tuto = 0;
+  tuto2 = 1;
+  movi = -75;
+  anim = 0;
+  recarga6 = -1;
+  if (constructor* c = w.find<constructor>()) c->comanda = -100;
+  if (agarre3* grip = w.find<agarre3>()) grip->depth = -1;
+}
+
+// --- freezing ---
+
+void tutorial::freeze(std::initializer_list<const char*> stop_loops) {
+  eng::World& w = world();
+  release_snapshot();
+  pausafondotut2 = w.canvas().snapshot();
+  if (object33* land = w.find<object33>()) land->fog_update(false);
+  if (playing("snd_motor0")) fade("snd_motor0", 0.5 * g.sonido, 0);
+  for (const char* s : stop_loops) stop(s);
+  w.deactivate_all_except(this);
+}
+
+void tutorial::unfreeze() {
+  eng::World& w = world();
+  w.activate_all();
+  if (object33* land = w.find<object33>()) land->fog_update(true);
+  fade("snd_motor0", g.sonido, 0);
+  release_snapshot();
+}
+
+void tutorial::release_snapshot() {
+  if (pausafondotut2 != 0) world().canvas().image_free(pausafondotut2);
+  pausafondotut2 = 0;
+}
+
+// --- helpers of the steps ---
+
+void tutorial::bob() {
+  anim += 0.5;
+  if (anim >= 10) anim = -10;
+}
+
+bool tutorial::ok_button(double x1, double x2, double y1, double y2) {
+  const eng::Input& in = world().input();
+  const double px = in.pointer_x(), py = in.pointer_y();
+  const bool inside = in.pointer_held() && px > x1 && px < x2 && py > y1 && py < y2;
+  if (inside && tuto2 != 1) {
+    play("snd_click");
+    tuto2 = 1;
+  }
+  if (in.pointer_released() && tuto2 == 1) return true;
+  if (!inside && tuto2 == 1) {
+    play("snd_click3");
+    tuto2 = 0;
+  }
+  return false;
+}
+
+bool tutorial::refill(double& index) {
+  eng::World& w = world();
+  if (index >= 10) return true;
+  const Slot& s = kSlots[static_cast<int>(index)];
+  const bool taken = w.at_point<sushi>(s.x, s.test_y) || w.at_point<sushitran>(s.x, s.test_y);
+  if (taken) {
+    set_timer(0, 1);
+  } else {
+    w.create<sushitran>(s.x, g.winy)->posy = s.posy;
+    set_timer(0, 10);
+  }
+  index += 1;
+  return false;
+}
+
+// A piece dropped straight onto the tower: a topping on rice, rice on anything else.
+void tutorial::demo_piece(double px) {
+  eng::World& w = world();
+  sushi* p = w.create<sushi>(px, g.winy - 10);
+  const fantasma* top = w.nearest<fantasma>(180, 0);
+  const bool on_rice = top && kind_of_sprite(top->sprite) == kRice;
+  p->set_kind(on_rice ? 2 + w.rng().irandom(7) : kRice);
+}
+
+// --- the steps ---
+
+void tutorial::on_step() {
+  eng::World& w = world();
+  if (w.exists<yatai>()) return;
+  // While frozen the tutorial is the only active object: these steps need nothing else.
+  if (tuto == 2 || tuto == 4 || tuto == 13) {
+    frozen_step();
+    return;
+  }
+  constructor* c = w.find<constructor>();
+  gancho2* claw = w.find<gancho2>();
+  fondo* f = w.find<fondo>();
+  if (!c || !claw || !f) return;  // all stand in every built stage
+  const bool calm_charge = tuto == 5 || tuto == 6 || tuto == 10;
+  if (calm_charge && f->combo > 0) f->combo = 0;
+  switch (tuto) {
+    case 0: step_move_and_drop(*claw); break;
+    case 1: step_dive(*claw); break;
+    case 3: step_carry(*claw); break;
+    case 5: step_first_landing(*c); break;
+    case 6: step_stack(*c, *claw); break;
+    case 7:
+      claw->gancho = 6;
+      if (movi == 0) {
+        set_timer(0, 1);
+        movi = 1;
+      }
+      break;
+    case 8:
+      claw->gancho = 6;
+      bob();
+      movi = movi - 1 <= 0 ? 90 : movi - 1;
+      if (c->comanda.active()) {
+        tuto2 = movi = anim = 0;
+        tuto = 9;
+      } else if (exc* e = w.find<exc>()) {
+        hold(*e, 0);
+      } else {
+        w.create<exc>(g.winx + 35, g.winy + 45);
+      }
+      break;
+    case 9:
+      claw->gancho = 6;
+      if (const exc* e = w.find<exc>()) {
+        tuto2 = e->fully_open() ? 1 : 0;
+      } else {
+        tuto2 = -1;
+        claw->gancho = 0;
+        depth = 1;
+        tuto = 10;
+      }
+      break;
+    case 10: step_build_order(*c); break;
+    case 11:
+      return_and_park(*claw);
+      if (ok_button(164, 197, 330, 368)) {
+        movi = tuto2 = 0;
+        play("snd_click2");
+        tuto = 12;
+      }
+      break;
+    case 12:
+      claw->gancho = 6;
+      if (movi + 1 >= 10) {
+        freeze({"snd_movergancho4a", "snd_movergancho1a"});
+        movi = anim = 0;
+        set_timer(0, 90);
+        tuto = 13;
+      } else {
+        movi += 1;
+      }
+      break;
+    case 14: step_charge(*claw); break;
+    case 15:
+      return_and_park(*claw);
+      ok_button(164, 197, 330, 368);
+      if (w.input().pointer_released()) {
+        set_timer(0, 45);
+        play("snd_click2");
+        tuto = 16;
+      }
+      break;
+    case 16:
+      if (claw->gancho != 3) claw->gancho = 6;
+      if (f->combo >= 3) {
+        claw->gancho = 0;  // at rest with a full charge the claw turns into the cannon
+        tuto2 = movi = anim = 0;
+        set_timer(1, 180);
+        depth = -22;
+        tuto = 17;
+      }
+      break;
+    case 17: step_steer_cannon(*claw); break;
+    case 18: step_shoot(*claw); break;
+    case 19: step_hand_over(*c, *claw); break;
+    default: break;
+  }
+}
+
+// Steps 2 and 4 wait for a tap (counted once the freeze has stood for 2F) and play their
+// hints; step 13 waits for its OK button, shown 90 frames after the freeze.
+void tutorial::frozen_step() {
+  if (tuto == 13) {
+    if (movi == 1 && ok_button(164, 197, 360, 398)) {
+      unfreeze();
+      movi = tuto2 = 0;
+      set_timer(0, 180);
+      play("snd_click2");
+      tuto = 14;
+    }
+    return;
+  }
+  if (timer[1] <= 0 && timer[0] <= 0 && any_release(world().input())) {
+    set_timer(0, 1);
+    unfreeze();
+  }
+  if (tuto == 4) {
+    movi = movi + 1 >= 52 ? -55 : movi + 1;
+  } else if (tuto2 == 0) {
+    if (movi + 1 >= -20) {
+      movi = -130;
+      tuto2 = 1;
+    } else {
+      movi += 1;
+    }
+  } else if (movi + 1 >= -45) {
+    tuto2 = 0;
+  } else {
+    movi += 1;
+  }
+}
+
+void tutorial::step_move_and_drop(gancho2& claw) {
+  eng::World& w = world();
+  if (tuto2 == 0) {
+    if (movi > -46) {
+      movi = std::max(movi - 1, -46.0);
+      if (movi > -10 && !playing("snd_click2")) play("snd_click2");
+    } else if (movi - 0.7 <= -75) {
+      tuto2 = 1;
+    } else {
+      movi -= 0.7;
+    }
+  } else if (movi + 1 >= -40) {
+    movi = 0;
+    tuto2 = 0;
+  } else {
+    movi += 1;
+  }
+  bob();
+  if (any_release(w.input()) && claw.x < 178) {
+    if (claw.x > 87 && claw.x < 105) {
+      if (agarre3* grip = w.find<agarre3>()) grip->depth = 0;
+      tuto = 1;
+    } else {
+      claw.gancho = 2;  // back to the stop without a dive
+      claw.imagen = 0;
+    }
+  }
+}
+
+void tutorial::step_dive(gancho2& claw) {
+  claw.gancho = 1;
+  if (claw.y < 320) return;
+  freeze({"snd_movergancho2a"});
+  x = claw.x;
+  y = claw.y - 6 * claw.velocidad;
+  angle = claw.angle;
+  set_timer(1, 2 * kF);
+  movi = -130;
+  tuto2 = 1;
+  tuto = 2;
+}
+
+void tutorial::step_carry(gancho2& claw) {
+  for (sushi* p : world().all<sushi>()) {
+    p->agarrado = 1;
+    p->hspeed = p->vspeed = 0;
+  }
+  claw.pinza = 1;
+  if (claw.x < 220) return;
+  freeze({"snd_movergancho2a", "snd_movergancho4a"});
+  x = claw.x - 3 * claw.velocidad;
+  y = claw.y;
+  angle = claw.angle;
+  const double r = std::fabs(claw.rot);
+  tuto2 = 160 + std::fabs(3 * claw.movi) + claw.rot + 60 * r * std::sin(rad(r));
+  set_timer(1, 2 * kF);
+  movi = -35;
+  tuto = 4;
+}
+
+// The lesson goes on once the released piece has come down, wherever it went; pieces still
+// on the belts (a tutorial replayed from the pause menu) do not hold it up.
+void tutorial::step_first_landing(constructor& c) {
+  for (const sushi* p : world().all<sushi>())
+    if (p->agarrado != 0) return;
+  c.set_timer(1, kF);
+  depth = 1;
+  tuto2 = movi = 0;
+  anim = 1;
+  tuto = 6;
+}
+
+void tutorial::step_stack(constructor& c, gancho2& claw) {
+  eng::World& w = world();
+  if (w.count<fantasma>() > anim) {
+    anim += 1;
+    const std::string& u = c.ultimas;
+    if (u == "21") {
+      movi = 61;
+      tuto2 += 1;
+    } else if (u == "12") {
+      movi = 122;
+      tuto2 += 1;
+    } else if (u == "11") {
+      movi = -61;
+      tuto2 = 0;
+    } else if (u == "22") {
+      tuto2 = movi == -62 ? 0 : tuto2 + 1;
+      movi = -122;
+    }
+  }
+  // The feedback settles at 1, 62, -1 or -62.
+  if ((movi > 1 && movi <= 61) || movi > 62) movi -= 1;
+  if ((movi < -1 && movi >= -61) || movi < -62) movi += 1;
+
+  if (tuto2 >= 4) {
+    tuto2 = 4;
+    if (claw.gancho == 0) {
+      claw.imagen = 0;
+      claw.gancho = 6;
+    }
+    if (movi == 1 || movi == 62 || movi == -62) {
+      set_timer(0, kF);
+      movi = 0;
+    }
+    return;
+  }
+  if (belt_pieces(w) >= 5) return;
+  // The director fills the belts first; once it has (or when it cannot, at a replay during
+  // play) the tutorial restocks them itself.
+  const bool director_fills = c.comanda.number() < -90 && (c.inicio == 1 || c.inicio == -1);
+  if (director_fills) {
+    if (c.timer[1] <= 0) c.set_timer(1, kF);
+  } else if (recarga6 == -1) {
+    set_timer(0, kF);
+    recarga6 = 0;
+    c.cuenta = c.cuentaperfe = c.cuentapiezas = 1;
+    c.comanda = -90;
+  }
+}
+
+void tutorial::step_build_order(constructor& c) {
+  eng::World& w = world();
+  bob();
+  if (c.comanda.active()) {
+    const int wanted = c.pedido == 1 ? kRice : c.comanda.digit(2);
+    if (wanted >= 1 && wanted <= 9 && c.piezas[static_cast<size_t>(wanted)] == 0 && tuto2 == -1) {
+      set_timer(0, 1);
+      tuto2 = 0;
+    }
+    return;
+  }
+  if (w.exists<comandafin>()) return;
+  if (belt_pieces(w) < 10) {
+    if (tuto2 == -1) {
+      set_timer(0, 10);
+      tuto2 = 0;
+    }
+    return;
+  }
+  anim = 0;
+  depth = -2;
+  c.comanda = -100;
+  tuto2 = 0;
+  tuto = 11;
+}
+
+void tutorial::step_charge(gancho2& claw) {
+  bob();
+  claw.gancho = 6;
+  const fondo* f = world().find<fondo>();
+  const double combo = f ? f->combo : 0;
+  if (movi == 0 && combo >= 2) movi = 1;
+  if (movi == 2 && combo <= 0) movi = 3;
+  if (movi == 1 || movi == 3) {
+    const double top = movi == 1 ? 270 : 390;
+    if (ok_button(137, 170, top, top + 38)) {
+      play("snd_click2");
+      if (movi == 1) {
+        movi = 2;
+        set_timer(0, 240);
+      } else {
+        anim = tuto2 = movi = 0;
+        tuto = 15;
+      }
+    }
+  }
+}
+
+void tutorial::step_steer_cannon(gancho2& claw) {
+  hold(claw, 0);  // no shots yet
+  if (tuto2 == 0) {
+    if (movi - 0.5 < -20) {
+      tuto2 = 1;
+    } else {
+      movi -= 0.5;
+      if (movi > 5 && !playing("snd_click2")) play("snd_click2");
+    }
+  } else if (movi + 0.5 > 10) {
+    tuto2 = 0;
+  } else {
+    movi += 0.5;
+  }
+  if (timer[1] > 0) return;
+  if (claw.x > 179 && claw.x < 241) {
+    anim += 1;
+    if (anim == 60 || anim == 120 || anim == 180 || anim == 240) {
+      play_at("snd_brillo", 1);
+      fade("snd_brillo", 0.8 * g.sonido, 500);
+    }
+  } else if (anim < 240) {
+    anim = 0;
+  }
+  if (anim >= 240) {
+    tuto2 = anim = 0;
+    movi = 360;
+    tuto = 18;
+  }
+}
+
+void tutorial::step_shoot(gancho2& claw) {
+  bob();
+  if (tuto2 == 0) {
+    hold(claw, 0);
+    if (movi - 1 <= 0) {
+      tuto2 = 1;
+      movi = 0;
+      depth = 0;
+    } else {
+      if (std::fmod(movi, 60) == 0 && !playing("snd_choquepieza1")) play("snd_choquepieza1");
+      movi -= 1;
+    }
+    return;
+  }
+  if (claw.sobre == 0 && claw.x > 285) {
+    depth = -2;
+    tuto2 = movi = anim = 0;
+    tuto = 19;
+  }
+}
+
+void tutorial::step_hand_over(constructor& c, gancho2& claw) {
+  if (claw.x >= 250) return;
+  c.inicio = 0;
+  c.comanda = -4;
+  {
+    SaveFile f;
+    f.write("guardar1", "tutorial", 0);
+  }
+  if (c.cuentapiezas >= 30) {
+    c.dificultad = 1;
+    c.set_timer(0, 4 * kF);
+    stop("snd_motor0");
+    loop("snd_cinta1");
+  }
+  c.restart_idle_clock();
+  release_snapshot();
+  remove();
+}
+
+void tutorial::on_timer(int n) {
+  eng::World& w = world();
+  constructor* c = w.find<constructor>();
+  gancho2* claw = w.find<gancho2>();
+  const fondo* f = w.find<fondo>();
+  if (n != 0) return;
+  if (tuto == 13) {
+    movi = 1;  // the OK button shows
+    return;
+  }
+  if (!c || !claw || !f) return;
+  switch (tuto) {
+    case 2:
+      // The claw grabs for the player.
+      claw->pinza = 1;
+      play("snd_cerrarbn");
+      if (sushi* p = w.nearest<sushi>(claw->x, claw->y)) {
+        p->agarrado = 1;
+        p->depth = -1;
+      }
+      claw->gancho = 2;
+      tuto = 3;
+      break;
+    case 4:
+      // ... and lets go.
+      for (sushi* p : w.all<sushi>()) {
+        p->hspeed = 1.4 * claw->velocidad;
+        p->vspeed = 0;
+        p->agarrado = 2;
+      }
+      claw->pinza = 2;
+      movi = tuto2 = 0;
+      tuto = 5;
+      break;
+    case 6:
+      if (tuto2 == 4) {
+        anim = tuto2 = movi = 0;
+        tuto = 7;
+      } else if (refill(recarga6)) {
+        recarga6 = -1;
+      }
+      break;
+    case 7:
+      if (refill(tuto2)) {
+        depth = -2;
+        movi = 90;
+        tuto2 = 0;
+        tuto = 8;
+      }
+      break;
+    case 10:
+      if (refill(tuto2)) tuto2 = -1;
+      break;
+    case 14:
+      // Demo pieces: perfect ones until two lamps are lit, then a misplaced one that
+      // discharges the crane. Each tries again until it has had its effect.
+      if (movi == 0 && f->combo < 2) {
+        demo_piece(g.guide);
+        set_timer(0, 180);
+      } else if (movi != 0 && f->combo > 0) {
+        demo_piece(g.guide - 14);
+        set_timer(0, 240);
+      }
+      break;
+    case 16:
+      if (f->combo < 3) {
+        demo_piece(g.guide);
+        set_timer(0, 120);
+      }
+      break;
+    default: break;
+  }
+}
+
+void tutorial::write_fields(eng::JsonWriter& w) const {
+  w.field("tuto", tuto).field("tuto2", tuto2).field("movi", movi).field("anim", anim);
+  w.field("recarga6", recarga6).field("pausafondotut2", pausafondotut2);
+}
+
+// --- drawing ---
+
+void tutorial::draw_tint(double x1, double y1, double x2, double y2) const {
+  world().canvas().rect(x1, y1, x2, y2, kTint, 0.7);
+}
+
+void tutorial::draw_band(double y1, double y2) const {
+  draw_tint(g.winx - 2, y1, g.winx + g.anchura, y2);
+}
+
+void tutorial::draw_text(double tx, double ty, const char* en, const char* es, eng::HAlign h,
+                         eng::VAlign v) const {
+  world().canvas().text(fnt("fnt_resul"), tx, ty, g.idioma == 1 ? es : en, h, v, 1, 1, 0, kText);
+}
+
+// The accent takes the colour of the line it sits on.
+void tutorial::draw_accent(int fr, double ax, double ay) const {
+  const eng::Color c = fr == 1 ? kGreen : fr == 2 ? kRed : kText;
+  if (g.idioma == 1) world().canvas().sprite(spr("spr_g"), fr, ax, ay, 1, 1, 0, c);
+}
+
+void tutorial::draw_ok(double bx, double by, bool with_line) const {
+  eng::Canvas& cv = world().canvas();
+  if (with_line) cv.line(bx - 24, by + 19, bx + 56, by + 19, 2, kText);
+  cv.sprite(spr("spr_exit"), tuto2 == 1 ? 3 : 2, bx, by);
+}
+
+void tutorial::draw_frozen_scene() const {
+  eng::Canvas& cv = world().canvas();
+  if (pausafondotut2 != 0) cv.image_stretched(pausafondotut2, g.winx, g.winy, g.anchura, g.altura);
+  draw_tint(g.winx, g.winy, g.winx + g.anchura, g.winy + g.altura);
+}
+
+void tutorial::on_draw() {
+  eng::World& w = world();
+  if (w.exists<yatai>()) return;
+  const gancho2* claw = w.find<gancho2>();
+  switch (tuto) {
+    case 0:
+      if (claw) draw_step0(*claw);
+      break;
+    case 2: draw_step2(); break;
+    case 4: draw_step4(); break;
+    case 6: draw_step6(); break;
+    case 8: draw_step8(); break;
+    case 9:
+      if (tuto2 == 1) {
+        draw_band(480, 530);
+        draw_text(180, 505, "Memorize the sequence.\nThen close the order.",
+                  "Memoriza la secuencia.\nLuego cierra la comanda.", eng::HAlign::Center,
+                  eng::VAlign::Middle);
+      }
+      break;
+    case 10: draw_step10(); break;
+    case 11:
+    case 15:
+      draw_band(260, 340);
+      if (tuto == 11) {
+        draw_text(180, 300, "Earn extra points\nfinishing orders without mistakes.",
+                  "Completar comandas sin errores\notorga puntos extra.", eng::HAlign::Center,
+                  eng::VAlign::Middle);
+      } else {
+        draw_text(180, 300, "Charge the crane fully\nactivates fever mode.",
+                  "Cargar completamente la grua\nactiva el modo fiebre", eng::HAlign::Center,
+                  eng::VAlign::Middle);
+        draw_accent(0, 272, 288);
+      }
+      draw_ok(164, 330, true);
+      break;
+    case 13: draw_step13(); break;
+    case 14:
+      if (claw) draw_step14(*claw);
+      break;
+    case 17:
+      if (claw) draw_step17(*claw);
+      break;
+    case 18: draw_step18(); break;
+    case 19:
+      draw_band(270, 330);
+      draw_text(180, 300, "Tutorial finished.\nKeep playing.", "Tutorial completado.\nSigue jugando.",
+                eng::HAlign::Center, eng::VAlign::Middle);
+      break;
+    default: break;
+  }
+}
+
+void tutorial::draw_step0(const gancho2& claw) const {
+  eng::Canvas& cv = world().canvas();
+  const int arrow = spr("spr_flecha"), hand = spr("spr_tutoimg"), icon = spr("spr_tutogancho");
+  const double b = std::fabs(anim);
+  if (claw.x < 280) {
+    cv.sprite(arrow, 0, 100, claw.ymas + 20 - b, 1, 1, -90);
+  } else {
+    cv.sprite(arrow, 0, claw.x - 45 - b, claw.y, -1, 1);
+  }
+  draw_band(240, g.winy + g.altura);
+  draw_text(180, 455, "Tap and hold to move the claw.\nRelease to drop it.",
+            "Manten pulsado\npara mover el gancho.\nSuelta para dejarlo caer.");
+  draw_accent(0, 162, 459);
+  if (tuto2 == 0 && movi > -47) {
+    cv.sprite(hand, 1, 105, 255);
+    cv.sprite(icon, 3, 127, 332);
+    cv.sprite(icon, 0, 174 + movi, 285);
+  } else if (tuto2 == 0) {
+    const double drop = std::fabs(movi + 46);
+    cv.sprite(hand, 0, 105, 255);
+    cv.line(124, 284, 124, 285 + drop, 3, kText);
+    cv.line(130, 284, 130, 285 + drop, 3, kText);
+    cv.sprite(icon, 3, 127, 332);
+    cv.sprite(icon, 1, 127, 285 + drop);
+  } else {
+    cv.sprite(hand, 0, 105, 255);
+    cv.sprite(icon, 3, 127, 332);
+    cv.sprite(icon, 0, 174, 285);
+  }
+}
+
+void tutorial::draw_step2() const {
+  eng::Canvas& cv = world().canvas();
+  draw_frozen_scene();
+  cv.line(x - 6, 180, x - 6, y - 32, 3, {71, 73, 76});
+  cv.line(x + 6, 180, x + 6, y - 32, 3, {76, 42, 42});
+  cv.sprite(spr("spr_garfio1"), 0, x, y - 36);
+  const int rice = spr("spr_arroz");
+  cv.sprite_flat(rice, 0, 96, 334, 1.13, 1.17, 0, kOutline, 0.5);
+  cv.sprite(rice, 0, 96, 333);
+  cv.sprite(spr("spr_agarre3"), 7, x - 1, y - 15, 1, 1, angle);
+  cv.sprite(spr("spr_gancho3"), 7, x - 1, y - 15, 1, 1, angle);
+
+  const int hand = spr("spr_tutoimg"), icon = spr("spr_tutogancho");
+  if (tuto2 == 0) {
+    cv.sprite(hand, 0, 155, 238);
+    cv.sprite(icon, 2, 224 + movi, 268);
+    cv.sprite(icon, 3, 224 + movi, 276);
+  } else if (movi < -86) {
+    cv.line(174, 268, 174, 307, 3, kText);
+    cv.line(180, 268, 180, 307, 3, kText);
+    cv.sprite(icon, 1, 177, 307);
+    cv.sprite(icon, 3, 177, 315);
+    const bool pressed = movi > -96;
+    if (pressed && !playing("snd_click2")) play("snd_click2");
+    cv.sprite(hand, pressed ? 1 : 0, 155, 238);
+  } else {
+    const double up = std::fabs(movi + 46);
+    cv.sprite(hand, 0, 155, 238);
+    cv.line(174, 268, 174, 268 + up, 3, kText);
+    cv.line(180, 268, 180, 268 + up, 3, kText);
+    cv.sprite(icon, 2, 177, 267 + up);
+    cv.sprite(icon, 3, 177, 275 + up);
+  }
+  draw_text(180, 438, "Tap once\nto grab a piece.", "Toca una vez\npara agarrar una pieza.");
+}
+
+void tutorial::draw_step4() const {
+  eng::Canvas& cv = world().canvas();
+  draw_frozen_scene();
+  cv.sprite(spr("spr_garfio1"), 0, x, y - 36);
+  cv.sprite(spr("spr_enganche"), 2, x, tuto2);
+  const double gx = x - 1, gy = y - 15;
+  cv.sprite(spr("spr_agarre3"), 1, gx, gy, 1, 1, angle);
+  const double a = rad(angle - 90);
+  cv.sprite(spr("spr_arroz"), 0, gx + 30 * std::cos(a), gy - 30 * std::sin(a), 1, 1, angle);
+  cv.sprite(spr("spr_gancho3"), 1, gx, gy, 1, 1, angle);
+  cv.sprite(spr("spr_bol"), 0, 203, 302);
+
+  const int hand = spr("spr_tutoimg"), icon = spr("spr_tutogancho");
+  const bool pressed = movi > -5 && movi < 5;
+  if (pressed && !playing("snd_click2")) play("snd_click2");
+  cv.sprite(hand, pressed ? 1 : 0, 75, 255);
+  if (movi <= -15) {
+    cv.sprite(icon, 2, 102, 285);
+    cv.sprite(icon, 3, 102, 293);
+  } else if (movi < 0) {
+    cv.sprite(icon, 2, 117 + movi, 285);
+    cv.sprite(icon, 3, 117 + movi, 293);
+  } else {
+    cv.sprite(icon, movi >= 23 ? 0 : 1, movi >= 23 ? 140 : 117 + movi, 285);
+    if (movi < 10) {
+      cv.sprite(icon, 3, 117 + movi, 293);
+    } else {
+      cv.sprite(icon, 3, 127, movi >= 37 ? 319 : 283 + movi);
+    }
+  }
+  draw_text(180, 455, "Tap once\nto release a piece.", "Toca una vez\npara soltar la pieza.");
+}
+
+void tutorial::draw_step6() const {
+  eng::Canvas& cv = world().canvas();
+  draw_band(187, 290);
+  cv.sprite(spr("spr_tutopiezas"), 0, 125, 275);
+  const std::string count = std::to_string(static_cast<int>(tuto2)) + "/4";
+  const std::string en = "stack pieces\nproperly\n" + count;
+  const std::string es = "apila piezas\ncorrectamente\n" + count;
+  draw_text(202, 238, en.c_str(), es.c_str(), eng::HAlign::Left, eng::VAlign::Middle);
+
+  // The highlight over the diagram blinks after each judged placement.
+  struct Mark {
+    int frame;
+    double mx;
+    bool shown;
+  };
+  Mark m{0, 0, false};
+  if (movi > 1 && movi < 62) {
+    m = {2, 72, movi > 50 || movi < 35};
+  } else if (movi > 62) {
+    m = {2, 72, movi > 111 || movi < 96};
+  } else if (movi < -1 && movi > -62) {
+    m = {3, 177, movi < -50 || movi > -35};
+  } else if (movi < -62) {
+    const bool third = tuto2 == 0;
+    m = {third ? 0 : 1, third ? 142.0 : 107.0, movi < -111 || movi > -96};
+  }
+  if (m.shown) cv.sprite(spr("spr_tutomarco"), m.frame, m.mx, 283);
+}
+
+void tutorial::draw_step8() const {
+  const exc* e = world().find<exc>();
+  if (!e || e->anuncio != exc::kLanded) return;
+  eng::Canvas& cv = world().canvas();
+  const double b = std::fabs(anim);
+  draw_band(240, g.winy + g.altura);
+  cv.sprite(spr("spr_flecha"), 0, e->x + 20 + 2 * b, e->y + 20 + 2 * b, 1, 1, 135);
+  const bool pressed = movi < 11;
+  if (pressed && !playing("snd_click2")) play("snd_click2");
+  cv.sprite(spr("spr_tutoimg2"), pressed ? 1 : 0, 121, 255);
+  draw_text(180, 435, "Tap once\nto open the order.", "Toca una vez\npara abrir la comanda.");
+}
+
+void tutorial::draw_step10() const {
+  eng::World& w = world();
+  draw_band(187, 227);
+  draw_text(180, 207, "Finish the order.", "Completa la comanda.", eng::HAlign::Center,
+            eng::VAlign::Middle);
+  const constructor* c = w.find<constructor>();
+  const fantasma* top = w.nearest<fantasma>(180, 0);
+  if (!c || !top || !c->comanda.active() || c->pedido >= 10) return;
+  const double slots = c->comanda.length() - std::fabs(c->pedido) + 1;
+  w.canvas().sprite(spr("spr_flecha"), 0, top->x, top->y - 15 - 16 * slots - std::fabs(anim), 1,
+                    1, -90);
+}
+
+void tutorial::draw_step13() const {
+  eng::Canvas& cv = world().canvas();
+  draw_frozen_scene();
+  const int rice = spr("spr_arroz"), salmon = spr("spr_salmon");
+  const auto piece = [&](int s, double px, double py, double a) {
+    cv.sprite_flat(s, 0, px, py + 1, 1.13, 1.17, a, kOutline, 0.5);
+    cv.sprite(s, 0, px, py, 1, 1, a);
+  };
+  cv.sprite(spr("spr_bol"), 0, 107, 307);
+  cv.sprite(spr("spr_bol"), 0, 203, 307);
+  piece(rice, 132, 307, 0);
+  piece(salmon, 127, 294, 20);
+  piece(rice, 228, 307, 0);
+  piece(salmon, 228, 294, 0);
+  cv.sprite(spr("spr_efecto513"), 4, 249, 295);
+  cv.sprite(spr("spr_efecto513"), 4, 208, 295, -1, 1);
+  cv.line(180, 217, 180, 339, 2, kText);
+  draw_text(132, 237, "normal\npiece", "pieza\nnormal");
+  draw_text(228, 237, "perfect\npiece", "pieza\nperfecta");
+  if (movi == 1) draw_ok(164, 360, false);
+}
+
+void tutorial::draw_step14(const gancho2& claw) const {
+  eng::Canvas& cv = world().canvas();
+  const double b = std::fabs(anim);
+  const double ax = 239 - 3 * claw.rot, lift = std::fabs(3 * claw.movi);
+  cv.sprite(spr("spr_flecha"), 1, ax, 185 + lift - b, 1, 1, 90);
+  cv.sprite(spr("spr_flecha"), 0, ax, 151 + lift - b, 1, 1, 90);
+  draw_tint(g.winx - 10, g.winy, 180, g.winy + g.altura);
+  if (g.winx < 45) draw_tint(320, g.winy, g.winx + g.anchura, g.winy + g.altura);
+  const int font = fnt("fnt_resul");
+  const auto right = [&](double ty, const char* en, const char* es, eng::Color c) {
+    cv.text(font, 175, ty, g.idioma == 1 ? es : en, eng::HAlign::Right, eng::VAlign::Middle, 1, 1,
+            0, c);
+  };
+  if (movi < 2) {
+    cv.line(45, 245, 175, 245, 11, kText);
+    right(230, "Place\nperfect pieces\ncharge the crane.", "colocar\npiezas perfectas\ncarga la grua",
+          kText);
+    right(230, "\n\ncharge the crane.", "\n\ncarga la grua", kGreen);
+    draw_accent(1, 161, 242);
+  } else {
+    cv.line(65, 334, 175, 334, 11, kText);
+    cv.line(65, 349, 175, 349, 11, kText);
+    right(270,
+          "-miss a\npiece\n\n-stack pieces\nimproperly\n\n-fail an\norder\n\ndischarge\nthe crane",
+          "-fallar una\npieza\n\n-apilar piezas\nincorrectamente\n\n-errar una\ncomanda\n\n"
+          "descarga\nla grua",
+          kText);
+    right(270, "\n\n\n\n\n\n\n\n\nDischarge\nthe crane", "\n\n\n\n\n\n\n\n\ndescarga\nla grua", kRed);
+    draw_accent(2, 161, 346);
+  }
+  if (movi == 1) draw_ok(137, 270, true);
+  if (movi == 3) draw_ok(137, 390, true);
+}
+
+void tutorial::draw_step17(const gancho2& claw) const {
+  eng::World& w = world();
+  if (w.exists<pruebacanon>()) return;
+  eng::Canvas& cv = w.canvas();
+  const int hand = spr("spr_tutoimg"), icon = spr("spr_tutogancho");
+  draw_band(240, g.winy + g.altura);
+  if (tuto2 == 0) {
+    cv.sprite(hand, 3, 155, 255);
+    cv.sprite(icon, 4, 204 + movi, 285);
+  } else {
+    cv.sprite(hand, 2, 155, 255);
+    cv.sprite(icon, 4, 204 + movi, 285);
+    if (movi > -10) cv.sprite(icon, 3, 198, 305 + movi);
+  }
+  draw_text(228, 455, "Tap and hold\nto move left.\n\nDon't touch\nto move right.",
+            "Manten pulsado\npara moverte\nhacia la izquierda.\n\nNo pulses\npara moverte\nhacia "
+            "la derecha.");
+  draw_accent(0, 210, 458);
+  if (timer[1] > 0) return;
+  const int arrow = spr("spr_flecha");
+  cv.sprite(arrow, 0, 179, claw.ymas - 10);
+  cv.sprite(arrow, 0, 241, claw.ymas - 10, -1, 1);
+  cv.line(175, claw.ymas - 30, 175, claw.ymas + 10, 2, kText, 0.7);
+  cv.line(245, claw.ymas - 30, 245, claw.ymas + 10, 2, kText, 0.7);
+  const std::string held = std::to_string(static_cast<int>(anim / 60)) + "/4";
+  const std::string en = "Stand\n" + held, es = "Mantente\n" + held;
+  draw_text(210, claw.ymas - 60, en.c_str(), es.c_str());
+}
+
+void tutorial::draw_step18() const {
+  eng::World& w = world();
+  const fantasma* top = w.nearest<fantasma>(180, 0);
+  if (!top) return;
+  eng::Canvas& cv = w.canvas();
+  const double b = std::fabs(anim);
+  cv.sprite(spr("spr_flecha"), 0, top->x, top->y - 30 - b, 1, 1, -90);
+  if (tuto2 != 0) return;
+  draw_band(330, 390);
+  cv.text(fnt("fnt_miss"), top->x, top->y - 65 - b, std::to_string(static_cast<int>(movi / 60)),
+          eng::HAlign::Center, eng::VAlign::Middle, 1, 1, 0, {249, 188, 106});
+  draw_text(228, 360, "Place as many pieces\nas you can.", "Acierta tantas piezas\ncomo puedas.",
+            eng::HAlign::Center, eng::VAlign::Middle);
+}
+
+}  // namespace game

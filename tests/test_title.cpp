@@ -106,8 +106,10 @@ TEST(TitleStall, OnlyWhereTheTouchEndsDecidesWhetherItStarts) {
     test::Scenario s(save.path(), false);
     s.run(5);
     swipe(s, c.x0, c.y0, c.x1, c.y1);
-    const yatai* stall = s.find<yatai>();
-    ASSERT_NE(stall, nullptr);
+    // A touch that ends on a gear opens its page, which freezes the stall: look it up frozen.
+    const auto stalls = s.world().all_of(eng::kind_of<yatai>());
+    ASSERT_FALSE(stalls.empty());
+    const yatai* stall = static_cast<const yatai*>(stalls.front());
     EXPECT_EQ(stall->modo, c.starts ? -1 : 0) << c.x0 << "," << c.y0 << " to " << c.x1 << "," << c.y1;
   }
 }

@@ -8,7 +8,9 @@
 #include "app/autoplay.hpp"
 #include "engine/world.hpp"
 #include "game/core/assets.hpp"
+#include "game/core/globals.hpp"
 #include "game/core/save_file.hpp"
+#include "game/orders/exc.hpp"
 #include "game/play/constructor.hpp"
 #include "game/play/gancho2.hpp"
 #include "game/tutorial/tutorial.hpp"
@@ -48,10 +50,17 @@ class Pupil {
         button(++n_ % 20 == 0);
         break;
       case 6:
-      case 8:
-      case 9:
       case 10:
         bot_.play(s_.world(), s_.session().input());
+        break;
+      case 8:  // open the order once its icon has landed
+        if (const game::exc* e = s_.find<game::exc>();
+            e && e->anuncio == game::exc::kLanded && ++n_ % 20 == 0)
+          return tap(s_, game::g.winx + 30, game::g.winy + 30);
+        break;
+      case 9:  // close it once it is fully open
+        if (const game::exc* e = s_.find<game::exc>(); e && t.tuto2 == 1 && ++n_ % 20 == 0)
+          return tap(s_, 180, 320 - e->card_length() / 2);
         break;
       case 11:
       case 15:
@@ -138,7 +147,9 @@ TEST(Tutorial, HandOverStartsTheRampOnlyWithThirtyPiecesPlaced) {
     game::constructor& c = *s.find<game::constructor>();
     c.cuentapiezas = k.pieces;
     t->tuto = 19;
-    s.find<game::gancho2>()->x = 249;  // the player has moved the claw left
+    game::gancho2& claw = *s.find<game::gancho2>();
+    claw.gancho = 6;
+    claw.x = 249;  // the player has moved the claw left
     s.run(1);
     EXPECT_FALSE(s.world().exists<tutorial>());
     EXPECT_EQ(c.dificultad, k.difficulty);
@@ -157,12 +168,14 @@ TEST(Tutorial, FreezeHoldsEveryTimerUntilTheOkButtonResumesThem) {
   c->set_timer(2, 500);
   t->tuto = 12;
   t->movi = 0;
-  s.run(10);
+  s.run(10);  // the settle step freezes once its count would reach 10
   ASSERT_EQ(t->tuto, 13);
   EXPECT_NE(t->pausafondotut2, 0);
   EXPECT_EQ(w.find<game::constructor>(), nullptr);  // deactivated, out of the lookups
   const int held = c->timer[2];
   s.run(89);
+  EXPECT_EQ(t->movi, 0);  // no button for the first 90 frames
+  s.run(1);
   EXPECT_EQ(c->timer[2], held);
   EXPECT_EQ(t->movi, 1);  // the tutorial's own timer ran: the OK button shows
   tap(s, 180, 379);

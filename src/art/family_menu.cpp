@@ -199,8 +199,12 @@ void paint_gear(eng::Pixmap& t, double density, int frame, bool profile) {
     p.fill(kTeal);
   }
 }
-void paint_gear2(eng::Pixmap& t, double density, int frame) { paint_gear(t, density, frame, false); }
-void paint_gear21(eng::Pixmap& t, double density, int frame) { paint_gear(t, density, frame, true); }
+void paint_gear2(eng::Pixmap& t, double density, int frame) {
+  paint_gear(t, density, frame, false);
+}
+void paint_gear21(eng::Pixmap& t, double density, int frame) {
+  paint_gear(t, density, frame, true);
+}
 
 // The sound toggle: a speaker with its waves. Frames 0 on, 1 on held, 2 off, 3 off held.
 void paint_sonido2(eng::Pixmap& t, double density, int frame) {

@@ -6,6 +6,7 @@
 #include "game/core/globals.hpp"
 #include "game/core/inicio.hpp"
 #include "game/core/inicioPC.hpp"
+#include "game/frontend/pausab.hpp"
 #include "game/frontend/reinicio.hpp"
 #include "game/frontend/yatai.hpp"
 #include "game/play/constructor.hpp"
@@ -31,7 +32,7 @@ void build_stage(eng::World& w) {
   w.create<gancho2>(296, 199);
   build_belts_and_floor(w);
   w.create<yatai>(240, 550);
-  // The pause-button overlay (pausab) joins here once it exists.
+  w.create<pausab>(0, 0);
   // The statue: its bowl is drawn at x 204, where the falling bowl lands, centred on the axis 228.
   w.create<base>(205, 302);
   // The landscape stands higher on the title; the stall's rise brings it down to 285.

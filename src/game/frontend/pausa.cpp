@@ -154,7 +154,7 @@ void open_title_page(eng::World& w, yatai& stall, int menu) {
     m->txt[2] = lang_text(g.idioma, 21);
   } else {
     const int keys[] = {4, 3, 5, 6, 7, 8, 9};
-    for (int i = 0; i < 7; ++i) m->txt[static_cast<std::size_t>(i) + 1] = lang_text(g.idioma, keys[i]);
+    for (std::size_t i = 0; i < 7; ++i) m->txt[i + 1] = lang_text(g.idioma, keys[i]);
   }
   if (stall.mus == 1) {
     for (const char* s : {"snd_tema3", "snd_motor4"})

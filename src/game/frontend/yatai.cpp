@@ -16,6 +16,8 @@
 #include "game/core/save_file.hpp"
 #include "game/fever/pruebatran.hpp"
 #include "game/frontend/menutran.hpp"
+#include "game/frontend/pausa.hpp"
+#include "game/frontend/pausab.hpp"
 #include "game/frontend/reinicio.hpp"
 #include "game/frontend/trancintas.hpp"
 #include "game/play/agarre3.hpp"
@@ -240,12 +242,18 @@ void yatai::idle() {
     start_game();
     return;
   }
-  // The gears (left: settings, menu 2; right: profile, menu 3) open their pausa pages here.
+  // The gears: settings on the left, the profile on the right.
+  if (w.exists<pausa>()) return;
+  if (pausab::on_left_gear(in.pointer_x(), in.pointer_y())) {
+    open_title_page(w, *this, 2);
+  } else if (pausab::on_right_gear(in.pointer_x(), in.pointer_y())) {
+    open_title_page(w, *this, 3);
+  }
 }
 
 void yatai::start_game() {
   modo = -1;
-  // pausab's modo becomes 1 here (the gears go) once it exists.
+  if (pausab* b = world().find<pausab>()) b->modo = 1;
   play("snd_menutra");
   fade("snd_tema3", 0, mus == 1 ? 2000 : 0);
 }

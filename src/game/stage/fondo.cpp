@@ -9,6 +9,7 @@
 #include "engine/world.hpp"
 #include "game/core/assets.hpp"
 #include "game/core/globals.hpp"
+#include "game/frontend/pausa.hpp"
 #include "game/frontend/reinicio.hpp"
 #include "game/frontend/trancintas.hpp"
 #include "game/frontend/yatai.hpp"
@@ -253,8 +254,8 @@ void fondo::on_step() {
   const constructor* c = w.find<constructor>();
   const eng::Input& in = w.input();
   if (in.pointer_released() && in_pause_zone(in.pointer_x(), in.pointer_y()) && c &&
-      c->inicio < 1 && !w.exists_named("pausa")) {
-    // The pause menu (pausa) opens here.
+      c->inicio < 1 && !w.exists<pausa>()) {
+    open_pause_page(w, x, y);
   }
 
   // The lantern hangs from the stall's awning and dips with it.

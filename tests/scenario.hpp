@@ -1,12 +1,13 @@
 // scenario.hpp -- test helpers: a headless session of the game with a fresh save folder, a
 // fixed seed and the build's data files; tests step it frame by frame and read the objects.
 #pragma once
+#include <fstream>
 #include <string>
 
 #include "app/headless.hpp"
-#include "temp_dir.hpp"
 #include "engine/input.hpp"
 #include "engine/world.hpp"
+#include "temp_dir.hpp"
 
 namespace test {
 
@@ -23,7 +24,13 @@ inline app::Options scenario_options(const std::string& save_dir, bool start_pla
   return o;
 }
 
-// A headless game on a save folder of its own.
+// Writes a save file in which both tutorials are done (what most scenarios want: a player who
+// knows the game). Everything else is left for the boot to fill in with its defaults.
+inline void save_with_tutorials_done(const std::string& dir) {
+  std::ofstream(dir + "/guardar.ini") << "[guardar1]\ntutorial=MA==\ntutorialrecov=MA==\n";
+}
+
+// A headless game on a save folder of its own, for a player who has done both tutorials.
 class Scenario {
  public:
   explicit Scenario(bool start_play = true) : Scenario(TempDir(), start_play) {}
@@ -46,7 +53,8 @@ class Scenario {
 
  private:
   Scenario(TempDir&& dir, bool start_play)
-      : dir_(std::move(dir)), session_(scenario_options(dir_.path, start_play)) {}
+      : dir_(std::move(dir)), session_((save_with_tutorials_done(dir_.path),
+                                        scenario_options(dir_.path, start_play))) {}
   TempDir dir_;
   app::Session session_;
 };

@@ -33,7 +33,7 @@ TEST(Director, StartsAFreshSessionFromTheSave) {
   EXPECT_DOUBLE_EQ(c->logromisc[1], 0);  // lg15 already unlocked
   EXPECT_DOUBLE_EQ(c->piezastotales, 500);
   EXPECT_DOUBLE_EQ(c->nivel, 0);
-  EXPECT_TRUE(c->comanda == -4);
+  EXPECT_TRUE(c->comanda == -100);  // no tutorial done yet: the main tutorial runs
   EXPECT_DOUBLE_EQ(game::g.guide, 228);
 }
 

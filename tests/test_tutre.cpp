@@ -32,16 +32,26 @@ double gain(const char* sound) { return game::mixer().gain(game::snd(sound)); }
 
 double saved(const char* key) { return game::SaveFile().read("guardar1", key, -1); }
 
+// A save folder of a player who has done the main tutorial but not the recovery lesson.
+test::TempDir lesson_pending() {
+  test::TempDir dir;
+  std::ofstream(dir.file("guardar.ini")) << "[guardar1]\ntutorial=MA==\ntutorialrecov=MQ==\n";
+  return dir;
+}
+
 // Play with the lesson pending: the belts filled, the claw at rest.
 struct Lesson {
-  test::Scenario s;
+  test::TempDir dir = lesson_pending();
+  test::Scenario s{dir.path, true};
   eng::Ref<tutre> lesson;
   eng::Ref<gancho2> claw;
   eng::Ref<efecto> ring;  // the miss's own recovery ring, frozen with the game
   Lesson() {
     for (int i = 0; i < 300 && s.find<constructor>()->inicio != 0; ++i) s.run(1);
     s.run(1);
-    lesson = eng::World::ref(w().create<tutre>(224, 244));
+    // The boot places the lesson while its save flag is set; a stage without it gets one.
+    tutre* t = s.find<tutre>();
+    lesson = eng::World::ref(t ? t : w().create<tutre>(224, 244));
     claw = eng::World::ref(s.find<gancho2>());
   }
   eng::World& w() { return s.world(); }

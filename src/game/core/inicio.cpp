@@ -5,6 +5,7 @@
 #include "game/core/globals.hpp"
 #include "game/core/save_file.hpp"
 #include "game/frontend/reinicio.hpp"
+#include "game/tutorial/tutorial.hpp"
 
 namespace game {
 
@@ -56,8 +57,8 @@ void inicio::on_create() {
   g.winx = d.view.x;
   g.winy = d.view.y;
 
-  // The tutorials (tutorial at (224, 144), tutre at (224, 244)) join here once they exist.
-  (void)tutorial_flag;
+  if (tutorial_flag == 1) w.create<tutorial>(224, 144);
+  // The recovery lesson (tutre at (224, 244)) joins here once it exists.
   (void)tutre_flag;
   remove();
 }

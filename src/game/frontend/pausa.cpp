@@ -434,7 +434,7 @@ void pausa::draw_settings() const {
   draw_toggles(v.cx - 75, v.cy - 70, v.cx - 75, v.cy - 130);
   const int font = fnt("fnt_base");
   const char* credits[] = {"Engine: the Yatai runtime, in C++",
-                           "Game and art by the Yatai Crane team, 2020",
+                           "Game and art by the Yatai Crane team, 2026",
                            "Fonts: Dosis, Bebas Neue, Comfortaa (SIL OFL)"};
   for (int i = 0; i < 3; ++i)
     cv.text(font, v.vx + 15, v.vy + v.H - 55 + 15 * i, credits[i], eng::HAlign::Left,

@@ -13,6 +13,7 @@
 #include "game/play/sushi.hpp"
 #include "game/play/transportar_dcha.hpp"
 #include "game/play/transportar_izda.hpp"
+#include "game/tutorial/tutorial.hpp"
 
 namespace game {
 
@@ -64,8 +65,9 @@ IntroChoice intro_choice(eng::World& w, const sushitran& piece, const TutorialSt
 
 void sushitran::on_create() {
   eng::World& w = world();
-  // During the tutorial its step (tuto, recarga6) is handed to the choice here once it exists.
-  const IntroChoice choice = intro_choice(w, *this, nullptr);
+  const tutorial* t = w.find<tutorial>();
+  const TutorialStep step{t ? t->tuto : 0, t ? t->recarga6 : -1};
+  const IntroChoice choice = intro_choice(w, *this, t ? &step : nullptr);
   posy = choice.posy;
   sprite = kind_sprite(choice.tipo);
   frame_speed = 0;

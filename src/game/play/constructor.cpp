@@ -19,6 +19,7 @@
 #include "game/play/fantasma.hpp"
 #include "game/stage/aviso.hpp"
 #include "game/stage/screenshake.hpp"
+#include "game/tutorial/tutorial.hpp"
 
 namespace game {
 
@@ -85,11 +86,21 @@ void constructor::deliver() {
 void constructor::fill_belts() {
   eng::World& w = world();
   if (inicio == 1 || inicio == -1) {
-    // With a tutorial its step leads here once it exists; without one the pieces drop in
-    // pairs, each pair onto the next belt up, and play begins once all ten are down.
+    // The intro pieces drop in pairs, each pair onto the next belt up. Without a tutorial play
+    // begins once all ten are down; the tutorial drops one at a time but in its step 6, which
+    // refills the belts and then tells it with the code -90.
     const int n = w.count<sushitran>();
+    const tutorial* t = w.find<tutorial>();
+    if (t && t->tuto != 6) {
+      w.create<sushitran>(96, g.winy);
+      return;
+    }
     if (n >= 10) {
-      inicio = 0;
+      if (t) {
+        comanda = -90;
+      } else {
+        inicio = 0;
+      }
       return;
     }
     if (n % 2 == 0) {

@@ -190,9 +190,13 @@ void efectotut::on_draw() {
   }
 
   const int lang = g.idioma == 1 ? 1 : 0;
-  c.text(fnt("fnt_resul"), 185, 330, kMessage[lang], eng::HAlign::Left, eng::VAlign::Bottom, 1, 1,
-         0, kCream);
-  if (lang == 1) c.sprite(spr("spr_g"), 0, 195, 318);  // the accent of "rapidamente"
+  const int font = fnt("fnt_resul");
+  c.text(font, 185, 330, kMessage[lang], eng::HAlign::Left, eng::VAlign::Bottom, 1, 1, 0, kCream);
+  if (lang == 1) {
+    // The accent over the first a of "rapidamente", wherever the font sets that letter.
+    const double ax = 185 + c.text_width(font, "r") + c.text_width(font, "a") / 2;
+    c.sprite(spr("spr_g"), 0, ax, 318, 1, 1, 0, kCream);
+  }
 }
 
 void efectotut::write_fields(eng::JsonWriter& w) const {

@@ -6,6 +6,7 @@
 #include "game/core/save_file.hpp"
 #include "game/frontend/reinicio.hpp"
 #include "game/tutorial/tutorial.hpp"
+#include "game/tutorial/tutre.hpp"
 
 namespace game {
 
@@ -58,8 +59,7 @@ void inicio::on_create() {
   g.winy = d.view.y;
 
   if (tutorial_flag == 1) w.create<tutorial>(224, 144);
-  // The recovery lesson (tutre at (224, 244)) joins here once it exists.
-  (void)tutre_flag;
+  if (tutre_flag == 1) w.create<tutre>(224, 244);
   remove();
 }
 

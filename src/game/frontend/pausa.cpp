@@ -19,6 +19,7 @@
 #include "game/results/levels.hpp"
 #include "game/results/servicios.hpp"
 #include "game/stage/object33.hpp"
+#include "game/tutorial/tutorial.hpp"
 #include "game/tutorial/tutre.hpp"
 
 namespace game {
@@ -291,8 +292,8 @@ void pausa::replay_tutorials() {
   thaw_game(w, pausafondo);
   restore_gains();
   // Their save flags stay as they are: each lesson clears its own when it ends.
-  if (!w.exists_named("tutorial")) {
-    // The main tutorial joins here at (224, 144) once it is written.
+  if (!w.exists<tutorial>()) {
+    w.create<tutorial>(224, 144);
     if (!w.exists<tutre>()) w.create<tutre>(224, 244);
   }
   if (pausab* b = w.find<pausab>()) b->modo = 1;

@@ -15,6 +15,7 @@
 #include "game/results/logros.hpp"
 #include "game/stage/fondo.hpp"
 #include "game/stage/screenshake2.hpp"
+#include "game/tutorial/tutre.hpp"
 #include "game/fever/efecto.hpp"
 #include "game/fever/efectoX.hpp"
 #include "game/fever/pruebacanon.hpp"
@@ -271,14 +272,15 @@ void gancho2::rise_and_return(constructor& c, fondo& f) {
 
 void gancho2::offer_recovery() {
   eng::World& w = world();
-  if (w.exists_named("tutre") && !w.exists_named("tutorial")) {
-    // The recovery lesson takes over here once tutre exists (efecto pair, then its activar 1).
-    return;
+  // The first miss after the main tutorial is the recovery lesson's: it brings its own cue.
+  tutre* lesson = w.exists_named("tutorial") ? nullptr : w.find<tutre>();
+  if (!lesson) {
+    play("snd_reactiva");
+    w.create<screenshake2>(x, y);
   }
-  play("snd_reactiva");
-  w.create<screenshake2>(x, y);
   w.create<efecto>(x + 9, y + 15);
   w.create<efecto>(x - 11, y + 15);
+  if (lesson) lesson->activar = 1;
 }
 
 void gancho2::fever(constructor& c) {

@@ -12,6 +12,7 @@
 #include "game/core/display_fit.hpp"
 #include "game/core/globals.hpp"
 #include "game/core/language.hpp"
+#include "game/core/palette.hpp"
 #include "game/core/save_file.hpp"
 #include "game/frontend/pausab.hpp"
 #include "game/frontend/yatai.hpp"
@@ -27,10 +28,6 @@ namespace game {
 namespace {
 
 constexpr eng::Color kWash{132, 110, 84};
-constexpr eng::Color kCream{255, 239, 204};
-constexpr eng::Color kTeal{55, 76, 76};
-constexpr eng::Color kShadow{36, 51, 51};
-constexpr eng::Color kRed{250, 90, 90};
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
 constexpr int kBack = 1, kConfirm = 8, kYes = 9, kNo = 10;
@@ -374,7 +371,7 @@ void pausa::draw_backdrop(bool band) const {
     cv.image_stretched(pausafondo, v.vx, v.vy, v.W, v.H);
   cv.rect(v.vx, v.vy, v.vx + v.W, v.vy + v.H, kWash, 0.6);
   if (!band) return;
-  cv.rect(v.vx, v.cy - 20, v.vx + v.W, v.cy + 20, kCream);
+  cv.rect(v.vx, v.cy - 20, v.vx + v.W, v.cy + 20, kCreamLight);
   cv.text(fnt("fnt_miss"), v.cx, v.cy, txt[1], eng::HAlign::Center, eng::VAlign::Middle, 1, 1, 0,
           kTeal);
 }
@@ -393,9 +390,9 @@ void pausa::draw_confirmation(bool stripes) const {
       for (int i = 0; i < n; ++i) cv.sprite(tile, 0, v.vx + 9 + 18 * i, ty);
     qy = v.cy - 49;
     cv.text(font, v.cx + 3, qy + 3, txt[2], eng::HAlign::Center, eng::VAlign::Middle, 2, 2, 0,
-            kShadow);
+            kTealDark);
   }
-  cv.text(font, v.cx, qy, txt[2], eng::HAlign::Center, eng::VAlign::Middle, 2, 2, 0, kCream);
+  cv.text(font, v.cx, qy, txt[2], eng::HAlign::Center, eng::VAlign::Middle, 2, 2, 0, kCreamLight);
   const int exit = spr("spr_exit");
   cv.sprite(exit, pulsar == kYes ? 3 : 2, v.vx + v.W / 4 - 6, v.cy + 10);
   cv.sprite(exit, pulsar == kNo ? 5 : 4, v.vx + 3 * v.W / 4 - 26, v.cy + 10);
@@ -439,7 +436,7 @@ void pausa::draw_settings() const {
                            "Fonts: Dosis, Bebas Neue, Comfortaa (SIL OFL)"};
   for (int i = 0; i < 3; ++i)
     cv.text(font, v.vx + 15, v.vy + v.H - 55 + 15 * i, credits[i], eng::HAlign::Left,
-            eng::VAlign::Top, 1, 1, 0, kShadow);
+            eng::VAlign::Top, 1, 1, 0, kTealDark);
 }
 
 void pausa::draw_profile() const {
@@ -451,14 +448,14 @@ void pausa::draw_profile() const {
   cv.text(font, v.cx + 2, v.cy - 194, txt[1], eng::HAlign::Center, eng::VAlign::Middle, 1, 1, 0,
           kTeal);
   cv.text(font, v.cx, v.cy - 194, txt[1], eng::HAlign::Center, eng::VAlign::Middle, 1, 1, 0,
-          kCream);
+          kCreamLight);
 
   const RankBadge badge = rank_badge(nivelmenu);
   if (badge.shown) {
     cv.sprite(spr("spr_star"), badge.frame, v.cx - 1, v.cy - 209);
     if (badge.frame == 3)
       cv.text(font, v.cx, v.cy - 220, whole_text(badge.number), eng::HAlign::Center,
-              eng::VAlign::Middle, 1, 1, 0, kCream);
+              eng::VAlign::Middle, 1, 1, 0, kCreamLight);
   }
   cv.sprite(spr("spr_arroz1"), 0, v.cx - 1, v.cy - 165);
   cv.text(font, v.cx - 1, v.cy - 165, whole_text(shown_level(nivelmenu)), eng::HAlign::Center,
@@ -466,7 +463,7 @@ void pausa::draw_profile() const {
 
   const int bar = spr("spr_marco_exp");
   cv.sprite(bar, 1, v.cx, v.cy - 65);
-  if (barraexp > 0) cv.rect(v.cx - 13, v.cy + 4 - barraexp, v.cx + 12, v.cy + 4, kRed);
+  if (barraexp > 0) cv.rect(v.cx - 13, v.cy + 4 - barraexp, v.cx + 12, v.cy + 4, kSunRed);
   cv.sprite(bar, 0, v.cx, v.cy - 65);
 
   const int banner = spr("spr_marco_des1");
@@ -475,11 +472,11 @@ void pausa::draw_profile() const {
   const double worth_y[] = {v.cy - 204, v.cy - 189, v.cy - 179};
   for (int i = 0; i < 3; ++i)
     cv.text(font, v.cx + 78, worth_y[i], worth[i], eng::HAlign::Center, eng::VAlign::Top, 1, 1, 0,
-            kCream);
+            kCreamLight);
   cv.sprite(banner, 2 * g.idioma + (pulsar == 3 ? 1 : 0), v.cx + 78, v.cy - 159);
   cv.sprite(spr("spr_exit"), pulsar == kBack ? 1 : 0, v.vx + 10, v.vy + 10);
 
-  cv.rect(v.vx, v.cy + 40, v.vx + v.W, v.cy + 80, kCream);
+  cv.rect(v.vx, v.cy + 40, v.vx + v.W, v.cy + 80, kCreamLight);
   cv.text(fnt("fnt_miss"), v.cx, v.cy + 46, txt[2], eng::HAlign::Center, eng::VAlign::Top, 1, 1, 0,
           kTeal);
 
@@ -490,7 +487,7 @@ void pausa::draw_profile() const {
       txt[7] + " " + whole_text(Rcomandastotales)};
   for (int i = 0; i < 5; ++i)
     cv.text(font, v.cx - 95, v.cy + 95 + 20 * i, lines[i], eng::HAlign::Left, eng::VAlign::Top, 1,
-            1, 0, kCream);
+            1, 0, kCreamLight);
 }
 
 }  // namespace game

@@ -21,7 +21,6 @@ namespace {
 
 constexpr double kStageBottom = 590;
 constexpr double kRestFrames = 30;  // on a belt, then it becomes a real piece
-constexpr eng::Color kOutline{54, 54, 54};
 
 // Each pair of intro pieces falls past the belts above its own: 1st and 2nd to the bottom belt,
 // 9th and 10th to the top one.
@@ -155,11 +154,7 @@ void sushitran::on_timer(int n) {
 }
 
 // A faint dark outline first, then the piece.
-void sushitran::on_draw() {
-  world().canvas().sprite_flat(sprite, 0, x, y + 1, 1.13 * xscale, 1.17 * yscale, angle,
-                               kOutline, 0.3);
-  draw_self();
-}
+void sushitran::on_draw() { draw_outlined_piece(*this, 0.3); }
 
 void sushitran::write_fields(eng::JsonWriter& w) const {
   w.field("tipo", tipo).field("posy", posy).field("ancho", ancho);

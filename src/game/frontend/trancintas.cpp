@@ -7,14 +7,13 @@
 #include "engine/json.hpp"
 #include "engine/world.hpp"
 #include "game/core/assets.hpp"
+#include "game/core/palette.hpp"
 #include "game/play/transportar_dcha.hpp"
 #include "game/play/transportar_izda.hpp"
 
 namespace game {
 
 namespace {
-
-constexpr eng::Color kSteel{71, 78, 88};
 
 // The frame: a leg under each belt's upstream end (left for the right-running belts, right for
 // the left-running ones) and one in the middle under every belt; the legs reach below the

@@ -13,6 +13,7 @@
 #include "game/core/globals.hpp"
 #include "game/core/inicio.hpp"
 #include "game/core/language.hpp"
+#include "game/core/palette.hpp"
 #include "game/core/save_file.hpp"
 #include "game/fever/pruebatran.hpp"
 #include "game/frontend/menutran.hpp"
@@ -68,7 +69,6 @@ constexpr double kKerbY = 551;  // the street's edge; a touch ending lower is in
 constexpr double kLogoX = 240, kLogoY = 400, kLogoHideY = 445;
 constexpr double kPromptX = 240, kPromptY = 445;
 constexpr eng::Color kPrompt{255, 239, 204}, kPromptShadow{110, 60, 50};
-constexpr eng::Color kPost{71, 78, 88};
 
 // The crane's top rides this much lower, inside the stall, until state -8 extends it.
 constexpr double kTopTelescope = 36;
@@ -384,7 +384,7 @@ void yatai::on_draw() {
   const double lift = crane_shows && claw ? -3 * std::fabs(claw->movi) : extra;
   for (const double px : kPostXs) {
     const double left = x + px - 4 * lean - 1, foot = y - kRidge - lift;
-    cv.rect(left, foot - 5, left + 2, foot, kPost);
+    cv.rect(left, foot - 5, left + 2, foot, kSteel);
   }
   if (modo > -7 || (modo == -7 && y > kLogoHideY))
     cv.sprite(spr("spr_logo"), 0, kLogoX, kLogoY, 0.5, 0.5, 0, eng::kWhite, 0.9);

@@ -1,6 +1,7 @@
 #include "game/orders/contorno.hpp"
 
 #include "engine/json.hpp"
+#include "game/core/palette.hpp"
 #include "game/core/save_file.hpp"
 #include "game/orders/comandafin.hpp"
 #include "game/play/constructor.hpp"
@@ -16,7 +17,6 @@ namespace {
 
 constexpr double kPopStart = 0.1, kPopGrowth = 1.28, kJudgedScale = 1.2;
 constexpr double kLinger = 90;  // frames the outlines stay after a decision
-constexpr eng::Color kSwelling{54, 54, 54};
 constexpr eng::Color kBroken{242, 24, 24};
 constexpr eng::Color kGood{0, 255, 127};
 
@@ -127,7 +127,7 @@ void contorno::on_draw() {
   eng::Canvas& cv = w.canvas();
   if (!judged()) {
     // A dark outline that swells and shrinks around the piece.
-    cv.sprite_flat(sprite, 0, x, y + 1, xscale * 1.15, yscale * 1.2, angle, kSwelling, 1);
+    cv.sprite_flat(sprite, 0, x, y + 1, xscale * 1.15, yscale * 1.2, angle, kPieceOutline, 1);
   } else {
     const contorno* top = newest(w);
     const constructor* c = w.find<constructor>();

@@ -3,13 +3,13 @@
 #include "engine/json.hpp"
 #include "engine/world.hpp"
 #include "game/core/assets.hpp"
+#include "game/core/palette.hpp"
 #include "game/play/constructor.hpp"
 #include "game/play/gancho2.hpp"
 
 namespace game {
 
 namespace {
-constexpr eng::Color kFever{52, 65, 76};
 
 bool fever(const eng::World& w) {
   const gancho2* claw = w.find<gancho2>();
@@ -38,7 +38,7 @@ void belt::on_draw() {
   const double f = right_ ? 7 - imagen : imagen;
   const double bx = right_ ? x - 6 : x - 2;
   if (fever(world())) {
-    c.sprite_flat(image, f, bx, y + 1, 1, 1, 0, kFever, 1);
+    c.sprite_flat(image, f, bx, y + 1, 1, 1, 0, kFeverShade, 1);
   } else {
     c.sprite(image, f, bx, y + 1);
   }

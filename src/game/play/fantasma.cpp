@@ -4,6 +4,7 @@
 
 #include "engine/json.hpp"
 #include "engine/world.hpp"
+#include "game/core/palette.hpp"
 #include "game/orders/contorno.hpp"
 #include "game/play/constructor.hpp"
 #include "game/play/gancho2.hpp"
@@ -17,7 +18,6 @@ namespace {
 constexpr double kHitStopMs = 70;
 constexpr double kLeftEdge = 188, kRightEdge = 268;  // a top within 15 of these leans too far
 constexpr double kStageExit = 630;
-constexpr eng::Color kOutline{54, 54, 54};
 
 bool fever(const eng::World& w) {
   const gancho2* claw = w.find<gancho2>();
@@ -106,7 +106,7 @@ void fantasma::on_step() {
 // A dark outline first, then the piece.
 void fantasma::on_draw() {
   world().canvas().sprite_flat(sprite, frame, x, y + 1, 1.15 * xscale, 1.2 * yscale, angle,
-                               kOutline, 0.6);
+                               kPieceOutline, 0.6);
   draw_self();
 }
 

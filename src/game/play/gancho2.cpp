@@ -8,6 +8,7 @@
 #include "engine/world.hpp"
 #include "game/core/assets.hpp"
 #include "game/core/globals.hpp"
+#include "game/core/palette.hpp"
 #include "game/play/agarre3.hpp"
 #include "game/play/constructor.hpp"
 #include "game/play/fantasma.hpp"
@@ -33,7 +34,6 @@ constexpr double kDiveFloor = 574;
 constexpr double kFeverY = 199;
 constexpr double kFeverLeft = 168;  // the cannon bounces back right off it
 constexpr double kF = eng::kFps;
-constexpr eng::Color kFeverShade{52, 65, 76};
 
 // How far the crane's cable end sits below its mount for a lean and a bob.
 double lean_drop(double rot, double movi) {

@@ -7,6 +7,7 @@
 #include "engine/world.hpp"
 #include "game/core/assets.hpp"
 #include "game/core/globals.hpp"
+#include "game/core/palette.hpp"
 #include "game/fever/efectoencender.hpp"
 #include "game/frontend/sushitran.hpp"
 #include "game/play/constructor.hpp"
@@ -39,7 +40,6 @@ constexpr double kStageBottom = 590;
 constexpr double kTowerLeft = 178, kTowerRight = 278;  // the tower zone's edges
 constexpr double kBaseLeft = 200, kBaseRight = 248;    // the base plate takes a first piece
 constexpr double kPerfectLeft = 222, kPerfectRight = 234;
-constexpr eng::Color kOutline{54, 54, 54};
 
 double image_height(const eng::World& w, int sprite) { return w.sprites().get(sprite).h; }
 
@@ -396,12 +396,14 @@ void sushi::leave_stage() {
   remove();
 }
 
-// A dark outline first, then the piece.
-void sushi::on_draw() {
-  world().canvas().sprite_flat(sprite, frame, x, y + 1, 1.13 * xscale, 1.17 * yscale, angle,
-                               kOutline, 0.5);
-  draw_self();
+void draw_outlined_piece(const eng::Object& p, double outline_alpha) {
+  eng::Canvas& c = p.world().canvas();
+  c.sprite_flat(p.sprite, p.frame, p.x, p.y + 1, 1.13 * p.xscale, 1.17 * p.yscale, p.angle,
+                kPieceOutline, outline_alpha);
+  c.sprite(p.sprite, p.frame, p.x, p.y, p.xscale, p.yscale, p.angle, p.colour, p.alpha);
 }
+
+void sushi::on_draw() { draw_outlined_piece(*this, 0.5); }
 
 void sushi::write_fields(eng::JsonWriter& w) const {
   w.field("tipo", tipo).field("agarrado", agarrado).field("ancho", ancho);

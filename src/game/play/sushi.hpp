@@ -45,4 +45,7 @@ class sushi : public eng::Object {
 // damped spring around the rest scale); the intro pieces share it.
 void piece_spring(eng::Object& piece, double& inercia);
 
+// A piece's dark outline at the given opacity, then the piece itself.
+void draw_outlined_piece(const eng::Object& piece, double outline_alpha);
+
 }  // namespace game

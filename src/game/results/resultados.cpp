@@ -10,6 +10,7 @@
 #include "game/core/assets.hpp"
 #include "game/core/globals.hpp"
 #include "game/core/language.hpp"
+#include "game/core/palette.hpp"
 #include "game/core/save_file.hpp"
 #include "game/frontend/reinicio.hpp"
 #include "game/play/constructor.hpp"
@@ -25,10 +26,6 @@ namespace game {
 namespace {
 
 constexpr eng::Color kBrown{102, 92, 71};
-constexpr eng::Color kRed{250, 90, 90};
-constexpr eng::Color kCream{255, 239, 204};
-constexpr eng::Color kTeal{55, 76, 76};
-constexpr eng::Color kShadow{36, 51, 51};
 
 constexpr double kOpen = 212;       // the scroll's open height
 constexpr double kSlideOut = 194;   // sacarb with everything slid out
@@ -153,18 +150,18 @@ void resultados::paint_summary() {
   };
   const std::string dashes = "---------------";
   line(0, lang_text(g.idioma, 13) + ":", kBrown);
-  line(12, whole_text(pieces), kRed);
+  line(12, whole_text(pieces), kSunRed);
   line(20, dashes, kBrown);
   line(32, lang_text(g.idioma, 14), kBrown);
   line(44, lang_text(g.idioma, 15) + ":", kBrown);
-  line(56, whole_text(perfect), kRed);
+  line(56, whole_text(perfect), kSunRed);
   line(64, dashes, kBrown);
   line(76, lang_text(g.idioma, 16), kBrown);
   line(88, lang_text(g.idioma, 17) + ":", kBrown);
-  line(100, whole_text(orders), kRed);
+  line(100, whole_text(orders), kSunRed);
   line(108, dashes, kBrown);
   line(125, "TOTAL:", kBrown, 2);
-  line(145, whole_text(points), kRed, 2);
+  line(145, whole_text(points), kSunRed, 2);
   cv.target_reset();
 }
 
@@ -414,7 +411,7 @@ void resultados::draw_panels(double Y) {
     const double ys[] = {Y - 184, Y - 169, Y - 159};
     for (int i = 0; i < 3; ++i) {
       cv.text(font, 84, ys[i] + 1, lines[i], eng::HAlign::Center, eng::VAlign::Top, 1, 1, 0, kTeal);
-      cv.text(font, 83, ys[i], lines[i], eng::HAlign::Center, eng::VAlign::Top, 1, 1, 0, kCream);
+      cv.text(font, 83, ys[i], lines[i], eng::HAlign::Center, eng::VAlign::Top, 1, 1, 0, kCreamLight);
     }
   }
 
@@ -422,13 +419,13 @@ void resultados::draw_panels(double Y) {
   const double rx = -shift;
   if (standing) {
     cv.text(font, 277, Y - 177, txtr[4], eng::HAlign::Center, eng::VAlign::Middle, 1, 1, 0, kTeal);
-    cv.text(font, 275, Y - 177, txtr[4], eng::HAlign::Center, eng::VAlign::Middle, 1, 1, 0, kCream);
+    cv.text(font, 275, Y - 177, txtr[4], eng::HAlign::Center, eng::VAlign::Middle, 1, 1, 0, kCreamLight);
     const RankBadge badge = rank_badge(level);
     if (badge.shown) {
       cv.sprite(spr("spr_star"), badge.frame, 274, Y - 190);
       if (badge.frame == 3) {
         cv.text(font, 274, Y - 201, whole_text(badge.number), eng::HAlign::Center,
-                eng::VAlign::Middle, 1, 1, 0, kCream);
+                eng::VAlign::Middle, 1, 1, 0, kCreamLight);
       }
     }
     const double pulse = std::fabs(subirnivel);
@@ -444,7 +441,7 @@ void resultados::draw_panels(double Y) {
   const double bx = 275 + rx + temblor_, by = Y + temblor_;
   const int bar = spr("spr_marco_exp");
   cv.sprite(bar, 1, bx, by - 55);
-  if (barraexp > 0) cv.rect(bx - 13, by + 14 - barraexp, bx + 12, by + 14, kRed);
+  if (barraexp > 0) cv.rect(bx - 13, by + 14 - barraexp, bx + 12, by + 14, kSunRed);
   cv.sprite(bar, 0, bx, by - 55);
 }
 
@@ -465,8 +462,8 @@ void resultados::draw_buttons(double Y) {
     // A held button's face sinks onto its shadow.
     const bool held = zona_ == b.code;
     const double dx = held ? -5 : 0, dy = held ? 5 : 0;
-    if (!held) rounded_box(cv, 111, top + 5, 239, bottom + 5, 6, kShadow);
-    rounded_box(cv, 116 + dx, top + dy, 244 + dx, bottom + dy, 6, kCream);
+    if (!held) rounded_box(cv, 111, top + 5, 239, bottom + 5, 6, kTealDark);
+    rounded_box(cv, 116 + dx, top + dy, 244 + dx, bottom + dy, 6, kCreamLight);
     cv.rect(120 + dx, bottom + dy - 3, 240 + dx, bottom + dy - 2, {240, 219, 192});
     const double mid = (top + bottom) / 2 + dy;
     cv.sprite(icon, i, 133 + dx, mid);

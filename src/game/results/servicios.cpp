@@ -9,6 +9,7 @@
 #include "game/core/assets.hpp"
 #include "game/core/globals.hpp"
 #include "game/core/language.hpp"
+#include "game/core/palette.hpp"
 #include "game/results/achievement_texts.hpp"
 #include "game/results/levels.hpp"
 #include "game/results/logros.hpp"
@@ -16,13 +17,7 @@
 namespace game {
 
 namespace {
-
-constexpr eng::Color kCream{255, 239, 204};
-constexpr eng::Color kPaper{240, 219, 192};
-constexpr eng::Color kTeal{55, 76, 76};
-constexpr eng::Color kDark{36, 51, 51};
 constexpr eng::Color kLocked{121, 140, 134};
-constexpr eng::Color kRed{250, 90, 90};
 
 constexpr int kPerPage = 10;
 constexpr double kHeader = 48;  // the band with the title and the back button
@@ -125,7 +120,7 @@ void servicios::on_draw() {
   eng::Canvas& cv = world().canvas();
   const eng::Rect& v = world().display().view;
   cv.rect(v.x - 1, v.y - 1, v.x + v.w + 1, v.y + v.h + 1, kTeal);
-  cv.rect(v.x - 1, v.y - 1, v.x + v.w + 1, v.y + kHeader, kCream);
+  cv.rect(v.x - 1, v.y - 1, v.x + v.w + 1, v.y + kHeader, kCreamLight);
   cv.text(fnt("fnt_resul"), v.x + v.w / 2 + 12, v.y + kHeader / 2, title(pantalla),
           eng::HAlign::Center, eng::VAlign::Middle, 1, 1, 0, kTeal);
   cv.sprite(spr("spr_exit"), pulsar == kBack ? 1 : 0, v.x + 10, v.y + 10);
@@ -143,7 +138,7 @@ void servicios::draw_achievements(double vx, double vy, double W, double H) {
   int got = 0;
   for (int n = 1; n <= kAchievements; ++n) got += unlocked(n);
   cv.text(name_font, vx + W - 10, vy + kHeader / 2, whole_text(got) + "/20", eng::HAlign::Right,
-          eng::VAlign::Middle, 1, 1, 0, kRed);
+          eng::VAlign::Middle, 1, 1, 0, kSunRed);
 
   const double text_x = vx + 40, text_w = W - 50;
   for (int i = 0; i < kPerPage; ++i) {
@@ -151,9 +146,9 @@ void servicios::draw_achievements(double vx, double vy, double W, double H) {
     const bool open = unlocked(n);
     const AchievementText& t = achievement_text(n, g.idioma);
     const double top = vy + kHeader + 6 + i * kRow;
-    cv.rect(vx + 6, top, vx + W - 6, top + kRow - 4, open ? kCream : kLocked);
+    cv.rect(vx + 6, top, vx + W - 6, top + kRow - 4, open ? kCreamLight : kLocked);
     cv.sprite(icon, open ? 1 : 0, vx + 22, top + (kRow - 4) / 2);
-    const eng::Color ink = open ? kTeal : kDark;
+    const eng::Color ink = open ? kTeal : kTealDark;
     cv.text(name_font, text_x, top + 2, t.name, eng::HAlign::Left, eng::VAlign::Top, 1, 1, 0, ink);
     cv.text(text_font, text_x, top + 15,
             wrap(cv, text_font, t.description, text_w, kDescriptionScale), eng::HAlign::Left,
@@ -166,14 +161,14 @@ void servicios::draw_page_buttons(double vx, double vy, double W, double H) {
   eng::Canvas& cv = world().canvas();
   const double y1 = vy + H - kPageButtonH - 6, y2 = vy + H - 6, mid = (y1 + y2) / 2;
   cv.text(fnt("fnt_resul"), vx + W / 2, mid, whole_text(pagina + 1) + "/2", eng::HAlign::Center,
-          eng::VAlign::Middle, 1, 1, 0, kCream);
+          eng::VAlign::Middle, 1, 1, 0, kCreamLight);
   // The button to the other page, pressed onto its shadow while held.
   const bool next = pagina == 0;
   const double x1 = next ? vx + W - 10 - kPageButtonW : vx + 10;
   const bool held = pulsar == (next ? kNext : kPrevious);
   const double d = held ? 3 : 0;
-  if (!held) cv.rect(x1 + 3, y1 + 3, x1 + kPageButtonW + 3, y2 + 3, kDark);
-  cv.rect(x1 + d, y1 + d, x1 + kPageButtonW + d, y2 + d, kPaper);
+  if (!held) cv.rect(x1 + 3, y1 + 3, x1 + kPageButtonW + 3, y2 + 3, kTealDark);
+  cv.rect(x1 + d, y1 + d, x1 + kPageButtonW + d, y2 + d, kCream);
   const double cx = x1 + kPageButtonW / 2 + d, cy = mid + d, s = next ? 1 : -1;
   cv.triangle(cx - 6 * s, cy - 8, cx + 8 * s, cy, cx - 6 * s, cy + 8, kTeal);
 }
@@ -191,20 +186,20 @@ void servicios::draw_leaderboards(double vx, double vy, double W) {
   for (int b = 0; b < 2; ++b) {
     const double x1 = vx + 6 + b * (column + 6), x2 = x1 + column, cx = (x1 + x2) / 2;
     const double top = vy + kHeader + 8;
-    cv.rect(x1, top, x2, top + 30 + 22 * kPerPage, kCream);
+    cv.rect(x1, top, x2, top + 30 + 22 * kPerPage, kCreamLight);
     cv.text(font, cx, top + 15, lang_text(g.idioma, boards[b].label), eng::HAlign::Center,
             eng::VAlign::Middle, 1, 1, 0, kTeal);
     const std::vector<double> scores =
         setup.services ? setup.services->top_scores(boards[b].id, kPerPage) : std::vector<double>{};
     if (scores.empty()) {
-      cv.text(font, cx, top + 52, "-", eng::HAlign::Center, eng::VAlign::Middle, 1, 1, 0, kDark);
+      cv.text(font, cx, top + 52, "-", eng::HAlign::Center, eng::VAlign::Middle, 1, 1, 0, kTealDark);
     }
     for (size_t i = 0; i < scores.size(); ++i) {
       const double y = top + 41 + 22 * static_cast<double>(i);
       cv.text(font, x1 + 8, y, whole_text(static_cast<double>(i + 1)) + ".", eng::HAlign::Left,
-              eng::VAlign::Middle, 1, 1, 0, kDark);
+              eng::VAlign::Middle, 1, 1, 0, kTealDark);
       cv.text(font, x2 - 8, y, whole_text(scores[i]), eng::HAlign::Right, eng::VAlign::Middle, 1,
-              1, 0, i == 0 ? kRed : kTeal);
+              1, 0, i == 0 ? kSunRed : kTeal);
     }
   }
 }

@@ -2,6 +2,7 @@
 
 #include "engine/json.hpp"
 #include "engine/world.hpp"
+#include "game/core/palette.hpp"
 #include "game/frontend/reinicio.hpp"
 #include "game/play/gancho2.hpp"
 
@@ -11,9 +12,6 @@ namespace {
 
 constexpr int kMaxLevel = 3;
 constexpr double kMarkGap = 10;  // between the centres of neighbouring marks
-constexpr eng::Color kRim{55, 76, 76};
-constexpr eng::Color kPaper{255, 239, 204};
-constexpr eng::Color kCore{250, 90, 90};
 
 // One exclamation mark pivoting on (mx, my), a little below its middle so that a mark 20
 // units over a piece's foot clears the piece's top even at the pulse's largest: a tapering
@@ -23,7 +21,7 @@ void draw_mark(eng::Canvas& c, double mx, double my, double s) {
   const struct {
     double grow;
     eng::Color colour;
-  } layers[] = {{1.2, kRim}, {0.6, kPaper}, {0, kCore}};
+  } layers[] = {{1.2, kTeal}, {0.6, kCreamLight}, {0, kSunRed}};
   for (const auto& l : layers) {
     const double top = (2.5 + l.grow) * s, foot = (1.2 + l.grow) * s;
     const double top_y = my - 9.1 * s, foot_y = my - 2.6 * s;

@@ -9,6 +9,7 @@
 #include "engine/world.hpp"
 #include "game/core/assets.hpp"
 #include "game/core/globals.hpp"
+#include "game/core/palette.hpp"
 #include "game/frontend/pausa.hpp"
 #include "game/frontend/reinicio.hpp"
 #include "game/frontend/trancintas.hpp"
@@ -112,8 +113,6 @@ Placed place_at(const Piece& p, double px, double py, double r, double m, double
 }  // namespace crane
 
 namespace {
-
-constexpr eng::Color kFeverSilhouette{52, 65, 76};
 constexpr eng::Color kGlowDot{240, 227, 209};
 
 // The last-life smoke puffs come this often.
@@ -332,7 +331,7 @@ void fondo::on_draw() {
   const double turn = claw ? claw->swing : 0;
   const bool fever = claw && claw->gancho == 3;
 
-  if (fever) cv.set_flat(kFeverSilhouette);
+  if (fever) cv.set_flat(kFeverShade);
   draw_structure(crane::structure(), r, m, turn);
   for (const humo* h : w.all<humo>())
     cv.sprite(h->sprite, h->frame, h->x, h->y, h->xscale, h->yscale, h->angle, h->colour,

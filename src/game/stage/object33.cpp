@@ -7,14 +7,13 @@
 #include "engine/world.hpp"
 #include "game/core/assets.hpp"
 #include "game/core/inicio.hpp"
+#include "game/core/palette.hpp"
 #include "game/play/constructor.hpp"
 #include "game/play/gancho2.hpp"
 
 namespace game {
 
 namespace {
-
-constexpr eng::Color kFeverSilhouette{52, 65, 76};
 constexpr double kViewBottom = 590;  // the view's bottom edge in both framings
 constexpr double kPlayY = 285;       // the bamboo's height in play
 // The bamboo's play look fades in over the last 63 units of the stall's rise.
@@ -149,7 +148,7 @@ void object33::on_draw() {
   eng::World& w = world();
   eng::Canvas& c = w.canvas();
   const gancho2* claw = w.find<gancho2>();
-  if (claw && claw->gancho == 3) c.set_flat(kFeverSilhouette);
+  if (claw && claw->gancho == 3) c.set_flat(kFeverShade);
 
   const double d = diferencia;
   const eng::Rect& view = w.display().view;

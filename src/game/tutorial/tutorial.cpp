@@ -9,6 +9,7 @@
 #include "engine/world.hpp"
 #include "game/core/assets.hpp"
 #include "game/core/globals.hpp"
+#include "game/core/palette.hpp"
 #include "game/core/save_file.hpp"
 #include "game/fever/pruebacanon.hpp"
 #include "game/frontend/sushitran.hpp"
@@ -29,10 +30,7 @@ namespace {
 
 constexpr double kF = eng::kFps;
 constexpr eng::Color kTint{121, 173, 163};
-constexpr eng::Color kText{255, 239, 204};
 constexpr eng::Color kGreen{0, 216, 143};
-constexpr eng::Color kRed{250, 90, 90};
-constexpr eng::Color kOutline{54, 54, 54};
 
 // The belts' ten slots, bottom belt first: where a refill drops a piece, where it looks for
 // one, and the height the new piece falls past before landing.
@@ -618,18 +616,18 @@ void tutorial::draw_band(double y1, double y2) const {
 
 void tutorial::draw_text(double tx, double ty, const char* en, const char* es, eng::HAlign h,
                          eng::VAlign v) const {
-  world().canvas().text(fnt("fnt_resul"), tx, ty, g.idioma == 1 ? es : en, h, v, 1, 1, 0, kText);
+  world().canvas().text(fnt("fnt_resul"), tx, ty, g.idioma == 1 ? es : en, h, v, 1, 1, 0, kCreamLight);
 }
 
 // The accent takes the colour of the line it sits on.
 void tutorial::draw_accent(int fr, double ax, double ay) const {
-  const eng::Color c = fr == 1 ? kGreen : fr == 2 ? kRed : kText;
+  const eng::Color c = fr == 1 ? kGreen : fr == 2 ? kSunRed : kCreamLight;
   if (g.idioma == 1) world().canvas().sprite(spr("spr_g"), fr, ax, ay, 1, 1, 0, c);
 }
 
 void tutorial::draw_ok(double bx, double by, bool with_line) const {
   eng::Canvas& cv = world().canvas();
-  if (with_line) cv.line(bx - 24, by + 19, bx + 56, by + 19, 2, kText);
+  if (with_line) cv.line(bx - 24, by + 19, bx + 56, by + 19, 2, kCreamLight);
   cv.sprite(spr("spr_exit"), tuto2 == 1 ? 3 : 2, bx, by);
 }
 
@@ -712,8 +710,8 @@ void tutorial::draw_step0(const gancho2& claw) const {
   } else if (tuto2 == 0) {
     const double drop = std::fabs(movi + 46);
     cv.sprite(hand, 0, 105, 255);
-    cv.line(124, 284, 124, 285 + drop, 3, kText);
-    cv.line(130, 284, 130, 285 + drop, 3, kText);
+    cv.line(124, 284, 124, 285 + drop, 3, kCreamLight);
+    cv.line(130, 284, 130, 285 + drop, 3, kCreamLight);
     cv.sprite(icon, 3, 127, 332);
     cv.sprite(icon, 1, 127, 285 + drop);
   } else {
@@ -730,7 +728,7 @@ void tutorial::draw_step2() const {
   cv.line(x + 6, 180, x + 6, y - 32, 3, {76, 42, 42});
   cv.sprite(spr("spr_garfio1"), 0, x, y - 36);
   const int rice = spr("spr_arroz");
-  cv.sprite_flat(rice, 0, 96, 334, 1.13, 1.17, 0, kOutline, 0.5);
+  cv.sprite_flat(rice, 0, 96, 334, 1.13, 1.17, 0, kPieceOutline, 0.5);
   cv.sprite(rice, 0, 96, 333);
   cv.sprite(spr("spr_agarre3"), 7, x - 1, y - 15, 1, 1, angle);
   cv.sprite(spr("spr_gancho3"), 7, x - 1, y - 15, 1, 1, angle);
@@ -741,8 +739,8 @@ void tutorial::draw_step2() const {
     cv.sprite(icon, 2, 224 + movi, 268);
     cv.sprite(icon, 3, 224 + movi, 276);
   } else if (movi < -86) {
-    cv.line(174, 268, 174, 307, 3, kText);
-    cv.line(180, 268, 180, 307, 3, kText);
+    cv.line(174, 268, 174, 307, 3, kCreamLight);
+    cv.line(180, 268, 180, 307, 3, kCreamLight);
     cv.sprite(icon, 1, 177, 307);
     cv.sprite(icon, 3, 177, 315);
     const bool pressed = movi > -96;
@@ -751,8 +749,8 @@ void tutorial::draw_step2() const {
   } else {
     const double up = std::fabs(movi + 46);
     cv.sprite(hand, 0, 155, 238);
-    cv.line(174, 268, 174, 268 + up, 3, kText);
-    cv.line(180, 268, 180, 268 + up, 3, kText);
+    cv.line(174, 268, 174, 268 + up, 3, kCreamLight);
+    cv.line(180, 268, 180, 268 + up, 3, kCreamLight);
     cv.sprite(icon, 2, 177, 267 + up);
     cv.sprite(icon, 3, 177, 275 + up);
   }
@@ -852,7 +850,7 @@ void tutorial::draw_step13() const {
   draw_frozen_scene();
   const int rice = spr("spr_arroz"), salmon = spr("spr_salmon");
   const auto piece = [&](int s, double px, double py, double a) {
-    cv.sprite_flat(s, 0, px, py + 1, 1.13, 1.17, a, kOutline, 0.5);
+    cv.sprite_flat(s, 0, px, py + 1, 1.13, 1.17, a, kPieceOutline, 0.5);
     cv.sprite(s, 0, px, py, 1, 1, a);
   };
   cv.sprite(spr("spr_bol"), 0, 107, 307);
@@ -863,7 +861,7 @@ void tutorial::draw_step13() const {
   piece(salmon, 228, 294, 0);
   cv.sprite(spr("spr_efecto513"), 4, 249, 295);
   cv.sprite(spr("spr_efecto513"), 4, 208, 295, -1, 1);
-  cv.line(180, 217, 180, 339, 2, kText);
+  cv.line(180, 217, 180, 339, 2, kCreamLight);
   draw_text(132, 237, "normal\npiece", "pieza\nnormal");
   draw_text(228, 237, "perfect\npiece", "pieza\nperfecta");
   if (movi == 1) draw_ok(164, 360, false);
@@ -883,20 +881,20 @@ void tutorial::draw_step14(const gancho2& claw) const {
             0, c);
   };
   if (movi < 2) {
-    cv.line(45, 245, 175, 245, 11, kText);
+    cv.line(45, 245, 175, 245, 11, kCreamLight);
     right(230, "Place\nperfect pieces\ncharge the crane.", "colocar\npiezas perfectas\ncarga la grua",
-          kText);
+          kCreamLight);
     right(230, "\n\ncharge the crane.", "\n\ncarga la grua", kGreen);
     draw_accent(1, 161, 242);
   } else {
-    cv.line(65, 334, 175, 334, 11, kText);
-    cv.line(65, 349, 175, 349, 11, kText);
+    cv.line(65, 334, 175, 334, 11, kCreamLight);
+    cv.line(65, 349, 175, 349, 11, kCreamLight);
     right(270,
           "-miss a\npiece\n\n-stack pieces\nimproperly\n\n-fail an\norder\n\ndischarge\nthe crane",
           "-fallar una\npieza\n\n-apilar piezas\nincorrectamente\n\n-errar una\ncomanda\n\n"
           "descarga\nla grua",
-          kText);
-    right(270, "\n\n\n\n\n\n\n\n\nDischarge\nthe crane", "\n\n\n\n\n\n\n\n\ndescarga\nla grua", kRed);
+          kCreamLight);
+    right(270, "\n\n\n\n\n\n\n\n\nDischarge\nthe crane", "\n\n\n\n\n\n\n\n\ndescarga\nla grua", kSunRed);
     draw_accent(2, 161, 346);
   }
   if (movi == 1) draw_ok(137, 270, true);
@@ -925,8 +923,8 @@ void tutorial::draw_step17(const gancho2& claw) const {
   const int arrow = spr("spr_flecha");
   cv.sprite(arrow, 0, 179, claw.ymas - 10);
   cv.sprite(arrow, 0, 241, claw.ymas - 10, -1, 1);
-  cv.line(175, claw.ymas - 30, 175, claw.ymas + 10, 2, kText, 0.7);
-  cv.line(245, claw.ymas - 30, 245, claw.ymas + 10, 2, kText, 0.7);
+  cv.line(175, claw.ymas - 30, 175, claw.ymas + 10, 2, kCreamLight, 0.7);
+  cv.line(245, claw.ymas - 30, 245, claw.ymas + 10, 2, kCreamLight, 0.7);
   const std::string held = std::to_string(static_cast<int>(anim / 60)) + "/4";
   const std::string en = "Stand\n" + held, es = "Mantente\n" + held;
   draw_text(210, claw.ymas - 60, en.c_str(), es.c_str());

@@ -6,6 +6,7 @@
 #include "engine/world.hpp"
 #include "game/core/assets.hpp"
 #include "game/core/globals.hpp"
+#include "game/core/palette.hpp"
 #include "game/core/save_file.hpp"
 #include "game/fever/efecto.hpp"
 #include "game/fever/efectoencender.hpp"
@@ -24,7 +25,6 @@ constexpr int kTaps = 3;        // timed taps that pass the lesson
 
 constexpr eng::Color kTint{121, 173, 163};
 constexpr eng::Color kLit{108, 216, 108};
-constexpr eng::Color kCream{255, 239, 204};
 
 constexpr const char* kClawLoops[] = {"snd_movergancho1a", "snd_movergancho2a",
                                       "snd_movergancho3a", "snd_movergancho4a"};
@@ -191,11 +191,11 @@ void efectotut::on_draw() {
 
   const int lang = g.idioma == 1 ? 1 : 0;
   const int font = fnt("fnt_resul");
-  c.text(font, 185, 330, kMessage[lang], eng::HAlign::Left, eng::VAlign::Bottom, 1, 1, 0, kCream);
+  c.text(font, 185, 330, kMessage[lang], eng::HAlign::Left, eng::VAlign::Bottom, 1, 1, 0, kCreamLight);
   if (lang == 1) {
     // The accent over the first a of "rapidamente", wherever the font sets that letter.
     const double ax = 185 + c.text_width(font, "r") + c.text_width(font, "a") / 2;
-    c.sprite(spr("spr_g"), 0, ax, 318, 1, 1, 0, kCream);
+    c.sprite(spr("spr_g"), 0, ax, 318, 1, 1, 0, kCreamLight);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "app/autoplay.hpp"
@@ -19,7 +20,10 @@ namespace {
 app::Options bench_options(bool play, int display_w = 1080, int display_h = 1920) {
   static const std::string dir = [] {
     std::string pattern = (std::filesystem::temp_directory_path() / "yatai-bench-XXXXXX").string();
-    return std::string(mkdtemp(pattern.data()));
+    std::string d = mkdtemp(pattern.data());
+    // A player who has done both tutorials.
+    std::ofstream(d + "/guardar.ini") << "[guardar1]\ntutorial=MA==\ntutorialrecov=MA==\n";
+    return d;
   }();
   app::Options o;
   o.headless = true;

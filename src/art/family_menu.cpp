@@ -4,9 +4,8 @@
 // confirmation, and the tutorials' arrow and accent mark. Warm wood and paper throughout.
 #include <cmath>
 #include <numbers>
-#include <string>
-#include <string_view>
 
+#include "art/lettering.hpp"
 #include "art/painter.hpp"
 #include "art/sprites.hpp"
 
@@ -23,86 +22,6 @@ constexpr Rgba kTapeYellow{246, 196, 84}, kWhite{255, 255, 255};
 constexpr double kSink = 2.5;
 
 bool held(int frame) { return frame % 2 == 1; }
-
-// --- lettering for the language board: capitals as strokes in a box 4 wide, 6 tall ---
-struct Letter {
-  char c;
-  double width;
-  const char* strokes;  // points "x,y"; "q" marks a curve's control point; "|" lifts the pen
-};
-constexpr Letter kLetters[] = {
-    {'A', 4, "0,6 2,0 4,6 | 0.8,4 3.2,4"},
-    {'E', 3.6, "3.6,0 0,0 0,6 3.6,6 | 0,3 2.8,3"},
-    {'G', 4, "4,1 q3.3,0 2.1,0 q0,0 0,3 q0,6 2.1,6 q4,6 4,3.6 2.4,3.6"},
-    {'H', 4, "0,0 0,6 | 4,0 4,6 | 0,3 4,3"},
-    {'I', 0, "0,0 0,6"},
-    {'L', 3.4, "0,0 0,6 3.4,6"},
-    {'N', 4, "0,6 0,0 4,6 4,0"},
-    {'O', 4.4, "2.2,0 q4.4,0 4.4,3 q4.4,6 2.2,6 q0,6 0,3 q0,0 2.2,0"},
-    {'P', 4, "0,6 0,0 2.3,0 q4,0 4,1.7 q4,3.4 2.3,3.4 0,3.4"},
-    {'S', 4, "4,0.9 q3.4,0 2,0 q0,0 0,1.6 q0,3 2,3 q4,3 4,4.4 q4,6 2,6 q0.6,6 0,5.1"},
-    // The n with its tilde, written as its own letter so words stay plain ASCII.
-    {'~', 4, "0,6 0,0 4,6 4,0 | 0.3,-1.2 q1,-2.2 2,-1.4 q3,-0.6 3.7,-1.6"},
-};
-constexpr double kLetterGap = 1.7;
-
-const Letter* find_letter(char c) {
-  for (const Letter& l : kLetters)
-    if (l.c == c) return &l;
-  return nullptr;
-}
-
-void add_letter(Painter& p, const Letter& l, double x, double y, double s) {
-  std::string_view rest = l.strokes;
-  bool lifted = true, curve = false;
-  double qx = 0, qy = 0;
-  while (!rest.empty()) {
-    if (rest[0] == ' ') {
-      rest.remove_prefix(1);
-      continue;
-    }
-    if (rest[0] == '|') {
-      lifted = true;
-      rest.remove_prefix(1);
-      continue;
-    }
-    const bool control = rest[0] == 'q';
-    if (control) rest.remove_prefix(1);
-    const std::size_t comma = rest.find(',');
-    const std::size_t end = rest.find(' ', comma);
-    const double gx = std::stod(std::string(rest.substr(0, comma)));
-    const double gy = std::stod(std::string(rest.substr(comma + 1, end - comma - 1)));
-    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end);
-    const double px = x + gx * s, py = y + gy * s;
-    if (control) {
-      qx = px, qy = py;
-      curve = true;
-    } else if (lifted) {
-      p.move_to(px, py);
-      lifted = false;
-    } else if (curve) {
-      p.quad_to(qx, qy, px, py);
-      curve = false;
-    } else {
-      p.line_to(px, py);
-    }
-  }
-}
-
-// A word centred on cx, letters `cap` units tall from y.
-void word(Painter& p, std::string_view text, double cx, double y, double cap, Rgba colour) {
-  const double s = cap / 6;
-  double width = -kLetterGap * s;
-  for (const char ch : text) width += (find_letter(ch)->width + kLetterGap) * s;
-  double x = cx - width / 2;
-  p.begin_path();
-  for (const char ch : text) {
-    const Letter& l = *find_letter(ch);
-    add_letter(p, l, x, y, s);
-    x += (l.width + kLetterGap) * s;
-  }
-  p.stroke(colour, cap * 0.19);
-}
 
 // --- shared pieces ---
 

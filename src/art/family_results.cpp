@@ -4,13 +4,12 @@
 // banner, the rice medallion and the rank badges, the buttons and their icons, and the icons
 // of the game-services screens. Labels that are part of an image come in English and Spanish,
 // in a small rounded stroke lettering of our own.
-#include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <numbers>
 #include <string_view>
 #include <utility>
 
+#include "art/lettering.hpp"
 #include "art/painter.hpp"
 #include "art/sprites.hpp"
 
@@ -23,114 +22,6 @@ constexpr Rgba kBrown{102, 92, 71}, kTeal{55, 76, 76}, kDeepTeal{36, 51, 51};
 constexpr Rgba kRed{250, 90, 90}, kInk{214, 58, 58}, kWhite{255, 255, 255};
 constexpr Rgba kWood{176, 116, 72}, kWoodDark{112, 70, 42}, kWoodLight{222, 170, 116};
 constexpr Rgba kGold{255, 206, 92}, kGoldDark{204, 146, 40};
-
-// --- lettering ---
-// Capital letters as strokes in a box 4 wide and 6 tall (y down): points "x,y", a point
-// after "q" is the control point of a curve to the next one, "|" lifts the pen.
-struct Letter {
-  char c;
-  double width;
-  const char* strokes;
-};
-constexpr Letter kLetters[] = {
-    {'A', 4, "0,6 2,0 4,6 | 0.8,4 3.2,4"},
-    {'B', 4, "0,3 0,0 2.3,0 q3.9,0 3.9,1.5 q3.9,3 2.3,3 0,3 0,6 2.5,6 q4.2,6 4.2,4.5 q4.2,3 2.5,3"},
-    {'C', 4, "4,1 q3.3,0 2.1,0 q0,0 0,3 q0,6 2.1,6 q3.3,6 4,5"},
-    {'D', 4, "0,0 0,6 1.8,6 q4,6 4,3 q4,0 1.8,0 0,0"},
-    {'E', 3.6, "3.6,0 0,0 0,6 3.6,6 | 0,3 2.8,3"},
-    {'G', 4, "4,1 q3.3,0 2.1,0 q0,0 0,3 q0,6 2.1,6 q4,6 4,3.6 2.4,3.6"},
-    {'H', 4, "0,0 0,6 | 4,0 4,6 | 0,3 4,3"},
-    {'I', 0, "0,0 0,6"},
-    {'L', 3.4, "0,0 0,6 3.4,6"},
-    {'M', 4.6, "0,6 0,0 2.3,3.8 4.6,0 4.6,6"},
-    {'N', 4, "0,6 0,0 4,6 4,0"},
-    {'O', 4.4, "2.2,0 q4.4,0 4.4,3 q4.4,6 2.2,6 q0,6 0,3 q0,0 2.2,0"},
-    {'R', 4, "0,6 0,0 2.3,0 q4,0 4,1.6 q4,3.2 2.3,3.2 0,3.2 | 2.2,3.2 4,6"},
-    {'S', 4, "4,0.9 q3.4,0 2,0 q0,0 0,1.6 q0,3 2,3 q4,3 4,4.4 q4,6 2,6 q0.6,6 0,5.1"},
-    {'T', 4, "0,0 4,0 | 2,0 2,6"},
-    {'V', 4, "0,0 2,6 4,0"},
-};
-constexpr double kLetterGap = 1.7;  // between letters, in letter units
-
-const Letter* find_letter(char c) {
-  for (const Letter& l : kLetters)
-    if (l.c == c) return &l;
-  return nullptr;
-}
-
-// Adds a letter's strokes to the path, the top-left of its box at (x, y), `s` units a letter
-// unit.
-void add_letter(Painter& p, const Letter& l, double x, double y, double s) {
-  const char* c = l.strokes;
-  bool lifted = true, curve = false;
-  double qx = 0, qy = 0;
-  while (*c) {
-    if (*c == ' ') {
-      ++c;
-      continue;
-    }
-    if (*c == '|') {
-      lifted = true;
-      ++c;
-      continue;
-    }
-    const bool control = *c == 'q';
-    if (control) ++c;
-    char* end = nullptr;
-    const double gx = std::strtod(c, &end);
-    const double gy = std::strtod(end + 1, &end);
-    c = end;
-    const double px = x + gx * s, py = y + gy * s;
-    if (control) {
-      qx = px, qy = py;
-      curve = true;
-    } else if (lifted) {
-      p.move_to(px, py);
-      lifted = false;
-    } else if (curve) {
-      p.quad_to(qx, qy, px, py);
-      curve = false;
-    } else {
-      p.line_to(px, py);
-    }
-  }
-}
-
-double word_width(std::string_view word, double s) {
-  double w = 0;
-  for (const char ch : word) {
-    const Letter* l = find_letter(ch);
-    w += (l ? l->width : 2) * s + kLetterGap * s;
-  }
-  return std::max(0.0, w - kLetterGap * s);
-}
-
-// A word on one line, centred on cx, letters `cap` units tall from y.
-void word(Painter& p, std::string_view text, double cx, double y, double cap, Rgba colour) {
-  const double s = cap / 6;
-  double x = cx - word_width(text, s) / 2;
-  p.begin_path();
-  for (const char ch : text) {
-    const Letter* l = find_letter(ch);
-    if (l) add_letter(p, *l, x, y, s);
-    x += ((l ? l->width : 2) + kLetterGap) * s;
-  }
-  p.stroke(colour, cap * 0.19);
-}
-
-// A word as a column of upright letters centred on cx, from y0 to y1: the banners' lettering.
-void column(Painter& p, std::string_view text, double cx, double y0, double y1, double cap,
-            Rgba colour) {
-  const double s = cap / 6;
-  const double pitch = std::min(cap * 1.6, (y1 - y0) / static_cast<double>(text.size()));
-  double y = y0 + ((y1 - y0) - pitch * static_cast<double>(text.size())) / 2 + (pitch - cap) / 2;
-  p.begin_path();
-  for (const char ch : text) {
-    if (const Letter* l = find_letter(ch)) add_letter(p, *l, cx - l->width * s / 2, y, s);
-    y += pitch;
-  }
-  p.stroke(colour, cap * 0.2);
-}
 
 // --- shared pieces ---
 

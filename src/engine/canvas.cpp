@@ -117,11 +117,12 @@ void Canvas::begin_frame(const Rect& view, int surface_w, int surface_h) {
 }
 
 const DisplayList& Canvas::end_frame() {
-  last_shown_ = frame_;
+  // The finished list becomes the one shown; the old one's storage is reused next frame.
+  last_shown_.swap(frame_);
   last_view_ = view_;
   last_w_ = surface_w_;
   last_h_ = surface_h_;
-  return frame_;
+  return last_shown_;
 }
 
 void Canvas::emit(DrawCmd cmd) {

@@ -27,9 +27,10 @@ class Canvas {
 
   // --- frame (the runtime calls these) ---
   void begin_frame(const Rect& view, int surface_w, int surface_h);
-  // Ends the frame; the list stays readable until the next begin_frame.
+  // Ends the frame; its list (the surface as last shown) stays readable until the next
+  // end_frame.
   const DisplayList& end_frame();
-  const DisplayList& frame() const { return frame_; }
+  const DisplayList& frame() const { return last_shown_; }
   int surface_w() const { return surface_w_; }
   int surface_h() const { return surface_h_; }
 

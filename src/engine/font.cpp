@@ -32,7 +32,7 @@ int FontBank::add(Font f) {
 }
 
 int FontBank::find(std::string_view name) const {
-  const auto it = by_name_.find(std::string(name));
+  const auto it = by_name_.find(name);
   return it == by_name_.end() ? -1 : it->second;
 }
 

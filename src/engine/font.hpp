@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/name_index.hpp"
 #include "engine/pixmap.hpp"
 
 namespace eng {
@@ -41,7 +42,7 @@ class FontBank {
 
  private:
   std::vector<Font> fonts_;
-  std::unordered_map<std::string, int> by_name_;
+  NameIndex by_name_;
 };
 
 // UTF-8 to code points; invalid bytes become U+FFFD.

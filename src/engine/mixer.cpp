@@ -28,8 +28,8 @@ bool arrived(double value, double target, double step, int samples) {
   return std::fabs(target - value) <= std::fabs(step) * samples + 1e-12;
 }
 
-int lookup(const std::unordered_map<std::string, int>& by_name, std::string_view name) {
-  const auto it = by_name.find(std::string(name));
+int lookup(const NameIndex& by_name, std::string_view name) {
+  const auto it = by_name.find(name);
   return it == by_name.end() ? -1 : it->second;
 }
 

@@ -7,8 +7,9 @@
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
+
+#include "engine/name_index.hpp"
 
 namespace eng {
 
@@ -66,7 +67,7 @@ class Mixer {
 
   mutable std::mutex mu_;
   std::vector<Sound> sounds_;
-  std::unordered_map<std::string, int> by_name_;
+  NameIndex by_name_;
   std::vector<Voice> voices_;
   Fade group_;
   double master_ = 1;

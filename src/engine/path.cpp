@@ -38,7 +38,7 @@ int PathBank::add(std::string name, Path p) {
 }
 
 int PathBank::id(std::string_view name) const {
-  auto it = by_name_.find(std::string(name));
+  auto it = by_name_.find(name);
   if (it == by_name_.end()) {
     std::fprintf(stderr, "yatai-crane: unknown path %.*s\n", static_cast<int>(name.size()), name.data());
     std::abort();

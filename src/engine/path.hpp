@@ -2,9 +2,9 @@
 #pragma once
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
+#include "engine/name_index.hpp"
 #include "engine/types.hpp"
 
 namespace eng {
@@ -24,7 +24,7 @@ class PathBank {
 
  private:
   std::vector<Path> paths_;
-  std::unordered_map<std::string, int> by_name_;
+  NameIndex by_name_;
 };
 
 }  // namespace eng

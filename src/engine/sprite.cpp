@@ -30,7 +30,7 @@ int SpriteBank::add(Sprite s) {
 }
 
 int SpriteBank::find(std::string_view name) const {
-  auto it = by_name_.find(std::string(name));
+  auto it = by_name_.find(name);
   return it == by_name_.end() ? -1 : it->second;
 }
 

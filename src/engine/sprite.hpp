@@ -3,9 +3,9 @@
 #pragma once
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
+#include "engine/name_index.hpp"
 #include "engine/pixmap.hpp"
 #include "engine/types.hpp"
 
@@ -44,7 +44,7 @@ class SpriteBank {
 
  private:
   std::vector<Sprite> sprites_;
-  std::unordered_map<std::string, int> by_name_;
+  NameIndex by_name_;
 };
 
 }  // namespace eng

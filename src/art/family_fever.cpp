@@ -9,6 +9,7 @@
 
 #include "art/painter.hpp"
 #include "art/painters.hpp"
+#include "art/shapes.hpp"
 #include "art/sprites.hpp"
 #include "engine/display_list.hpp"
 
@@ -29,29 +30,7 @@ double progress(int frame, int frames) {
   return std::clamp(frame, 0, frames - 1) / (frames - 1.0);
 }
 
-void bolt(Painter& p, double x, double y, double r) {
-  p.circle(x, y, r);
-  p.fill(Paint::radial(x - r * 0.3, y - r * 0.3, r, kCreamLight, kCream));
-  p.circle(x, y, r * 0.4);
-  p.fill(kTeal);
-}
-
-// A four-pointed star of radius r, slim between its points.
-void star(Painter& p, double cx, double cy, double r, double waist, double turn, const Paint& paint) {
-  p.save();
-  p.translate(cx, cy);
-  p.rotate(turn);
-  p.begin_path();
-  const double w = r * waist;
-  p.move_to(r, 0);
-  p.quad_to(w, -w, 0, -r);
-  p.quad_to(-w, -w, -r, 0);
-  p.quad_to(-w, w, 0, r);
-  p.quad_to(w, w, r, 0);
-  p.close();
-  p.fill(paint);
-  p.restore();
-}
+constexpr BoltLook kBolt{kCream, 0.4, kTeal};
 
 // A soft round glow fading to nothing at radius r.
 void glow(Painter& p, double cx, double cy, double r, Rgba colour) {
@@ -110,7 +89,7 @@ void paint_canon(eng::Pixmap& target, double density, int) {
   p.fill(kWarm.with_alpha(0.6));
   p.rounded_rect(4, 1.2, 22, 1.2, 0.6);
   p.fill(kWarm.with_alpha(0.5));
-  for (const double x : {7.0, 16.0, 25.0}) bolt(p, x, 6, 1.3);
+  for (const double x : {7.0, 16.0, 25.0}) bolt(p, x, 6, 1.3, kBolt);
   p.rounded_rect(4, 34, 24, 1, 0.5);
   p.fill(kCream.with_alpha(0.35));
 }
@@ -146,7 +125,7 @@ void paint_percutor(eng::Pixmap& target, double density, int) {
   p.fill(Paint::linear(0, 2.6, 0, 5.4, kBrass, kBrassDark));
   p.circle(3.2, 4, 2.6);
   p.fill(Paint::radial(2.4, 3.2, 2.6, mix(kBrass, kCreamLight, 0.4), kBrassDark));
-  bolt(p, 14, 4, 1.5);
+  bolt(p, 14, 4, 1.5, kBolt);
 }
 
 // The holder that runs on the jib: a trolley with two wheels and the cable lugs 10 units
@@ -168,9 +147,9 @@ void paint_agarrecanon(eng::Pixmap& target, double density, int) {
   for (const double x : {8.0, 28.0}) {
     p.circle(x, 2.5, 2.4);
     p.fill(kNight);
-    bolt(p, x, 2.5, 1);
+    bolt(p, x, 2.5, 1, kBolt);
   }
-  bolt(p, 18, 10, 1.2);
+  bolt(p, 18, 10, 1.2, kBolt);
 }
 
 // The feed pipe: comes down from the top of the image 14 units wide and bends left into the
@@ -239,7 +218,7 @@ void paint_fogonazo(eng::Pixmap& target, double density, int frame) {
     glow(p, ox - 6, oy, 8 * (0.6 + t), kWarm.with_alpha(0.8 * flame));
     p.ellipse(ox - 4 - 8 * t, oy, 6 + 6 * t, 3.2 + 2 * t);
     p.fill(Paint::radial(ox - 3, oy, 10, kCreamLight.with_alpha(flame), kSun.with_alpha(0.7 * flame)));
-    star(p, ox - 3, oy, 6 * flame + 2, 0.25, 0, kWhite.with_alpha(flame));
+    four_point_star(p, ox - 3, oy, 6 * flame + 2, 0.25, 0, kWhite.with_alpha(flame));
   }
   // Puffs of steam move out, swell and thin away.
   const double fade = 1 - 0.85 * t;
@@ -259,7 +238,7 @@ void paint_fogonazo(eng::Pixmap& target, double density, int frame) {
 void paint_destello(eng::Pixmap& target, double density, int) {
   Painter p(target, density);
   glow(p, 8, 8, 7, kCreamLight.with_alpha(0.6));
-  star(p, 8, 8, 7.5, 0.16, 0, kCreamLight);
+  four_point_star(p, 8, 8, 7.5, 0.16, 0, kCreamLight);
   for (int i = 0; i < 4; ++i) {
     const double a = (45 + 90 * i) * kPi / 180;
     p.line(8, 8, 8 + 3.6 * std::cos(a), 8 + 3.6 * std::sin(a));
@@ -274,8 +253,8 @@ void paint_destello1(eng::Pixmap& target, double density, int) {
   const double c = 14;
   glow(p, c, c, 11, kCreamLight.with_alpha(0.55));
   const Paint rays = Paint::radial(c, c, 14, kWhite, kCreamLight.with_alpha(0.2));
-  star(p, c, c, 13.5, 0.12, 0, rays);
-  star(p, c, c, 8, 0.16, 45, rays);
+  four_point_star(p, c, c, 13.5, 0.12, 0, rays);
+  four_point_star(p, c, c, 8, 0.16, 45, rays);
   glow(p, c, c, 4.5, kWhite);
   p.circle(c, c, 1.8);
   p.fill(kWhite);
@@ -336,7 +315,7 @@ void paint_efecto(eng::Pixmap& target, double density, int frame) {
   const double ox = 18, oy = 8;
   if (frame >= 8) {
     glow(p, ox - 4, oy, 4, kCreamLight.with_alpha(0.7));
-    star(p, ox - 4, oy, 3.2, 0.25, 0, kWhite);
+    four_point_star(p, ox - 4, oy, 3.2, 0.25, 0, kWhite);
     return;
   }
   const double t = frame / 7.0;

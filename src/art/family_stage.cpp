@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "art/painter.hpp"
+#include "art/shapes.hpp"
 #include "art/sprites.hpp"
 
 namespace art {
@@ -21,12 +22,7 @@ constexpr Rgba kConcrete{176, 170, 158}, kConcreteDark{128, 124, 116};
 
 // --- shared bits ---
 
-void bolt(Painter& p, double x, double y, double r) {
-  p.circle(x, y, r);
-  p.fill(Paint::radial(x - r * 0.3, y - r * 0.3, r, kCreamLight, kCream));
-  p.circle(x, y, r * 0.45);
-  p.fill(kTeal);
-}
+constexpr BoltLook kBolt{kCream, 0.45, kTeal};
 
 // A steel bar from (x0, y0) to (x1, y1), a lighter line down its sunlit side.
 void bar(Painter& p, double x0, double y0, double x1, double y1, double w, Rgba c, Rgba lit) {
@@ -126,7 +122,7 @@ void paint_pieza5b(eng::Pixmap& t, double d, int) {
   p.fill(mix(kFront.chord_lit, kWarm, 0.35));
   p.rounded_rect(0.5, 13.5, 6.5, 10, 2.5);
   p.fill(Paint::linear(0, 13.5, 0, 23.5, kSteelLight, kSteelDark));
-  bolt(p, 3.8, 18.6, 1.2);
+  bolt(p, 3.8, 18.6, 1.2, kBolt);
   // The end stop: a buffer block in the crane's red with a rubber face.
   p.rounded_rect(40 - x0, 15, 6, 8.5, 1.5);
   p.fill(Paint::linear(0, 15, 0, 23.5, kAccent, kSun));
@@ -150,8 +146,8 @@ void paint_pieza3b(eng::Pixmap& t, double d, int) {
   truss(p, 258, 258, 316, kFront);
   p.rounded_rect(314 - 258, 1.5, 5.5, 22, 2);
   p.fill(Paint::linear(314 - 258, 0, 320 - 258, 0, kSteelLight, kSteelDark));
-  bolt(p, 316.8 - 258, 5, 1.1);
-  bolt(p, 316.8 - 258, 19.5, 1.1);
+  bolt(p, 316.8 - 258, 5, 1.1, kBolt);
+  bolt(p, 316.8 - 258, 19.5, 1.1, kBolt);
 }
 
 // The clamp over the mast head: a bolted plate box round both chords, the sign's seat on top
@@ -174,8 +170,8 @@ void paint_piezacentrob(eng::Pixmap& t, double d, int) {
   p.rounded_rect(8, 16.5, 24, 3, 1);
   p.fill(kAccent);
   for (const double x : {5.8, 34.2})
-    for (const double y : {7.0, 29.5}) bolt(p, x, y, 1.3);
-  bolt(p, 20, 13, 1.6);
+    for (const double y : {7.0, 29.5}) bolt(p, x, y, 1.3, kBolt);
+  bolt(p, 20, 13, 1.6, kBolt);
   p.rounded_rect(5, 5, 30, 1.2, 0.6);
   p.fill(kWarm.with_alpha(0.5));
 }
@@ -287,7 +283,7 @@ void paint_motor1(eng::Pixmap& t, double d, int) {
   p.set_mode(Mode::Over);
   p.rounded_rect(25.5, 8, 4, 7, 1.5);
   p.fill(Paint::linear(0, 8, 0, 15, kAccent, kSun));
-  bolt(p, 9, 10.5, 1.4);
+  bolt(p, 9, 10.5, 1.4, kBolt);
 }
 
 // The slewing drive under the stall: a toothed ring with its gear motor.
@@ -316,7 +312,7 @@ void paint_motor3(eng::Pixmap& t, double d, int) {
   p.fill(Paint::linear(1, 0, 19, 0, kSteelLight, kSteelDark));
   p.circle(8, 9.5, 4.2);
   p.fill(Paint::radial(7, 8.5, 4.2, kSteel, kTealDark));
-  bolt(p, 8, 9.5, 1.5);
+  bolt(p, 8, 9.5, 1.5, kBolt);
   p.rounded_rect(14, 1, 4, 4, 1.2);
   p.fill(kAccent);
   p.rounded_rect(2, 15, 16, 2.5, 1);
@@ -401,7 +397,7 @@ void mast_section(eng::Pixmap& t, double d, double shade) {
   for (const double y : {0.0, h - 4}) {
     p.rounded_rect(0.5, y, w - 1, 4, 1.2);
     p.fill(Paint::linear(0, y, 0, y + 4, chord_lit, darken(kSteelDark, shade)));
-    for (const double x : {5.0, 39.0}) bolt(p, x, y + 2, 0.9);
+    for (const double x : {5.0, 39.0}) bolt(p, x, y + 2, 0.9, kBolt);
   }
 }
 
@@ -419,7 +415,7 @@ void paint_basetorre(eng::Pixmap& t, double d, int) {
   p.fill(kCreamLight.with_alpha(0.5));
   p.rounded_rect(12, 0.5, 48, 7.5, 2);
   p.fill(Paint::linear(0, 0.5, 0, 8, kSteelLight, kSteelDark));
-  for (const double x : {17.0, 29.0, 43.0, 55.0}) bolt(p, x, 4.2, 1.2);
+  for (const double x : {17.0, 29.0, 43.0, 55.0}) bolt(p, x, 4.2, 1.2, kBolt);
 }
 
 // The crane as the play screen shows it (fondo places every piece at its top-left, or at the

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "art/painter.hpp"
+#include "art/shapes.hpp"
 #include "art/sprites.hpp"
 
 namespace art {
@@ -37,12 +38,8 @@ double progress(int frame, int frames) {
   return std::clamp(frame, 0, frames - 1) / (frames - 1.0);
 }
 
-void bolt(Painter& p, double x, double y, double r, Rgba face = kCream) {
-  p.circle(x, y, r);
-  p.fill(Paint::radial(x - r * 0.3, y - r * 0.3, r, kCreamLight, face));
-  p.circle(x, y, r * 0.4);
-  p.fill(kTeal.with_alpha(0.8));
-}
+constexpr BoltLook kBolt{kCream, 0.4, kTeal.with_alpha(0.8)};
+constexpr BoltLook kGoldBolt{kGold, 0.4, kTeal.with_alpha(0.8)};
 
 // A wooden board lit from above, with a few grain lines along it.
 void board(Painter& p, double x, double y, double w, double h, double r, Rgba wood) {
@@ -228,7 +225,7 @@ void wheel(Painter& p, double cx, double cy, double r, double turn) {
   }
   p.circle(cx, cy, r);
   p.stroke(kNight.with_alpha(0.7), 0.6);
-  bolt(p, cx, cy, 1.3, kGold);
+  bolt(p, cx, cy, 1.3, kGoldBolt);
 }
 
 // The stall's parts below draw in units from its origin (bottom centre).
@@ -416,7 +413,7 @@ void paint_basemenu(eng::Pixmap& target, double density, int) {
   p.fill(Paint::linear(0, 1.6, 0, 5.2, kSteelLight, kNight));
   p.rounded_rect(3, 0.6, 14, 2.8, 1.2);
   p.fill(Paint::linear(0, 0.6, 0, 3.4, kGold, kGoldDark));
-  for (const double bx : {5.0, 10.0, 15.0}) bolt(p, bx, 3.8, 0.55);
+  for (const double bx : {5.0, 10.0, 15.0}) bolt(p, bx, 3.8, 0.55, kBolt);
 }
 
 void paint_enganchemenu(eng::Pixmap& target, double density, int) {
@@ -455,8 +452,8 @@ void paint_tablamenu(eng::Pixmap& target, double density, int) {
   lettering(p, "YATAI", 28, 2.6, 5.2, 0.7, kCreamLight, darken(kWood, 0.4));
   lettering(p, "CRANE", 28, 8.4, 4.6, 0.6, kGold, darken(kWood, 0.4));
   for (const double bx : {3.6, 52.4}) {
-    bolt(p, bx, 3.6, 0.7, kGold);
-    bolt(p, bx, 12.4, 0.7, kGold);
+    bolt(p, bx, 3.6, 0.7, kGoldBolt);
+    bolt(p, bx, 12.4, 0.7, kGoldBolt);
   }
 }
 
@@ -548,8 +545,8 @@ void paint_brazomenu(eng::Pixmap& target, double density, int frame) {
   p.set_mode(Mode::Over);
   p.rounded_rect(len - 3, -2.9, 3.6, 5.8, 1.2);
   p.fill(kSun);
-  bolt(p, 0, 0, 1.7);
-  bolt(p, len - 1.2, 0, 1);
+  bolt(p, 0, 0, 1.7, kBolt);
+  bolt(p, len - 1.2, 0, 1, kBolt);
 }
 
 // The crane's head block, origin at its bottom centre (20, 14).
@@ -565,7 +562,7 @@ void paint_cabezal(eng::Pixmap& target, double density, int) {
   p.fill(kNight);
   p.circle(20, 6.4, 2);
   p.fill(Paint::radial(19.4, 5.8, 2, kCreamLight, kGlow));
-  for (const double bx : {5.0, 35.0}) bolt(p, bx, 5.2, 0.9);
+  for (const double bx : {5.0, 35.0}) bolt(p, bx, 5.2, 0.9, kBolt);
   p.rect(1, 12.8, 38, 1.2);
   p.fill(kNight.with_alpha(0.5));
 }
@@ -590,7 +587,7 @@ void jaw(Painter& p, double side) {
   p.fill(Paint::linear(0, 0, 13, 0, kSteelLight, kSteel));
   p.rect(0, 1.4, 12, 1.4);
   p.fill(kSun);
-  bolt(p, 10.4, 3.6, 1);
+  bolt(p, 10.4, 3.6, 1, kBolt);
   p.restore();
 }
 

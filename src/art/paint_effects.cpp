@@ -7,6 +7,7 @@
 
 #include "art/painter.hpp"
 #include "art/painters.hpp"
+#include "art/shapes.hpp"
 
 namespace art {
 
@@ -15,29 +16,12 @@ namespace {
 constexpr Rgba kTapeYellow{250, 206, 92}, kTeal{55, 76, 76};
 constexpr Rgba kCream{255, 239, 204}, kGold{255, 214, 120}, kWhite{255, 255, 255};
 
-// A four-pointed star of radius r: long points on the axes, slim waist between them.
-void star(Painter& p, double cx, double cy, double r, double turn, Rgba colour) {
-  p.save();
-  p.translate(cx, cy);
-  p.rotate(turn);
-  p.begin_path();
-  const double waist = r * 0.28;
-  p.move_to(r, 0);
-  p.quad_to(waist, -waist, 0, -r);
-  p.quad_to(-waist, -waist, -r, 0);
-  p.quad_to(-waist, waist, 0, r);
-  p.quad_to(waist, waist, r, 0);
-  p.close();
-  p.fill(colour);
-  p.restore();
-}
-
 // A star with a soft glow behind it.
 void glint(Painter& p, double cx, double cy, double r, double turn, double alpha) {
   if (r <= 0 || alpha <= 0) return;
   p.circle(cx, cy, r * 0.9);
   p.fill(Paint::radial(cx, cy, r * 0.9, kGold.with_alpha(0.5 * alpha), kGold.with_alpha(0)));
-  star(p, cx, cy, r, turn, kCream.with_alpha(alpha));
+  four_point_star(p, cx, cy, r, 0.28, turn, kCream.with_alpha(alpha));
   p.circle(cx, cy, r * 0.22);
   p.fill(kWhite.with_alpha(alpha));
 }

@@ -104,6 +104,7 @@ constexpr int kMaxPolygon = std::tuple_size_v<decltype(PolyCmd::p)>;
 
 void Canvas::begin_frame(const Rect& view, int surface_w, int surface_h) {
   frame_.clear();
+  in_frame_ = true;
   view_ = view;
   surface_w_ = surface_w;
   surface_h_ = surface_h;
@@ -119,6 +120,7 @@ void Canvas::begin_frame(const Rect& view, int surface_w, int surface_h) {
 const DisplayList& Canvas::end_frame() {
   // The finished list becomes the one shown; the old one's storage is reused next frame.
   last_shown_.swap(frame_);
+  in_frame_ = false;
   last_view_ = view_;
   last_w_ = surface_w_;
   last_h_ = surface_h_;

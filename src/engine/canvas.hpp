@@ -30,7 +30,8 @@ class Canvas {
   // Ends the frame; its list (the surface as last shown) stays readable until the next
   // end_frame.
   const DisplayList& end_frame();
-  const DisplayList& frame() const { return last_shown_; }
+  // The list being recorded, or between frames the last one ended.
+  const DisplayList& frame() const { return in_frame_ ? frame_ : last_shown_; }
   int surface_w() const { return surface_w_; }
   int surface_h() const { return surface_h_; }
 
@@ -120,6 +121,7 @@ class Canvas {
   const FontBank& fonts_;
   DisplayList frame_;
   DisplayList last_shown_;
+  bool in_frame_ = false;
   Rect last_view_{};
   Rect view_{};
   int surface_w_ = 0, surface_h_ = 0;

@@ -34,7 +34,8 @@ class Pupil {
   explicit Pupil(test::Scenario& s) : s_(s) {}
 
   void frame(const tutorial& t) {
-    const game::gancho2& claw = *s_.find<game::gancho2>();
+    // The claw is out of the lookups while the tutorial freezes the game.
+    const game::gancho2* claw = s_.find<game::gancho2>();
     const int step = t.tuto;
     if (step != last_) {
       button(false);
@@ -42,8 +43,8 @@ class Pupil {
     }
     switch (step) {
       case 0:  // hold until the claw is over the rice piece, then let go
-        if (!held_ && claw.gancho == 0 && claw.x > 150) button(true);
-        if (held_ && claw.x <= 96) button(false);
+        if (!held_ && claw && claw->gancho == 0 && claw->x > 150) button(true);
+        if (held_ && claw && claw->x <= 96) button(false);
         break;
       case 2:
       case 4:  // taps until one counts
@@ -74,7 +75,7 @@ class Pupil {
           return tap(s_, 153, t.movi == 1 ? 289 : 409);
         break;
       case 17:  // keep the cannon in the target zone
-        button(claw.x > 210);
+        button(claw && claw->x > 210);
         break;
       case 19:  // start moving: play takes over
         button(true);

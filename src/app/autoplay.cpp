@@ -5,6 +5,7 @@
 #include "engine/input.hpp"
 #include "engine/world.hpp"
 #include "game/core/globals.hpp"
+#include "game/frontend/yatai.hpp"
 #include "game/orders/exc.hpp"
 #include "game/play/constructor.hpp"
 #include "game/play/fantasma.hpp"
@@ -66,6 +67,11 @@ void Autoplayer::play(eng::World& w, eng::Input& in) {
   if (!claw || !c) return;
   if (touch_ > 0) {
     tap(w, in, 0, 0);
+    return;
+  }
+  // The title: a tap on the stall starts the game once the restart disc is gone.
+  if (const game::yatai* stall = w.find<game::yatai>(); stall && stall->modo == 0) {
+    if (!w.exists_named("reinicio")) tap(w, in, 240, 450);
     return;
   }
   // An order: open its card when it falls due (with the claw at rest), close it once open.

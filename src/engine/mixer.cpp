@@ -169,12 +169,15 @@ void Mixer::mix(float* out, int frames) {
   for (Voice& v : voices_) {
     const Sound& s = sounds_[v.snd];
     const size_t n = s.pcm.size();
+    // Most of the time no fade runs: the gain is worked out once for the whole buffer.
+    const bool steady = s.gain.step == 0 && (!s.effects || group_.step == 0);
+    const double steady_gain = s.gain.value * (s.effects ? group_.value : 1.0);
     for (int i = 0; i < frames; ++i) {
       if (v.pos >= n) {
         if (!v.loop) break;
         v.pos = 0;
       }
-      const double g = at(s.gain, i) * (s.effects ? at(group_, i) : 1.0);
+      const double g = steady ? steady_gain : at(s.gain, i) * (s.effects ? at(group_, i) : 1.0);
       out[2 * i] += static_cast<float>(s.pcm[v.pos++] * g * master_);
     }
   }

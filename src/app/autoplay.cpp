@@ -93,6 +93,8 @@ void Autoplayer::play(eng::World& w, eng::Input& in) {
   const double v = claw->velocidad;
   switch (claw->gancho) {
     case 0: {  // at rest: choose a piece and aim
+      // A due order comes first: stay at rest until its card can be opened.
+      if (aim_x_ < 0 && c->comanda == 0 && w.exists<game::exc>()) return;
       if (aim_x_ < 0) {
         double best = 1e9;
         for (game::sushi* p : w.all<game::sushi>()) {
@@ -119,10 +121,11 @@ void Autoplayer::play(eng::World& w, eng::Input& in) {
     case 4:
       set_button(in, false);
       break;
-    case 1: {  // diving: close on the piece between the fingers
+    case 1: {  // diving: close on the piece between the fingers, if it is one the tower wants
       aim_x_ = -1;
       const game::sushi* p = w.nearest<game::sushi>(claw->x, claw->y);
-      if (p && w.overlaps(*claw, claw->x - 5, claw->y, *p) && w.overlaps(*claw, claw->x + 5, claw->y, *p)) {
+      if (p && wanted(*c, p->tipo) && w.overlaps(*claw, claw->x - 5, claw->y, *p) &&
+          w.overlaps(*claw, claw->x + 5, claw->y, *p)) {
         set_button(in, true);
         wait_ = 1;
       } else {

@@ -261,6 +261,21 @@ TEST(FeverTimeline, TheCannonAndTheHeadTradePlacesThenThirtyShots) {
   EXPECT_FALSE(p.w().exists<game::marcos>());
 }
 
+// Rice on rice outside an order spends the charge even in fever; the fever goes on, and the
+// idle clock stands still meanwhile.
+TEST(FeverTimeline, RiceOnRiceSpendsTheChargeButTheFeverGoesOn) {
+  Fever p;
+  p.c->restart_idle_clock();
+  const int idle = p.c->timer[2];
+  const double shots_left = p.k->sobre;
+  p.c->ultimas = "21";
+  p.drop_on_top(game::kRice, 0);
+  EXPECT_DOUBLE_EQ(p.f->combo, 0);
+  EXPECT_EQ(p.k->gancho, 3);
+  EXPECT_DOUBLE_EQ(p.k->sobre, shots_left);  // no shot has gone yet: the cannon is still coupling
+  EXPECT_EQ(p.c->timer[2], idle);
+}
+
 TEST(FeverTimeline, ShotsThatMissTheTowerCostNothing) {
   Fever p;
   for (int i = 0; i < 400 && !heard(p.s, "snd_disparocanon"); ++i) p.s.run(1);

@@ -103,6 +103,21 @@ TEST(MenuPause, TheButtonIsDeadOnTheTitleTheResultsAndUnderAnOpenPage) {
   EXPECT_EQ(p.s.world().count_of(eng::kind_of<pausa>()), 1);
 }
 
+TEST(MenuPause, LosingFocusOpensThePausePageOnlyWhereTheButtonWould) {
+  test::TempDir dir;
+  test::Scenario s(write_save(dir, 0, 1), true);
+  s.run(60);
+  s.find<game::constructor>()->inicio = 3;  // the results
+  EXPECT_FALSE(game::pause_for_focus_loss(s.world()));
+  EXPECT_FALSE(s.world().exists<pausa>());
+  s.find<game::constructor>()->inicio = 0;
+  EXPECT_TRUE(game::pause_for_focus_loss(s.world()));
+  ASSERT_TRUE(s.world().exists<pausa>());
+  EXPECT_EQ(s.find<pausa>()->menu, 1);
+  EXPECT_TRUE(game::pause_for_focus_loss(s.world()));  // already open: no second page
+  EXPECT_EQ(s.world().count_of(eng::kind_of<pausa>()), 1);
+}
+
 TEST(MenuPause, OpeningFreezesEverythingAndClosingResumesExactly) {
   test::TempDir dir;
   test::Scenario s(write_save(dir, 0, 1), true);

@@ -1,6 +1,7 @@
 #include "engine/clock.hpp"
 
 #include <chrono>
+#include <algorithm>
 #include <cmath>
 
 namespace eng {
@@ -12,11 +13,15 @@ double SystemClock::now_ms() {
 }
 
 double SystemClock::sleep(double ms) {
-  const double start = now_ms();
-  const double wait = std::round(ms);
-  while (now_ms() - start < wait) {
-  }
-  return now_ms() - start;
+  const double wait = std::max(0.0, std::round(ms));
+  hold_ += wait;
+  return wait;
+}
+
+double SystemClock::take_hold_ms() {
+  const double h = hold_;
+  hold_ = 0;
+  return h;
 }
 
 double VirtualClock::sleep(double ms) {

@@ -1,4 +1,4 @@
-// clock.hpp -- the platform's millisecond clock and the busy wait that the hit-stop uses.
+// clock.hpp -- the platform's millisecond clock and the hit-stop's wait.
 #pragma once
 
 namespace eng {
@@ -8,16 +8,23 @@ class Clock {
   virtual ~Clock() = default;
   // Milliseconds since an arbitrary start; never goes backwards.
   virtual double now_ms() = 0;
-  // Waits until at least `ms` milliseconds have passed and returns how many did. The real
-  // clock busy-waits (the whole game stands still); the virtual clock jumps at once.
+  // Stands the whole game still for round(ms) milliseconds and returns that time. The game
+  // calls it inside a frame (the 70 ms hit-stop); what "standing still" means is the clock's.
   virtual double sleep(double ms) = 0;
 };
 
-// Real time, for the window.
+// Real time, for the window and the browser. `sleep` does not wait here, inside a frame (that
+// would stall the window and the audio): it adds to a hold that the platform's loop takes
+// after the frame and honours by running no game frame for that long, still presenting.
 class SystemClock final : public Clock {
  public:
   double now_ms() override;
   double sleep(double ms) override;
+  // The hold asked for since the last call, in milliseconds (0 for none); clears it.
+  double take_hold_ms();
+
+ private:
+  double hold_ = 0;
 };
 
 // Virtual time for headless runs: one frame per frame, `sleep` advances it instantly.

@@ -15,10 +15,12 @@
 #include "game/core/palette.hpp"
 #include "game/core/save_file.hpp"
 #include "game/frontend/pausab.hpp"
+#include "game/frontend/reinicio.hpp"
 #include "game/frontend/yatai.hpp"
 #include "game/play/constructor.hpp"
 #include "game/results/levels.hpp"
 #include "game/results/servicios.hpp"
+#include "game/stage/fondo.hpp"
 #include "game/stage/object33.hpp"
 #include "game/tutorial/tutorial.hpp"
 #include "game/tutorial/tutre.hpp"
@@ -140,6 +142,17 @@ void open_pause_page(eng::World& w, double x, double y) {
   m->txt[1] = lang_text(g.idioma, 11);
   m->txt[2] = lang_text(g.idioma, 12);
   m->pausafondo = freeze_game(*m);
+}
+
+bool pause_for_focus_loss(eng::World& w) {
+  if (w.exists<pausa>()) return true;
+  // The same test as the pause button's: the stage object steps (the scene is not frozen),
+  // the session is in play or the tutorial, and no restart is under way.
+  const fondo* stage = w.find<fondo>();
+  const constructor* c = w.find<constructor>();
+  if (!stage || !c || c->inicio >= 1 || w.exists<reinicio>()) return false;
+  open_pause_page(w, stage->x, stage->y);
+  return true;
 }
 
 void open_title_page(eng::World& w, yatai& stall, int menu) {

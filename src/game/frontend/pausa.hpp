@@ -61,6 +61,11 @@ class pausa : public eng::Object {
 
 // Opens the pause page from the pause button, the menu at (x, y).
 void open_pause_page(eng::World& w, double x, double y);
+// The window or page lost the player's attention (focus lost, minimised, hidden): opens the
+// pause page where the pause button would open it now. Returns whether a pause page is open
+// afterwards; where none can open (the title, the results, a frozen tutorial scene) the
+// platform simply stops running frames until the player is back.
+bool pause_for_focus_loss(eng::World& w);
 // Opens the settings (menu 2) or profile (menu 3) page from the title stall's gear.
 void open_title_page(eng::World& w, yatai& stall, int menu);
 

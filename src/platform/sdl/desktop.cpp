@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/autoplay.hpp"
+#include "app/frame_pacer.hpp"
 #include "app/runtime.hpp"
 #include "engine/clock.hpp"
 #include "engine/input.hpp"
@@ -109,8 +110,7 @@ int run_desktop(const app::Options& opts) {
   int tex_w = 0, tex_h = 0;
   SDL_GameController* pad = nullptr;
   bool running = true, fullscreen = false;
-  const double frame_ms = 1000.0 / eng::kFps;
-  double next = clock.now_ms();
+  app::FramePacer pacer;
 
   // Window pixels to display (surface) pixels, through the letterbox.
   auto to_display = [&](double wx, double wy, double& dx, double& dy) {
@@ -187,10 +187,16 @@ int run_desktop(const app::Options& opts) {
     }
     if (!running) break;
 
-    if (o.autoplay) bot.play(w, input);
-    if (audio) SDL_LockAudioDevice(audio);
-    w.frame();
-    if (audio) SDL_UnlockAudioDevice(audio);
+    for (int n = pacer.due(clock.now_ms()); n > 0; --n) {
+      if (o.autoplay) bot.play(w, input);
+      if (audio) SDL_LockAudioDevice(audio);
+      w.frame();
+      if (audio) SDL_UnlockAudioDevice(audio);
+      if (const double hold = clock.take_hold_ms(); hold > 0) {
+        pacer.hold(clock.now_ms(), hold);
+        break;
+      }
+    }
 
     const eng::Canvas& canvas = rt.canvas();
     SDL_Texture* shown = nullptr;
@@ -221,14 +227,7 @@ int run_desktop(const app::Options& opts) {
     }
     SDL_RenderPresent(renderer);
 
-    // A fixed step that never catches up: after a stall the next frame simply starts later.
-    next += frame_ms;
-    const double now = clock.now_ms();
-    if (next < now) {
-      next = now;
-    } else {
-      SDL_Delay(static_cast<Uint32>(next - now));
-    }
+    SDL_Delay(static_cast<Uint32>(pacer.ms_until_due(clock.now_ms())));
   }
 
   w.end_game();

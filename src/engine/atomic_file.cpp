@@ -10,6 +10,8 @@ namespace eng {
 
 namespace {
 
+void (*g_replaced)(const std::string&) = nullptr;
+
 bool write_all(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd, bytes.data(), bytes.size());
@@ -64,8 +66,11 @@ bool write_file_atomic(const std::string& path, std::string_view bytes) {
     return false;
   }
   sync_folder(path);
+  if (g_replaced) g_replaced(path);
   return true;
 }
+
+void on_file_replaced(void (*listener)(const std::string& path)) { g_replaced = listener; }
 
 void remove_stale_temps(const std::string& path) {
   std::error_code ec;

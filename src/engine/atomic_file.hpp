@@ -20,6 +20,10 @@ std::string temp_path_for(const std::string& path);
 // new file is in place by then.
 bool write_file_atomic(const std::string& path, std::string_view bytes);
 
+// Calls `listener` after every file this module has replaced (null: none). The browser uses it
+// to copy its files to lasting storage the moment they are written.
+void on_file_replaced(void (*listener)(const std::string& path));
+
 // Removes the temporary file an interrupted write of `path` may have left (call at start).
 void remove_stale_temps(const std::string& path);
 

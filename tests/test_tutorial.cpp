@@ -372,7 +372,8 @@ TEST(Tutorial, RefillsEndOnTheFiringThatPassesTheLastSlot) {
     bool empty_belts;
   } rows[] = {{6, true}, {7, false}, {7, true}, {10, true}};
   for (const auto& row : rows) {
-    SCOPED_TRACE(testing::Message() << "step " << row.step << (row.empty_belts ? ", empty belts" : ""));
+    SCOPED_TRACE(testing::Message() << "step " << row.step
+                                    << (row.empty_belts ? ", empty belts" : ""));
     test::Scenario s;
     s.run(60);
     eng::World& w = s.world();

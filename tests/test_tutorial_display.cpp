@@ -80,16 +80,21 @@ TEST(TutorialDisplay, OkButtonLinesSpanTheirGivenStretch) {
     int step;
     double movi, y, x1, x2;
   } rows[] = {
-      {14, 1, 289, 113, 145}, {14, 3, 409, 113, 145}, {11, 0, 349, 140, 220}, {15, 0, 349, 140, 220}};
+      {14, 1, 289, 113, 145},
+      {14, 3, 409, 113, 145},
+      {11, 0, 349, 140, 220},
+      {15, 0, 349, 140, 220},
+  };
   for (const auto& row : rows) {
     SCOPED_TRACE(testing::Message() << "step " << row.step << ", movi " << row.movi);
     Prompt p(row.step, row.movi, 0);
     std::vector<Box> lines;  // thin cream lines at the button's height
-    for (const eng::DrawCmd& cmd : p.frame())
-      if (const auto* poly = std::get_if<eng::PolyCmd>(&cmd); poly && poly->color == game::kCreamLight) {
-        const Box b = p.box(*poly);
-        if (b.y2 - b.y1 < 3 && std::abs(b.cy() - row.y) < 1) lines.push_back(b);
-      }
+    for (const eng::DrawCmd& cmd : p.frame()) {
+      const auto* poly = std::get_if<eng::PolyCmd>(&cmd);
+      if (!poly || poly->color != game::kCreamLight) continue;
+      const Box b = p.box(*poly);
+      if (b.y2 - b.y1 < 3 && std::abs(b.cy() - row.y) < 1) lines.push_back(b);
+    }
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NEAR(lines[0].x1, row.x1, 0.5);
     EXPECT_NEAR(lines[0].x2, row.x2, 0.5);
@@ -164,7 +169,8 @@ TEST(TutorialDisplay, SpanishAccentsSitOverTheirLetters) {
       }
     }
     ASSERT_NE(under, nullptr) << "no letter under the accent";
-    const eng::Glyph& g = *p.s.world().canvas().fonts().get(game::fnt("fnt_resul")).glyph(row.letter);
+    const eng::Font& font = p.s.world().canvas().fonts().get(game::fnt("fnt_resul"));
+    const eng::Glyph& g = *font.glyph(row.letter);
     EXPECT_TRUE(under->sx == g.ax && under->sy == g.ay) << "the accent is over another letter";
     EXPECT_LT(gap, 6);  // close above it, not floating
     EXPECT_LE(a.y2, p.box(*under).y1 + 2);  // and not down over its body

@@ -44,12 +44,14 @@ constexpr Slot kSlots[10] = {{96, 558, 528}, {64, 558, 528}, {104, 502, 472}, {1
 double rad(double deg) { return deg * std::numbers::pi / 180; }
 
 // The Spanish texts that carry an accent mark over one of their letters (see draw_accent).
-constexpr const char* kHoldToMoveEs = "Manten pulsado\npara mover el gancho.\nSuelta para dejarlo caer.";
+constexpr const char* kHoldToMoveEs =
+    "Manten pulsado\npara mover el gancho.\nSuelta para dejarlo caer.";
 constexpr const char* kFeverEs = "Cargar completamente la grua\nactiva el modo fiebre";
 constexpr const char* kChargeEs = "carga la grua";
 constexpr const char* kDischargeEs = "la grua";
 constexpr const char* kSteerEs =
-    "Manten pulsado\npara moverte\nhacia la izquierda.\n\nNo pulses\npara moverte\nhacia la derecha.";
+    "Manten pulsado\npara moverte\nhacia la izquierda.\n\nNo pulses\npara moverte\n"
+    "hacia la derecha.";
 
 // The game button, or any key, let go this frame.
 bool any_release(const eng::Input& in) {
@@ -646,13 +648,17 @@ double tutorial::letter_x(std::string_view text, std::string_view word, size_t l
   const eng::Font& f = world().canvas().fonts().get(fnt("fnt_resul"));
   const std::u32string s = eng::utf8_decode(text);
   const std::u32string w = eng::utf8_decode(word);
-  const size_t at = s.find(w) + letter;
-  if (w.empty() || at >= s.size()) return tx;
-  const size_t start = s.rfind(U'\n', at) == std::u32string::npos ? 0 : s.rfind(U'\n', at) + 1;
+  const size_t found = s.find(w);
+  if (found == std::u32string::npos || letter >= w.size()) return tx;
+  const size_t at = found + letter;
+  const size_t before = s.rfind(U'\n', at);
+  const size_t start = before == std::u32string::npos ? 0 : before + 1;
   const size_t end = std::min(s.find(U'\n', at), s.size());
   const std::u32string_view line = std::u32string_view(s).substr(start, end - start);
   const double width = f.line_width(line);
-  const double left = h == eng::HAlign::Left ? tx : h == eng::HAlign::Center ? tx - width / 2 : tx - width;
+  const double left = h == eng::HAlign::Left     ? tx
+                      : h == eng::HAlign::Center ? tx - width / 2
+                                                 : tx - width;
   const eng::Glyph* gl = f.glyph(s[at]);
   const double ink = gl ? gl->off_x + gl->aw / f.density / 2 : 0;
   return left + f.line_width(line.substr(0, at - start)) + ink;

@@ -10,6 +10,7 @@
 #include "game/core/globals.hpp"
 #include "game/core/language.hpp"
 #include "game/core/palette.hpp"
+#include "game/frontend/controls.hpp"
 #include "game/results/achievement_texts.hpp"
 #include "game/results/levels.hpp"
 #include "game/results/logros.hpp"
@@ -76,6 +77,19 @@ void servicios::on_create() {
   pulsar = 0;
 }
 
+// The buttons of the open page, for the keys' focus.
+std::vector<Focusable> buttons(const eng::Rect& v, int pantalla, int pagina) {
+  std::vector<Focusable> out = {{kBack, v.x, v.y, v.x + 48, v.y + 48}};
+  if (pantalla != 1) return out;
+  const double y1 = v.y + v.h - kPageButtonH - 6, y2 = v.y + v.h - 6;
+  if (pagina == 1) {
+    out.push_back({kPrevious, v.x + 10, y1, v.x + 10 + kPageButtonW, y2});
+  } else {
+    out.push_back({kNext, v.x + v.w - 10 - kPageButtonW, y1, v.x + v.w - 10, y2});
+  }
+  return out;
+}
+
 int servicios::button_at(double px, double py) const {
   const eng::Rect& v = world().display().view;
   if (px < v.x + 48 && py < v.y + 48) return kBack;
@@ -94,15 +108,42 @@ void servicios::close() {
   remove();
 }
 
+void servicios::press(int button) {
+  switch (button) {
+    case kBack: close(); return;
+    case kPrevious: play("snd_click2"); pagina = 0; break;
+    case kNext: play("snd_click2"); pagina = 1; break;
+    default: break;
+  }
+  // The focus stays on the page button, which moves to the other side.
+  if (foco == kPrevious || foco == kNext) foco = pagina == 0 ? kNext : kPrevious;
+}
+
+// Returns whether the screen closed.
+bool servicios::keys() {
+  const eng::Input& in = world().input();
+  if (in.pointer_pressed()) foco = 0;
+  if (pulsar != 0) return false;  // a touch holds a button
+  if (back_pressed(in)) {
+    close();
+    return true;
+  }
+  if (const Nav nav = focus_move(in)) {
+    play("snd_click");
+    foco = foco == 0 ? kBack : move_focus(buttons(world().display().view, pantalla, pagina), foco, nav);
+  } else if (activate_pressed(in)) {
+    press(foco != 0 ? foco : kBack);
+    return !alive();
+  }
+  return false;
+}
+
 void servicios::on_step() {
   const eng::Input& input = world().input();
+  if (keys()) return;
   if (input.pointer_released()) {
-    switch (pulsar) {
-      case kBack: close(); return;
-      case kPrevious: play("snd_click2"); pagina = 0; break;
-      case kNext: play("snd_click2"); pagina = 1; break;
-      default: break;
-    }
+    press(pulsar);
+    if (!alive()) return;
     pulsar = 0;
   }
   if (!input.pointer_held()) return;
@@ -129,6 +170,8 @@ void servicios::on_draw() {
   } else {
     draw_leaderboards(v.x, v.y, v.w);
   }
+  const std::vector<Focusable> items = buttons(v, pantalla, pagina);
+  if (const Focusable* f = find_focus(items, foco)) draw_focus(cv, *f);
 }
 
 void servicios::draw_achievements(double vx, double vy, double W, double H) {
@@ -206,6 +249,7 @@ void servicios::draw_leaderboards(double vx, double vy, double W) {
 
 void servicios::write_fields(eng::JsonWriter& w) const {
   w.field("pantalla", pantalla).field("pagina", pagina).field("pulsar", pulsar);
+  w.field("foco", foco);
 }
 
 }  // namespace game

@@ -216,33 +216,46 @@ void servicios::draw_page_buttons(double vx, double vy, double W, double H) {
   cv.triangle(cx - 6 * s, cy - 8, cx + 8 * s, cy, cx - 6 * s, cy + 8, kTeal);
 }
 
+// A posted day as the player reads it: 14/03/2026 in Spanish, 2026-03-14 in English.
+std::string shown_date(const std::string& iso) {
+  if (g.idioma != 1 || iso.size() != 10) return iso;
+  return iso.substr(8, 2) + "/" + iso.substr(5, 2) + "/" + iso.substr(0, 4);
+}
+
 void servicios::draw_leaderboards(double vx, double vy, double W) {
   eng::Canvas& cv = world().canvas();
-  const int font = fnt("fnt_resul");
-  // Best scores on the left, levels on the right, ten of each.
+  const int font = fnt("fnt_resul"), small = fnt("fnt_base");
+  // Best scores on the left, levels on the right, ten of each, each with the day it was set.
   struct Board {
     const char* id;
     int label;  // language key of its title
   };
   const Board boards[] = {{kBoardPoints, 5}, {kBoardLevel, 4}};
   const double column = (W - 18) / 2;
+  constexpr double kTitle = 30, kLine = 30, kDateScale = 0.85;
   for (int b = 0; b < 2; ++b) {
     const double x1 = vx + 6 + b * (column + 6), x2 = x1 + column, cx = (x1 + x2) / 2;
     const double top = vy + kHeader + 8;
-    cv.rect(x1, top, x2, top + 30 + 22 * kPerPage, kCreamLight);
+    cv.rect(x1, top, x2, top + kTitle + kLine * kPerPage + 6, kCreamLight);
     cv.text(font, cx, top + 15, lang_text(g.idioma, boards[b].label), eng::HAlign::Center,
             eng::VAlign::Middle, 1, 1, 0, kTeal);
-    const std::vector<double> scores =
-        setup.services ? setup.services->top_scores(boards[b].id, kPerPage) : std::vector<double>{};
+    const std::vector<eng::GameServices::Score> scores =
+        setup.services ? setup.services->best_scores(boards[b].id, kPerPage)
+                       : std::vector<eng::GameServices::Score>{};
     if (scores.empty()) {
-      cv.text(font, cx, top + 52, "-", eng::HAlign::Center, eng::VAlign::Middle, 1, 1, 0, kTealDark);
+      cv.text(small, cx, top + kTitle + 22, g.idioma == 1 ? "Aun no hay\nmarcas" : "No scores\nyet",
+              eng::HAlign::Center, eng::VAlign::Middle, 1, 1, 0, kTealDark);
     }
     for (size_t i = 0; i < scores.size(); ++i) {
-      const double y = top + 41 + 22 * static_cast<double>(i);
-      cv.text(font, x1 + 8, y, whole_text(static_cast<double>(i + 1)) + ".", eng::HAlign::Left,
-              eng::VAlign::Middle, 1, 1, 0, kTealDark);
-      cv.text(font, x2 - 8, y, whole_text(scores[i]), eng::HAlign::Right, eng::VAlign::Middle, 1,
+      const double y = top + kTitle + 4 + kLine * static_cast<double>(i);
+      cv.text(font, x1 + 6, y, whole_text(static_cast<double>(i + 1)) + ".", eng::HAlign::Left,
+              eng::VAlign::Top, 1, 1, 0, kTealDark);
+      cv.text(font, x2 - 6, y, whole_text(scores[i].value), eng::HAlign::Right, eng::VAlign::Top, 1,
               1, 0, i == 0 ? kSunRed : kTeal);
+      if (!scores[i].date.empty()) {
+        cv.text(small, x2 - 6, y + 12, shown_date(scores[i].date), eng::HAlign::Right,
+                eng::VAlign::Top, kDateScale, kDateScale, 0, kTealDark);
+      }
     }
   }
 }

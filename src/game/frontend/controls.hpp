@@ -37,6 +37,12 @@ struct Focusable {
 int move_focus(const std::vector<Focusable>& controls, int current, Nav nav);
 const Focusable* find_focus(const std::vector<Focusable>& controls, int code);
 
+// The back button in the view's top-left corner (spr_exit at +10, +10), as the focus rings it:
+// its touch zone runs off the view.
+inline Focusable back_button_focus(int code, double vx, double vy) {
+  return {code, vx + 9, vy + 9, vx + 45, vy + 47};
+}
+
 // The focus ring around a control's box.
 void draw_focus(eng::Canvas& cv, const Focusable& f);
 

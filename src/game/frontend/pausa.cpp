@@ -89,6 +89,10 @@ std::vector<Focusable> focusables(int menu, bool confirming) {
   const View v = view();
   std::vector<Focusable> out;
   auto add = [&](const Zone& z) {
+    if (z.code == kBack) {
+      out.push_back(back_button_focus(kBack, v.vx, v.vy));
+      return;
+    }
     out.push_back({z.code, std::max(z.x1, v.vx), std::max(z.y1, v.vy), std::min(z.x2, v.vx + v.W),
                    std::min(z.y2, v.vy + v.H)});
   };
@@ -508,6 +512,8 @@ void pausa::draw_settings() const {
   cv.sprite(spr("spr_idiomas1"), 2 * g.idioma + (pulsar == 3 ? 1 : 0), v.vx + v.W, v.cy - 114);
   draw_toggles(v.cx - 75, v.cy - 70, v.cx - 75, v.cy - 130);
   const int font = fnt("fnt_base");
+  // A light band under the credits, which would otherwise sit on whatever the frozen screen shows.
+  cv.rect(v.vx, v.vy + v.H - 60, v.vx + v.W, v.vy + v.H, kCreamLight, 0.6);
   const char* credits[] = {"Engine: the Yatai runtime, in C++",
                            "Game and art by the Yatai Crane team, 2026",
                            "Fonts: Dosis, Bebas Neue, Comfortaa (SIL OFL)"};
@@ -557,6 +563,8 @@ void pausa::draw_profile() const {
   cv.text(fnt("fnt_miss"), v.cx, v.cy + 46, txt[2], eng::HAlign::Center, eng::VAlign::Top, 1, 1, 0,
           kTeal);
 
+  // A dark band under the figures, which would otherwise sit on whatever the frozen screen shows.
+  cv.rect(v.vx, v.cy + 85, v.vx + v.W, v.cy + 185, kTealDark, 0.45);
   const std::string lines[] = {
       txt[3] + " " + whole_text(Rpuntosrecord), txt[4] + " " + whole_text(Rpiezastotales),
       txt[5] + " " + whole_text(Rperfectastotales),

@@ -79,7 +79,7 @@ void servicios::on_create() {
 
 // The buttons of the open page, for the keys' focus.
 std::vector<Focusable> buttons(const eng::Rect& v, int pantalla, int pagina) {
-  std::vector<Focusable> out = {{kBack, v.x, v.y, v.x + 48, v.y + 48}};
+  std::vector<Focusable> out = {back_button_focus(kBack, v.x, v.y)};
   if (pantalla != 1) return out;
   const double y1 = v.y + v.h - kPageButtonH - 6, y2 = v.y + v.h - 6;
   if (pagina == 1) {

@@ -1,11 +1,17 @@
 // Keyboard-only and gamepad-only play: from the title (through a page opened with the focus)
 // into a session, an order opened and closed, the pause page, the results and play again, with
-// not one touch.
+// not one touch; the keys, written down as an input script, replay the same run on the command
+// line.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <ostream>
+#include <sstream>
+#include <string>
 
 #include "app/autoplay.hpp"
+#include "app/dump.hpp"
 #include "engine/input.hpp"
 #include "game/frontend/pausa.hpp"
 #include "game/frontend/reinicio.hpp"
@@ -38,11 +44,13 @@ class KeysOnly {
   KeysOnly(test::Scenario& s, const Device& d) : s_(s), d_(d) {}
 
   void tap(int code) {
-    s_.session().key(code, true);
+    send(code, true);
     s_.run(1);
-    s_.session().key(code, false);
+    send(code, false);
     s_.run(1);
   }
+  // Every key sent, as input-script lines.
+  const std::string& script() const { return script_; }
   // Runs frames, the built-in player deciding, until `done` or `limit` frames have run.
   template <class Done>
   bool play_until(Done done, long limit) {
@@ -61,22 +69,28 @@ class KeysOnly {
   }
 
  private:
+  // Queues a key for the next frame, and writes it down.
+  void send(int code, bool down) {
+    s_.session().key(code, down);
+    script_ += std::to_string(s_.world().frame_number() + 1) + " key " + std::to_string(code) +
+               (down ? " down\n" : " up\n");
+  }
   // Lets go of the button the built-in player may still hold.
   bool let_go() {
-    if (scratch_.key_held(eng::kKeyUp)) s_.session().key(d_.button, false);
+    if (scratch_.key_held(eng::kKeyUp)) send(d_.button, false);
     scratch_.reset();
     return true;
   }
   void forward() {
     eng::World& w = s_.world();
-    if (scratch_.key_pressed(eng::kKeyUp)) s_.session().key(d_.button, true);
-    if (scratch_.key_released(eng::kKeyUp)) s_.session().key(d_.button, false);
+    if (scratch_.key_pressed(eng::kKeyUp)) send(d_.button, true);
+    if (scratch_.key_released(eng::kKeyUp)) send(d_.button, false);
     if (scratch_.pointer_pressed()) {
       const game::exc* e = w.find<game::exc>();
       tapped_ = e && e->abrir == 0 ? d_.order : d_.button;
-      s_.session().key(tapped_, true);
+      send(tapped_, true);
     }
-    if (scratch_.pointer_released()) s_.session().key(tapped_, false);
+    if (scratch_.pointer_released()) send(tapped_, false);
   }
 
   test::Scenario& s_;
@@ -84,7 +98,15 @@ class KeysOnly {
   eng::Input scratch_;  // what the built-in player asks for
   app::Autoplayer bot_;
   int tapped_ = 0;
+  std::string script_;
 };
+
+std::string last_line(const std::string& path) {
+  std::ifstream in(path);
+  std::string line, last;
+  while (std::getline(in, line)) last = line;
+  return last;
+}
 
 class OneDevice : public testing::TestWithParam<Device> {};
 
@@ -144,6 +166,19 @@ TEST_P(OneDevice, PlaysFromTheTitleThroughASessionToPlayAgain) {
   EXPECT_EQ(disc->inicio, 0);
   for (int i = 0; i < 600 && s.find<game::constructor>()->inicio != 0; ++i) s.run(1);
   EXPECT_EQ(s.find<game::constructor>()->inicio, 0) << "the new session plays";
+
+  // The same keys as a script, on the command line from the same start: the same last frame
+  // (once is enough: the pad's codes take the same way through the script).
+  if (d.button != eng::kKeyUp) return;
+  test::TempDir replay;
+  test::save_with_tutorials_done(replay.path);
+  std::ofstream(replay.file("keys.txt")) << keys.script();
+  const std::string cmd = std::string(YATAI_BIN) + " --headless --seed 1 --lang en --data-dir " +
+                          YATAI_BUILD_DIR + " --save-dir " + replay.path + " --input " +
+                          replay.file("keys.txt") + " --frames " +
+                          std::to_string(s.world().frame_number()) + " --dump " + replay.file("dump.jsonl");
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  EXPECT_EQ(last_line(replay.file("dump.jsonl")), app::dump_frame(s.world(), s.session().sounds(), {}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, OneDevice, testing::Values(kKeyboard, kPad),

@@ -12,7 +12,6 @@ namespace eng {
 
 // Key codes: the keyboard's keys by their usual codes, a gamepad's buttons from 200 up.
 inline constexpr int kKeyBackspace = 8;
-inline constexpr int kKeyTab = 9;
 inline constexpr int kKeyEnter = 13;
 inline constexpr int kKeyEscape = 27;
 inline constexpr int kKeySpace = 32;

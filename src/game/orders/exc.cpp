@@ -84,7 +84,7 @@ void exc::pulse() {
   yscale = xscale;
 }
 
-// The icon answers a touch on it, or the Down arrow, the d-pad's down or pad Y; the close
+// The icon answers a touch on it, or the Down arrow, the d-pad's down, pad X or Y; the close
 // button a touch on it or the game button's keys (Up, Space, pad A), acting on their release.
 void exc::handle_touch() {
   eng::World& w = world();
@@ -97,7 +97,7 @@ void exc::handle_touch() {
                                                 py > 297 - half && py < 343 - half);
   const bool on_icon = (in.pointer_held() && px > g.winx && px < g.winx + 70 && py < g.winy + 88) ||
                        in.key_held(eng::kKeyDown) || in.key_held(eng::kPadDown) ||
-                       in.key_held(eng::kPadY);
+                       in.key_held(eng::kPadX) || in.key_held(eng::kPadY);
 
   if (on_icon) {
     if (claw && (claw->gancho == 0 || claw->gancho == 6)) claw->gancho = 5;

@@ -52,7 +52,6 @@ int key_code(SDL_Keycode k) {
     case SDLK_KP_ENTER: return eng::kKeyEnter;
     case SDLK_ESCAPE: return eng::kKeyEscape;
     case SDLK_BACKSPACE: return eng::kKeyBackspace;
-    case SDLK_TAB: return eng::kKeyTab;
     case SDLK_p: return eng::kKeyP;
     default: return -1;
   }

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "app/autoplay.hpp"
+#include "app/data_dir.hpp"
 #include "app/dump.hpp"
 #include "app/input_script.hpp"
 
@@ -23,7 +24,7 @@ int fail(const std::string& msg) {
 }  // namespace
 
 Session::Session(const Options& o) : opts_(o) {
-  runtime_ = std::make_unique<Runtime>(opts_, opts_.data_dir.empty() ? program_dir() : opts_.data_dir,
+  runtime_ = std::make_unique<Runtime>(opts_, opts_.data_dir.empty() ? default_data_dir() : opts_.data_dir,
                                        opts_.save_dir.empty() ? user_data_dir() : opts_.save_dir,
                                        clock_, input_);
   audio_.resize(static_cast<size_t>(eng::kSamplesPerFrame) * 2);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/recorder.hpp"
 #include "engine/input.hpp"
 #include "engine/world.hpp"
 #include "game/core/globals.hpp"
@@ -46,18 +47,27 @@ bool wanted(const game::constructor& c, int tipo) {
 
 }  // namespace
 
-void Autoplayer::set_button(eng::Input& in, bool down) {
+void Autoplayer::set_button(eng::World& w, eng::Input& in, bool down) {
   if (down == held_) return;
   in.key_event(eng::kKeyUp, down);
+  if (recorder_) recorder_->key(static_cast<long>(w.frame_number()) + 1, eng::kKeyUp, down);
   held_ = down;
 }
 
 void Autoplayer::tap(eng::World& w, eng::Input& in, double x, double y) {
   if (touch_ == 0) {
     touch_ = 2;
-    w.display().to_display(x, y, tap_x_, tap_y_);
+    tap_x_ = x;
+    tap_y_ = y;
   }
-  in.pointer_event(0, tap_x_, tap_y_, touch_ == 2);
+  const bool down = touch_ == 2;
+  double px, py;
+  w.display().to_display(tap_x_, tap_y_, px, py);
+  in.pointer_event(0, px, py, down);
+  if (recorder_) {
+    recorder_->touch(static_cast<long>(w.frame_number()) + 1, tap_x_, tap_y_,
+                     down ? InputRecorder::Touch::Down : InputRecorder::Touch::Up);
+  }
   --touch_;
 }
 
@@ -87,7 +97,7 @@ void Autoplayer::play(eng::World& w, eng::Input& in) {
   }
   if (wait_ > 0) {
     --wait_;
-    set_button(in, false);
+    set_button(w, in, false);
     return;
   }
   const double v = claw->velocidad;
@@ -115,28 +125,28 @@ void Autoplayer::play(eng::World& w, eng::Input& in) {
         }
         if (aim_x_ < 0) return;  // nothing to catch yet
       }
-      set_button(in, claw->x - 2 * v > aim_x_);
+      set_button(w, in, claw->x - 2 * v > aim_x_);
       break;
     }
     case 4:
-      set_button(in, false);
+      set_button(w, in, false);
       break;
     case 1: {  // diving: close on the piece between the fingers, if it is one the tower wants
       aim_x_ = -1;
       const game::sushi* p = w.nearest<game::sushi>(claw->x, claw->y);
       if (p && wanted(*c, p->tipo) && w.overlaps(*claw, claw->x - 5, claw->y, *p) &&
           w.overlaps(*claw, claw->x + 5, claw->y, *p)) {
-        set_button(in, true);
+        set_button(w, in, true);
         wait_ = 1;
       } else {
-        set_button(in, false);
+        set_button(w, in, false);
       }
       break;
     }
     case 2: {  // returning along the top: release over the tower
       const game::sushi* p = w.nearest<game::sushi>(claw->x, claw->y);
       if (!p || p->agarrado != 1 || claw->y > claw->ymas) {
-        set_button(in, false);
+        set_button(w, in, false);
         break;
       }
       const game::fantasma* top = w.nearest<game::fantasma>(180, 0);
@@ -144,15 +154,15 @@ void Autoplayer::play(eng::World& w, eng::Input& in) {
       // The press is seen next frame, after the claw has moved on by 3v.
       const double landing = predict_landing(p->x + 3 * v, p->y, 1.4 * v, top_y);
       const bool go = landing >= game::g.guide - 0.5 && claw->x > 180;
-      set_button(in, go);
+      set_button(w, in, go);
       if (go) wait_ = 1;
       break;
     }
     case 3:  // fever: keep the cannon over the tower
-      set_button(in, claw->x > game::g.guide + 0.5);
+      set_button(w, in, claw->x > game::g.guide + 0.5);
       break;
     default:
-      set_button(in, false);
+      set_button(w, in, false);
       break;
   }
 }

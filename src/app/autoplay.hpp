@@ -11,18 +11,23 @@ class Input;
 
 namespace app {
 
+class InputRecorder;
+
 class Autoplayer {
  public:
   // Looks at the game before a frame and queues this frame's input.
   void play(eng::World& w, eng::Input& in);
+  // Every event the player queues is also written to `r` (null: none).
+  void record_to(InputRecorder* r) { recorder_ = r; }
 
  private:
-  void set_button(eng::Input& in, bool down);
+  void set_button(eng::World& w, eng::Input& in, bool down);
   // Touches a stage point: down this frame, up the next.
   void tap(eng::World& w, eng::Input& in, double x, double y);
   bool held_ = false;
   int touch_ = 0;  // frames left of a touch: 2 down, 1 up
-  double tap_x_ = 0, tap_y_ = 0;  // where it is, display pixels
+  double tap_x_ = 0, tap_y_ = 0;  // where it is, stage units
+  InputRecorder* recorder_ = nullptr;
   double aim_x_ = -1;  // where to release the button over the belts, -1 none
   int wait_ = 0;       // frames to keep the button up (a press needs a release first)
 };

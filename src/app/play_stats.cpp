@@ -1,0 +1,107 @@
+#include "app/play_stats.hpp"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/world.hpp"
+#include "game/orders/exc.hpp"
+#include "game/play/constructor.hpp"
+#include "game/play/gancho2.hpp"
+#include "game/stage/fondo.hpp"
+
+namespace app {
+
+namespace {
+
+// The live object of a kind, also while a freeze has taken it out of the lookups.
+template <class T>
+const T* any(const eng::World& w) {
+  const auto live = w.all_of(eng::kind_of<T>());
+  return live.empty() ? nullptr : static_cast<const T*>(live.front());
+}
+
+}  // namespace
+
+void PlayStats::observe(const eng::World& w) {
+  const auto* c = any<game::constructor>(w);
+  const auto* f = any<game::fondo>(w);
+  const auto* claw = any<game::gancho2>(w);
+  if (!c || !f || !claw) return;
+
+  if (c->id() != director_) {  // a new stage build: the last one's session is over
+    if (results_) finished_.push_back(current_);
+    current_ = {};
+    results_ = false;
+    broken_seen_ = false;
+    director_ = c->id();
+  }
+  if (f->id() != fondo_) {
+    fondo_ = f->id();
+    vida_ = f->vida;
+  }
+  current_ = {c->cuenta, c->cuentapiezas, c->cuentaperfe, c->cuentacomandas};
+  results_ = results_ || w.exists_named("resultados");
+
+  const int fallo = w.count_named("fallo2");
+  if (f->vida < vida_) {
+    const Cause cause = idle_due_      ? Idle
+                        : timeout_due_ ? OrderTimeout
+                        : fallo > fallo_ ? Misplaced
+                                         : Dropped;
+    lost_[cause] += static_cast<int>(vida_ - f->vida);
+  }
+  vida_ = f->vida;
+  fallo_ = fallo;
+
+  const bool fever = claw->gancho == 3;
+  if (fever && !fever_) ++fevers_;
+  fever_ = fever;
+
+  if (c->comanda.active() && c->pedido < 0) {
+    if (!broken_seen_) ++broken_;
+    broken_seen_ = true;
+  } else if (!c->comanda.active()) {
+    broken_seen_ = false;
+  }
+
+  idle_due_ = c->timer[2] == 1;
+  const auto* e = any<game::exc>(w);
+  timeout_due_ = e && e->timer[0] == 1 && c->comanda == 0;
+}
+
+std::string PlayStats::summary(long frames) const {
+  std::vector<Session> all = finished_;
+  if (results_ || current_.pieces > 0) all.push_back(current_);
+  Session sum;
+  double best = 0;
+  for (const Session& s : all) {
+    sum.points += s.points;
+    sum.pieces += s.pieces;
+    sum.perfect += s.perfect;
+    sum.orders += s.orders;
+    best = std::max(best, s.points);
+  }
+  const size_t done = finished_.size() + (results_ ? 1 : 0);
+  double done_points = 0;
+  for (size_t i = 0; i < done; ++i) done_points += all[i].points;
+  int lost = 0;
+  for (int n : lost_) lost += n;
+
+  char buf[1024];
+  std::snprintf(
+      buf, sizeof buf,
+      "autoplay over %ld frames\n"
+      "  sessions        %zu finished%s\n"
+      "  score           mean %.1f, best %.0f\n"
+      "  pieces placed   %.0f, perfect %.1f%%\n"
+      "  orders          %.0f finished, %d broken\n"
+      "  fevers          %d\n"
+      "  lives lost      %d: idle %d, order timeout %d, misplaced %d, dropped %d\n",
+      frames, done, all.size() > done ? " and one under way" : "",
+      done ? done_points / static_cast<double>(done) : 0.0, best, sum.pieces,
+      sum.pieces > 0 ? 100.0 * sum.perfect / sum.pieces : 0.0, sum.orders, broken_, fevers_, lost,
+      lost_[Idle], lost_[OrderTimeout], lost_[Misplaced], lost_[Dropped]);
+  return buf;
+}
+
+}  // namespace app

@@ -229,6 +229,11 @@ void Autoplayer::play(eng::World& w, eng::Input& in) {
     set_button(w, in, false);
     return;
   }
+  if (c->id() != session_) {
+    session_ = c->id();
+    session_frames_ = 0;
+  }
+  if (c->inicio == 0) ++session_frames_;
   if (handle_order(w, in, *c, *claw)) {
     waiting_since_ = -1;
     return;
@@ -480,6 +485,10 @@ void Autoplayer::carry(eng::World& w, eng::Input& in, const game::gancho2& claw)
     return;
   }
   const double v = claw.velocidad;
+  if (give_up_ > 0 && session_frames_ > give_up_) {  // let it fall where it is
+    set_button(w, in, claw.y <= claw.ymas);
+    return;
+  }
   if (claw.y > claw.ymas) {  // still rising
     set_button(w, in, false);
     last_piece_x_ = p->x;

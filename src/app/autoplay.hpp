@@ -37,6 +37,9 @@ class Autoplayer {
   void play(eng::World& w, eng::Input& in);
   // Every event the player queues is also written to `r` (null: none).
   void record_to(InputRecorder* r) { recorder_ = r; }
+  // After this many frames of play in a session the player lets every piece it carries fall
+  // off the belts' side, so that the session ends (0: it never gives up).
+  void give_up_after(long frames) { give_up_ = frames; }
 
  private:
   // --- what the player does, by what is on the screen ---
@@ -77,6 +80,9 @@ class Autoplayer {
   double last_piece_x_ = 0;     // the carried piece's x a frame ago
   std::string order_;           // the order as read off its card, bottom piece first
   bool practice_miss_ = false;  // the next dive closes on nothing, for the recovery lesson
+  long give_up_ = 0;
+  std::uint64_t session_ = 0;   // the director of the session being played (one per stage)
+  long session_frames_ = 0;     // frames of play in it
 };
 
 }  // namespace app

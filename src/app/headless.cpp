@@ -4,7 +4,6 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
-#include <random>
 #include <set>
 
 #include "app/autoplay.hpp"
@@ -27,6 +26,7 @@ void take_header(const ScriptHeader& h, Options& o) {
   }
   if (!o.start_given && h.start_play) o.start_play = *h.start_play;
   if (o.lang.empty()) o.lang = h.lang;
+  if (!o.frames_given && h.frames) o.frames = *h.frames;
 }
 
 std::string io_error(const std::string& what, const std::string& path) {
@@ -67,6 +67,15 @@ void Session::touch_move(double x, double y, int pointer) {
 
 void Session::key(int code, bool down) { input_.key_event(code, down); }
 
+void Session::apply(const ScriptEvent& e) {
+  switch (e.kind) {
+    case ScriptEvent::Key: key(e.code, e.down); break;
+    case ScriptEvent::TouchDown: touch(e.x, e.y, true, e.code); break;
+    case ScriptEvent::TouchUp: touch(e.x, e.y, false, e.code); break;
+    case ScriptEvent::TouchMove: touch_move(e.x, e.y, e.code); break;
+  }
+}
+
 int run_headless(const Options& given) {
   Options o = given;
   std::string error;
@@ -82,24 +91,17 @@ int run_headless(const Options& given) {
   }
   InputRecorder recorder;
   if (!o.record.empty()) {
-    // A recording needs a seed to be replayed by; a run without one gets a fresh one.
-    if (!o.seed) o.seed = std::random_device{}() & 0x7fffffff;
-    ScriptHeader h{o.seed, o.display_w, o.display_h, o.start_play, o.lang};
-    if (!recorder.open(o.record, h, error)) return report_error(error);
+    if (!recorder.open(o.record, recording_header(o), error)) return report_error(error);
   }
 
   Session s(o);
   Autoplayer bot;
   if (recorder.is_open()) bot.record_to(&recorder);
+  bot.give_up_after(o.give_up);
   PlayStats stats;
   const std::set<long> dump_at(o.dump_at.begin(), o.dump_at.end());
   const auto replay = [&](const ScriptEvent& e) {
-    switch (e.kind) {
-      case ScriptEvent::Key: s.key(e.code, e.down); break;
-      case ScriptEvent::TouchDown: s.touch(e.x, e.y, true, e.code); break;
-      case ScriptEvent::TouchUp: s.touch(e.x, e.y, false, e.code); break;
-      case ScriptEvent::TouchMove: s.touch_move(e.x, e.y, e.code); break;
-    }
+    s.apply(e);
     recorder.event(e);
   };
   for (long f = 1; f <= o.frames; ++f) {
@@ -124,7 +126,7 @@ int run_headless(const Options& given) {
     dump.close();
     if (!dump) return report_error(io_error("dump file", o.dump));
   }
-  if (!recorder.close(error)) return report_error(error);
+  if (!recorder.close(o.frames, error)) return report_error(error);
   if (o.autoplay) std::cout << stats.summary(o.frames);
   return 0;
 }

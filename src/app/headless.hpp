@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/input_script.hpp"
 #include "app/options.hpp"
 #include "app/runtime.hpp"
 #include "engine/clock.hpp"
@@ -25,6 +26,8 @@ class Session {
   void touch_move(double x, double y, int pointer = 0);
   // Queues the game button (the Up arrow key) or any key.
   void key(int code, bool down);
+  // Queues an event of an input script.
+  void apply(const ScriptEvent& e);
 
   eng::World& world() { return runtime_->world(); }
   eng::Input& input() { return input_; }

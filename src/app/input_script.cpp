@@ -53,8 +53,8 @@ std::vector<std::string_view> words(std::string_view line) {
   return w;
 }
 
-// A header comment (`# seed S`, `# display WxH`, `# start title|play`, `# lang en|es`); other
-// comments say nothing. False with `why` for a header word with a bad value.
+// A header comment (`# seed S`, `# display WxH`, `# start title|play`, `# lang en|es`,
+// `# frames N`); other comments say nothing. False with `why` for a header word with a bad value.
 bool header_comment(const std::vector<std::string_view>& w, ScriptHeader& h, const char*& why) {
   if (w.size() != 3 || w[0] != "#") return true;
   const std::string_view v = w[2];
@@ -73,6 +73,9 @@ bool header_comment(const std::vector<std::string_view>& w, ScriptHeader& h, con
   } else if (w[1] == "start") {
     if (v != "title" && v != "play") return why = "start needs title or play", false;
     h.start_play = v == "play";
+  } else if (w[1] == "frames") {
+    if (!whole(v, 1, kMaxFrame, n)) return why = "frames needs a number of frames, 1 to 1000000000000", false;
+    h.frames = static_cast<long>(n);
   } else if (w[1] == "lang") {
     if (v != "en" && v != "es") return why = "lang needs en or es", false;
     h.lang = std::string(v);

@@ -1,8 +1,9 @@
 // input_script.hpp -- the scripted input of a headless run: one event a line,
 // `FRAME down|up` (the game button), `FRAME key CODE down|up`,
 // `FRAME touch X Y down|move|up [POINTER]` (X, Y in stage units; pointer 0, the mouse or first
-// touch, unless given); `#` starts a comment line. A recording's header comments (`# seed S`,
-// `# display WxH`, `# start title|play`, `# lang en|es`) say what the run started from.
+// touch, unless given); `#` starts a comment line. A recording's comments (`# seed S`,
+// `# display WxH`, `# start title|play`, `# lang en|es`, and `# frames N` at its end) say
+// what the run started from and how long it ran.
 #pragma once
 #include <fstream>
 #include <functional>
@@ -33,6 +34,7 @@ struct ScriptHeader {
   std::optional<int> display_w, display_h;
   std::optional<bool> start_play;
   std::string lang;  // empty: not given
+  std::optional<long> frames;  // the run's length
 };
 
 // One line of a script: an event, nothing (blank or comment; a header comment fills

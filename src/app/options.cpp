@@ -16,7 +16,8 @@ const char* const kUsage =
     "\n"
     "Options:\n"
     "  --headless              no window: virtual clock, scripted input, dumps, screenshots\n"
-    "  --frames N              headless: end after frame N (default 600)\n"
+    "  --frames N              headless: end after frame N (default 600, or the length of\n"
+    "                          the recording given with --input)\n"
     "  --seed S                repeatable runs: every stage build seeds S plus its count\n"
     "  --save-dir DIR          keep the save file guardar.ini in DIR\n"
     "  --data-dir DIR          the game's data files (idiomas.ini.txt, fonts/) are in DIR\n"
@@ -26,8 +27,11 @@ const char* const kUsage =
     "  --desktop-boot          the desktop boot: a fixed 1080x1920 window, no sound\n"
     "  --services on|off       the local game services (default on)\n"
     "  --autoplay              the built-in player plays (headless: a summary at the end)\n"
-    "  --input FILE            headless: play the input script FILE; its header comments give\n"
-    "                          the seed, display, start and language unless given here\n"
+    "  --give-up N             with --autoplay: after N frames of a session the player lets\n"
+    "                          its pieces fall, so that sessions end (soak runs)\n"
+    "  --input FILE            headless: play the input script FILE; a recording's comments\n"
+    "                          give the seed, display, start, language and length unless\n"
+    "                          given here\n"
     "  --record FILE           write every input event of the run to FILE as an input script\n"
     "  --dump FILE.jsonl       headless: the state after the last frame, one JSON line\n"
     "  --dump-at F,F,...       ... after these frames instead\n"
@@ -111,11 +115,15 @@ std::optional<Options> parse_options(int argc, const char* const* argv, std::str
       o.headless = true;
     } else if (a == "--autoplay") {
       o.autoplay = true;
+    } else if (a == "--give-up") {
+      if (!next(v)) return std::nullopt;
+      if (!parse_frame(v, o.give_up)) return bad(v, "needs a number of frames, 1 to 1000000000000");
     } else if (a == "--desktop-boot") {
       o.desktop_boot = true;
     } else if (a == "--frames") {
       if (!next(v)) return std::nullopt;
       if (!parse_frame(v, o.frames)) return bad(v, "needs a number of frames, 1 to 1000000000000");
+      o.frames_given = true;
     } else if (a == "--seed") {
       if (!next(v)) return std::nullopt;
       long s;

@@ -16,6 +16,7 @@ struct Options {
   bool version = false;  // --version: print the name and version and stop
   bool headless = false;
   long frames = 600;
+  bool frames_given = false;  // --frames was given (a recording's length does not override it)
   std::optional<unsigned long long> seed;
   std::string save_dir;  // empty: the user's data folder
   std::string data_dir;  // empty: beside the program
@@ -30,6 +31,7 @@ struct Options {
   std::vector<Screenshot> screenshots;
   bool services = true;
   bool autoplay = false;
+  long give_up = 0;  // the built-in player lets its pieces fall after this many frames of a session; 0 never
   bool start_play = false;
   bool start_given = false;  // --start was given
   bool desktop_boot = false;

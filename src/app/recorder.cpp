@@ -2,14 +2,26 @@
 
 #include <cerrno>
 #include <cstring>
+#include <random>
 
 #include "engine/input.hpp"
 
 namespace app {
 
+ScriptHeader recording_header(Options& o) {
+  if (!o.seed) o.seed = std::random_device{}() & 0x7fffffff;
+  ScriptHeader h;
+  h.seed = o.seed;
+  h.display_w = o.display_w;
+  h.display_h = o.display_h;
+  h.start_play = o.start_play;
+  h.lang = o.lang;
+  return h;
+}
+
 InputRecorder::~InputRecorder() {
   std::string ignored;
-  close(ignored);
+  close(0, ignored);
 }
 
 bool InputRecorder::open(const std::string& path, const ScriptHeader& h, std::string& error) {
@@ -55,8 +67,9 @@ void InputRecorder::event(const ScriptEvent& e) {
   }
 }
 
-bool InputRecorder::close(std::string& error) {
+bool InputRecorder::close(long frames, std::string& error) {
   if (!file_) return true;
+  if (frames > 0) std::fprintf(file_, "# frames %ld\n", frames);
   const bool failed = std::ferror(file_) != 0;
   const bool closed = std::fclose(file_) == 0;
   file_ = nullptr;

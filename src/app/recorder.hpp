@@ -8,8 +8,13 @@
 #include <string>
 
 #include "app/input_script.hpp"
+#include "app/options.hpp"
 
 namespace app {
+
+// The header of a recording of a run with these options. A run without a seed is given a
+// fresh one here (a recording needs one to be replayed by): call it before the game is made.
+ScriptHeader recording_header(Options& o);
 
 class InputRecorder {
  public:
@@ -30,8 +35,10 @@ class InputRecorder {
   // Writes an event read from a script (a replay that records again).
   void event(const ScriptEvent& e);
 
-  // Writes out what is buffered and closes the file; false with `error` if any write failed.
-  bool close(std::string& error);
+  // Ends the recording of a run of `frames` frames (written as `# frames N`, the replay's
+  // length; 0 leaves it out), writes out what is buffered and closes the file; false with
+  // `error` if any write failed.
+  bool close(long frames, std::string& error);
 
  private:
   std::FILE* file_ = nullptr;

@@ -229,6 +229,7 @@ void Autoplayer::play(eng::World& w, eng::Input& in) {
     set_button(w, in, false);
     return;
   }
+  if (!c->comanda.active()) order_.clear();  // the card read is that of the last order
   if (c->id() != session_) {
     session_ = c->id();
     session_frames_ = 0;
@@ -399,7 +400,8 @@ void Autoplayer::play_claw(eng::World& w, eng::Input& in, game::constructor& c,
     case 1: dive(w, in, c, claw); break;
     case 2: carry(w, in, claw); break;
     case 3: steer_cannon(w, in, claw, landing_target(w, 0.5)); break;
-    default: set_button(w, in, false); break;  // 4 drops on release; 5 and 6 are parked
+    case 4: set_button(w, in, true); break;  // back from the left stop, past the drop line
+    default: set_button(w, in, false); break;  // 5 and 6 are parked
   }
 }
 
@@ -445,8 +447,10 @@ void Autoplayer::aim(eng::World& w, eng::Input& in, const game::constructor& c,
     }
   }
   if (!best) {
+    // Nothing to catch: a claw already on its way left goes on to the stop and back rather
+    // than drop where nothing will be (a new plan may come up on the way).
     target_ = 0;
-    set_button(w, in, false);
+    set_button(w, in, held_ && claw.x < kDropLine);
     return;
   }
   waiting_since_ = -1;

@@ -70,8 +70,10 @@ void PlayStats::observe(const eng::World& w) {
 }
 
 std::string PlayStats::summary(long frames) const {
+  // Every session counts, the one under way at its score so far.
   std::vector<Session> all = finished_;
   if (results_ || current_.pieces > 0) all.push_back(current_);
+  const size_t done = finished_.size() + (results_ ? 1 : 0);
   Session sum;
   double best = 0;
   for (const Session& s : all) {
@@ -81,9 +83,6 @@ std::string PlayStats::summary(long frames) const {
     sum.orders += s.orders;
     best = std::max(best, s.points);
   }
-  const size_t done = finished_.size() + (results_ ? 1 : 0);
-  double done_points = 0;
-  for (size_t i = 0; i < done; ++i) done_points += all[i].points;
   int lost = 0;
   for (int n : lost_) lost += n;
 
@@ -97,8 +96,8 @@ std::string PlayStats::summary(long frames) const {
       "  orders          %.0f finished, %d broken\n"
       "  fevers          %d\n"
       "  lives lost      %d: idle %d, order timeout %d, misplaced %d, dropped %d\n",
-      frames, done, all.size() > done ? " and one under way" : "",
-      done ? done_points / static_cast<double>(done) : 0.0, best, sum.pieces,
+      frames, done, all.size() > done ? ", one under way" : "",
+      all.empty() ? 0.0 : sum.points / static_cast<double>(all.size()), best, sum.pieces,
       sum.pieces > 0 ? 100.0 * sum.perfect / sum.pieces : 0.0, sum.orders, broken_, fevers_, lost,
       lost_[Idle], lost_[OrderTimeout], lost_[Misplaced], lost_[Dropped]);
   return buf;

@@ -29,7 +29,8 @@ class PlayStats {
   int fevers() const { return fevers_; }
   enum Cause { Idle, OrderTimeout, Misplaced, Dropped, kCauses };
   int lives_lost(Cause c) const { return lost_[c]; }
-  // The figures as a few lines of text.
+  // The figures as a few lines of text (the score's mean and best count the session under
+  // way at its score so far).
   std::string summary(long frames) const;
 
  private:

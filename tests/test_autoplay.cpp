@@ -1,7 +1,7 @@
 // The built-in player: from a first launch it takes both tutorials through to their end and
 // plays on; it plays well (no life lost, landings perfect, orders finished, fevers), gives up
 // when told to and plays the next session from the results screen; it never closes the claw on
-// nothing by mistake.
+// nothing by mistake, and when it has, it taps the recovery ring in time.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +10,8 @@
 #include "app/autoplay.hpp"
 #include "app/play_stats.hpp"
 #include "game/core/save_file.hpp"
+#include "game/fever/efecto.hpp"
+#include "game/play/gancho2.hpp"
 #include "game/play/constructor.hpp"
 #include "game/results/resultados.hpp"
 #include "game/tutorial/tutorial.hpp"
@@ -90,6 +92,28 @@ TEST(Autoplay, PlaysWellGivesUpWhenToldAndPlaysTheNextSession) {
   const auto* c = s.find<game::constructor>();
   EXPECT_EQ(c->inicio, 0);  // playing again
   EXPECT_EQ(r.missed_grabs, 0);
+}
+
+TEST(Autoplay, TapsAMissedGrabsRingInTime) {
+  test::Scenario s;
+  s.run(120);
+  // A dive over the belts that closes on nothing.
+  s.press();
+  s.run(1);
+  s.find<game::gancho2>()->x = 120;
+  s.release();
+  s.run(14);
+  s.press();
+  s.run(1);
+  s.release();
+  Player r(s);
+  bool boosted = false;
+  for (int f = 0; f < 120 && !boosted; ++f) {
+    r.frames(1);
+    for (const game::efecto* e : s.world().all<game::efecto>()) boosted = boosted || e->brillo == 1;
+  }
+  EXPECT_TRUE(boosted);
+  EXPECT_GE(s.find<game::gancho2>()->velocidad, 1.2);
 }
 
 }  // namespace

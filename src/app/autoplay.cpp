@@ -4,11 +4,11 @@
 #include <cmath>
 #include <numbers>
 #include <optional>
-#include <vector>
 
 #include "app/piece_forecast.hpp"
 #include "app/recorder.hpp"
 #include "engine/input.hpp"
+#include "app/frozen_lookup.hpp"
 #include "engine/world.hpp"
 #include "game/core/globals.hpp"
 #include "game/fever/efecto.hpp"
@@ -19,11 +19,7 @@
 #include "game/play/constructor.hpp"
 #include "game/play/fantasma.hpp"
 #include "game/play/gancho2.hpp"
-#include "game/play/stage_layout.hpp"
-#include "game/play/suelo.hpp"
 #include "game/play/sushi.hpp"
-#include "game/play/transportar_dcha.hpp"
-#include "game/play/transportar_izda.hpp"
 #include "game/results/resultados.hpp"
 #include "game/stage/fondo.hpp"
 #include "game/tutorial/tutorial.hpp"
@@ -51,12 +47,6 @@ enum Prompt {
   kTitle = 1000, kResults, kOpenOrder, kReadCard, kLesson, kTutorial = 2000,  // + step * 10
 };
 
-// The live object of a kind, also while a freeze has taken it out of the lookups.
-template <class T>
-T* any(const eng::World& w) {
-  const auto live = w.all_of(eng::kind_of<T>());
-  return live.empty() ? nullptr : static_cast<T*>(live.front());
-}
 
 // The top of the tower (the tower piece nearest the sky above it), or null.
 const game::fantasma* tower_top(const eng::World& w) { return w.nearest<game::fantasma>(180, 0); }
@@ -69,10 +59,10 @@ double landing_target(const eng::World& w, double margin) {
   return std::clamp(kTowerCentre, top->x - margin, top->x + margin);
 }
 
-// The claw's cable drop at x (its rest height above 199) for the crane's bob `movi`.
+// The claw's rest height at x for the crane's bob `movi`: the cable's lean and bob.
 double rest_height(double x, double movi) {
-  const double rot = std::fabs(2 - (x - kLeftStop) / 79);
-  return std::ceil(199 + std::fabs(3 * movi) + rot + 60 * rot * std::sin(rot * std::numbers::pi / 180));
+  const double rot = 2 - (x - kLeftStop) / 79, r = std::fabs(rot);
+  return std::ceil(199 + std::fabs(3 * movi) + rot + 60 * r * std::sin(r * std::numbers::pi / 180));
 }
 
 // The crane's bob a frame later.
@@ -221,7 +211,7 @@ void Autoplayer::play(eng::World& w, eng::Input& in) {
     return;
   }
   if (recovery_lesson(w, in) || results(w, in)) return;
-  if (const game::tutorial* t = any<game::tutorial>(w); t && tutorial_step(w, in, *t)) return;
+  if (const game::tutorial* t = any_of<game::tutorial>(w); t && tutorial_step(w, in, *t)) return;
 
   game::constructor* c = w.find<game::constructor>();
   game::gancho2* claw = w.find<game::gancho2>();
@@ -246,7 +236,7 @@ void Autoplayer::play(eng::World& w, eng::Input& in) {
 bool Autoplayer::tutorial_step(eng::World& w, eng::Input& in, const game::tutorial& t) {
   const int key = kTutorial + 10 * t.tuto;
   const long now = static_cast<long>(w.frame_number());
-  const game::gancho2* claw = any<game::gancho2>(w);
+  const game::gancho2* claw = any_of<game::gancho2>(w);
   // An OK button at (x, y), tapped once read; again after a while if the step stays.
   auto ok = [&](int prompt, double x, double y, long read) {
     set_button(w, in, false);
@@ -316,13 +306,13 @@ bool Autoplayer::tutorial_step(eng::World& w, eng::Input& in, const game::tutori
 }
 
 bool Autoplayer::recovery_lesson(eng::World& w, eng::Input& in) {
-  const game::tutre* lesson = any<game::tutre>(w);
+  const game::tutre* lesson = any_of<game::tutre>(w);
   if (!lesson) {
     practice_miss_ = false;
     return false;
   }
   // Still pending once the main tutorial is done: the next grab misses on purpose.
-  practice_miss_ = lesson->activar == 0 && !any<game::tutorial>(w);
+  practice_miss_ = lesson->activar == 0 && !any_of<game::tutorial>(w);
   if (lesson->activar != 2) return false;
   const game::efectotut* ring = w.find<game::efectotut>();
   if (ring && after(w, kLesson, kReadLong) && ring->intento == 1 &&
@@ -453,7 +443,6 @@ void Autoplayer::aim(eng::World& w, eng::Input& in, const game::constructor& c,
     set_button(w, in, held_ && claw.x < kDropLine);
     return;
   }
-  waiting_since_ = -1;
   waiting_since_ = -1;
   target_ = best->piece;
   set_button(w, in, best->hold > 0);

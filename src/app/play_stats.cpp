@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/frozen_lookup.hpp"
 #include "engine/world.hpp"
 #include "game/orders/exc.hpp"
 #include "game/play/constructor.hpp"
@@ -11,21 +12,10 @@
 
 namespace app {
 
-namespace {
-
-// The live object of a kind, also while a freeze has taken it out of the lookups.
-template <class T>
-const T* any(const eng::World& w) {
-  const auto live = w.all_of(eng::kind_of<T>());
-  return live.empty() ? nullptr : static_cast<const T*>(live.front());
-}
-
-}  // namespace
-
 void PlayStats::observe(const eng::World& w) {
-  const auto* c = any<game::constructor>(w);
-  const auto* f = any<game::fondo>(w);
-  const auto* claw = any<game::gancho2>(w);
+  const auto* c = any_of<game::constructor>(w);
+  const auto* f = any_of<game::fondo>(w);
+  const auto* claw = any_of<game::gancho2>(w);
   if (!c || !f || !claw) return;
 
   if (c->id() != director_) {  // a new stage build: the last one's session is over
@@ -65,7 +55,7 @@ void PlayStats::observe(const eng::World& w) {
   }
 
   idle_due_ = c->timer[2] == 1;
-  const auto* e = any<game::exc>(w);
+  const auto* e = any_of<game::exc>(w);
   timeout_due_ = e && e->timer[0] == 1 && c->comanda == 0;
 }
 

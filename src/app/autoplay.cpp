@@ -213,8 +213,8 @@ void Autoplayer::play(eng::World& w, eng::Input& in) {
   if (recovery_lesson(w, in) || results(w, in)) return;
   if (const game::tutorial* t = any_of<game::tutorial>(w); t && tutorial_step(w, in, *t)) return;
 
-  game::constructor* c = w.find<game::constructor>();
-  game::gancho2* claw = w.find<game::gancho2>();
+  const game::constructor* c = w.find<game::constructor>();
+  const game::gancho2* claw = w.find<game::gancho2>();
   if (!c || !claw) {
     set_button(w, in, false);
     return;
@@ -383,8 +383,8 @@ bool Autoplayer::wanted(const game::constructor& c, int tipo) const {
   return true;
 }
 
-void Autoplayer::play_claw(eng::World& w, eng::Input& in, game::constructor& c,
-                           game::gancho2& claw) {
+void Autoplayer::play_claw(eng::World& w, eng::Input& in, const game::constructor& c,
+                           const game::gancho2& claw) {
   switch (claw.gancho) {
     case 0: aim(w, in, c, claw); break;
     case 1: dive(w, in, c, claw); break;

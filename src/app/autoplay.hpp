@@ -48,7 +48,8 @@ class Autoplayer {
   bool results(eng::World& w, eng::Input& in);
   bool handle_order(eng::World& w, eng::Input& in, const game::constructor& c,
                     const game::gancho2& claw);
-  void play_claw(eng::World& w, eng::Input& in, game::constructor& c, game::gancho2& claw);
+  void play_claw(eng::World& w, eng::Input& in, const game::constructor& c,
+                 const game::gancho2& claw);
   void aim(eng::World& w, eng::Input& in, const game::constructor& c, const game::gancho2& claw);
   void dive(eng::World& w, eng::Input& in, const game::constructor& c, const game::gancho2& claw);
   void carry(eng::World& w, eng::Input& in, const game::gancho2& claw);

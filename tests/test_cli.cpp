@@ -102,7 +102,6 @@ TEST(CommandLine, BadArgumentsScriptsAndFilesGiveOneLineAndStatusTwo) {
       {"huge_touch", "10 touch 1e300 5 down\n"},
       {"nan_touch", "10 touch nan 5 down\n"},
       {"pointer", "10 touch 1 5 down 99\n"},
-      {"bad_seed", "# seed minus-one\n"},
       {"long_line", std::string(5000, '1') + " down\n"},
       {"terminal", "10 touch 1 2 \x1b]0;owned\x07\x1b[2J\r\x9b\xff down\n"},
   };

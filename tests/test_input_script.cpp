@@ -30,7 +30,7 @@ TEST(InputScript, EventsComeFrameByFrameInOrderWhateverTheFileOrder) {
   } cases[] = {
       {"# seed 42\n# display 720x1280\n# start play\n# lang es\n2 down\n2 key 32 down\n"
        "3 touch 1.5 -2 down 3\r\n5 up\n"},
-      {"5 up\n2 down\n\n# a comment\n3 touch 1.5 -2 down 3\n2 key 32 down\n"},
+      {"5 up\n2 down\n\n# a comment\n# start here\n3 touch 1.5 -2 down 3\n2 key 32 down\n"},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.text);
@@ -44,6 +44,7 @@ TEST(InputScript, EventsComeFrameByFrameInOrderWhateverTheFileOrder) {
   std::string error;
   ASSERT_TRUE(r.open(d.file("s.txt"), error));
   EXPECT_FALSE(r.header().seed);
+  EXPECT_FALSE(r.header().start_play);  // "# start here" is only a comment
   std::ofstream(d.file("s.txt"), std::ios::trunc) << cases[0].text;
   ASSERT_TRUE(r.open(d.file("s.txt"), error));
   EXPECT_EQ(*r.header().seed, 42u);

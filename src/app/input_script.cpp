@@ -53,34 +53,27 @@ std::vector<std::string_view> words(std::string_view line) {
   return w;
 }
 
-// A header comment (`# seed S`, `# display WxH`, `# start title|play`, `# lang en|es`,
-// `# frames N`); other comments say nothing. False with `why` for a header word with a bad value.
-bool header_comment(const std::vector<std::string_view>& w, ScriptHeader& h, const char*& why) {
-  if (w.size() != 3 || w[0] != "#") return true;
+// A recording's comment (`# seed S`, `# display WxH`, `# start title|play`, `# lang en|es`,
+// `# frames N`) fills the header; any other comment, like one of those with a value out of
+// range, is only a comment.
+void header_comment(const std::vector<std::string_view>& w, ScriptHeader& h) {
+  if (w.size() != 3 || w[0] != "#") return;
   const std::string_view v = w[2];
-  long long n;
-  if (w[1] == "seed") {
-    if (!whole(v, 0, std::numeric_limits<long long>::max(), n)) return why = "seed needs a whole number", false;
+  long long n, dw, dh;
+  if (w[1] == "seed" && whole(v, 0, std::numeric_limits<long long>::max(), n)) {
     h.seed = static_cast<unsigned long long>(n);
-  } else if (w[1] == "display") {
-    const size_t x = v.find('x');
-    long long dw, dh;
-    if (x == std::string_view::npos || !whole(v.substr(0, x), 16, 8192, dw) ||
-        !whole(v.substr(x + 1), 16, 8192, dh))
-      return why = "display needs WIDTHxHEIGHT in pixels, 16 to 8192 each", false;
+  } else if (const size_t x = v.find('x'); w[1] == "display" && x != std::string_view::npos &&
+                                           whole(v.substr(0, x), 16, 8192, dw) &&
+                                           whole(v.substr(x + 1), 16, 8192, dh)) {
     h.display_w = static_cast<int>(dw);
     h.display_h = static_cast<int>(dh);
-  } else if (w[1] == "start") {
-    if (v != "title" && v != "play") return why = "start needs title or play", false;
+  } else if (w[1] == "start" && (v == "title" || v == "play")) {
     h.start_play = v == "play";
-  } else if (w[1] == "frames") {
-    if (!whole(v, 1, kMaxFrame, n)) return why = "frames needs a number of frames, 1 to 1000000000000", false;
+  } else if (w[1] == "frames" && whole(v, 1, kMaxFrame, n)) {
     h.frames = static_cast<long>(n);
-  } else if (w[1] == "lang") {
-    if (v != "en" && v != "es") return why = "lang needs en or es", false;
+  } else if (w[1] == "lang" && (v == "en" || v == "es")) {
     h.lang = std::string(v);
   }
-  return true;
 }
 
 // Reads one line of at most kMaxLine bytes (without its newline and a trailing CR). False at
@@ -116,8 +109,8 @@ LineResult parse_script_line(std::string_view line, long line_no, ScriptEvent& e
   };
   if (w.empty()) return LineResult::Nothing;
   if (w[0][0] == '#') {
-    const char* why = nullptr;
-    return header_comment(w, header, why) ? LineResult::Nothing : fail(why);
+    header_comment(w, header);
+    return LineResult::Nothing;
   }
   long long n;
   e = ScriptEvent{ScriptEvent::Key, 0};

@@ -79,6 +79,8 @@ TEST(Autoplay, PlaysWellGivesUpWhenToldAndPlaysTheNextSession) {
   for (int c = 0; c < app::PlayStats::kCauses; ++c)
     EXPECT_EQ(r.stats.lives_lost(static_cast<app::PlayStats::Cause>(c)), 0) << c;
   EXPECT_EQ(r.stats.orders_broken(), 0);
+  EXPECT_GE(r.stats.dives(), 5);
+  EXPECT_EQ(r.stats.empty_dives(), 0);  // it dives only where it will catch
 
   long results_at = -1;
   for (long f = 0; f < 4000 && r.stats.finished().empty(); ++f) {

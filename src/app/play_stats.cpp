@@ -43,6 +43,13 @@ void PlayStats::observe(const eng::World& w) {
   vida_ = f->vida;
   fallo_ = fallo;
 
+  const bool diving = claw->gancho == 1;
+  if (diving_ && !diving) {
+    ++dives_;
+    if (claw->pinza != 1) ++empty_dives_;
+  }
+  diving_ = diving;
+
   const bool fever = claw->gancho == 3;
   if (fever && !fever_) ++fevers_;
   fever_ = fever;
@@ -85,10 +92,11 @@ std::string PlayStats::summary(long frames) const {
       "  pieces placed   %.0f, perfect %.1f%%\n"
       "  orders          %.0f finished, %d broken\n"
       "  fevers          %d\n"
+      "  dives           %d, %d came up empty\n"
       "  lives lost      %d: idle %d, order timeout %d, misplaced %d, dropped %d\n",
       frames, done, all.size() > done ? ", one under way" : "",
       all.empty() ? 0.0 : sum.points / static_cast<double>(all.size()), best, sum.pieces,
-      sum.pieces > 0 ? 100.0 * sum.perfect / sum.pieces : 0.0, sum.orders, broken_, fevers_, lost,
+      sum.pieces > 0 ? 100.0 * sum.perfect / sum.pieces : 0.0, sum.orders, broken_, fevers_, dives_, empty_dives_, lost,
       lost_[Idle], lost_[OrderTimeout], lost_[Misplaced], lost_[Dropped]);
   return buf;
 }

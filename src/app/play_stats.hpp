@@ -1,6 +1,7 @@
 // play_stats.hpp -- the figures of a run, read from the game after every frame: sessions and
 // their scores, pieces placed and how many perfectly, orders finished and broken, fevers, and
-// the lives lost by cause. What `--autoplay --headless` prints at the end.
+// the lives lost by cause, dives that came up empty. What `--autoplay --headless` prints at the
+// end.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -27,6 +28,9 @@ class PlayStats {
   const Session& current() const { return current_; }
   int orders_broken() const { return broken_; }
   int fevers() const { return fevers_; }
+  // Dives of the claw, and those that came back up without a piece.
+  int dives() const { return dives_; }
+  int empty_dives() const { return empty_dives_; }
   enum Cause { Idle, OrderTimeout, Misplaced, Dropped, kCauses };
   int lives_lost(Cause c) const { return lost_[c]; }
   // The figures as a few lines of text (the score's mean and best count the session under
@@ -44,8 +48,9 @@ class PlayStats {
   bool timeout_due_ = false;      // an unopened order times out in the next frame
   int fallo_ = 0;                 // tumbling misplaced pieces
   bool fever_ = false;
+  bool diving_ = false;
   bool broken_seen_ = false;      // the active order's break is counted
-  int broken_ = 0, fevers_ = 0;
+  int broken_ = 0, fevers_ = 0, dives_ = 0, empty_dives_ = 0;
   int lost_[kCauses] = {};
 };
 

@@ -3,6 +3,12 @@
 // display size, start, language); then every event the game is given, keyed by the game frame
 // whose input sample sees it, touches in stage units. Keying by game frame is what keeps a
 // window's replay exact: a hit-stop or a stall holds the game's frames, not the events' order.
+//
+// In a window's loop: open it with recording_header(o) before the game is made; beside each
+// event queued on the game's input, rec.key(w.frame_number() + 1, code, down) or, with the
+// point mapped to stage units (w.display().to_stage), rec.touch(w.frame_number() + 1, x, y,
+// phase, pointer); hand it to the built-in player with record_to(); close it with the last
+// frame's number at the end.
 #pragma once
 #include <cstdio>
 #include <string>

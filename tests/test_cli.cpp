@@ -117,6 +117,8 @@ TEST(CommandLine, BadArgumentsScriptsAndFilesGiveOneLineAndStatusTwo) {
     std::ofstream(d.file(name)) << text;
     cases.push_back("--input " + d.file(name));
   }
+  std::ofstream(d.file("keep.txt")) << "10 down\n";
+  cases.push_back("--input " + d.file("keep.txt") + " --record " + d.file("keep.txt"));
   for (const std::string& c : cases) {
     const Result r = run("--frames 10 " + c + " --save-dir " + d.file("save"));
     EXPECT_EQ(r.status, 2) << c;
@@ -129,6 +131,7 @@ TEST(CommandLine, BadArgumentsScriptsAndFilesGiveOneLineAndStatusTwo) {
   }
   EXPECT_NE(run("--input " + d.file("bad")).err.find("line 3"), std::string::npos);
   EXPECT_NE(run("--bogus").err.find("--help"), std::string::npos);
+  EXPECT_EQ(slurp(d.file("keep.txt")), "10 down\n");  // a recording never writes over its input
 }
 
 TEST(CommandLine, VersionAndHelp) {

@@ -2,9 +2,13 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <set>
+#include <system_error>
+#include <utility>
+#include <vector>
 
 #include "app/autoplay.hpp"
 #include "app/dump.hpp"
@@ -83,6 +87,15 @@ int run_headless(const Options& given) {
   if (!o.input.empty()) {
     if (!script.open(o.input, error)) return report_error(error);
     take_header(script.header(), o);
+    // The script is read as the game goes: writing over it would lose it.
+    std::vector<std::pair<const char*, std::string>> outputs = {{"--dump", o.dump}, {"--record", o.record}};
+    for (const Screenshot& shot : o.screenshots) outputs.push_back({"--screenshot", shot.path});
+    for (const auto& [option, path] : outputs) {
+      std::error_code ec;
+      if (!path.empty() && std::filesystem::equivalent(path, o.input, ec)) {
+        return report_error(std::string(option) + " " + path + " is the input script");
+      }
+    }
   }
   std::ofstream dump;
   if (!o.dump.empty()) {

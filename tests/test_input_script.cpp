@@ -11,14 +11,18 @@
 
 namespace {
 
+std::string describe(const app::ScriptEvent& e) {
+  return std::to_string(e.frame) + ":" + std::to_string(e.kind) + ":" + std::to_string(e.code) +
+         (e.down ? "d" : "");
+}
+
 std::vector<std::string> play(app::ScriptReader& r, long frames) {
   std::vector<std::string> seen;
   std::string error;
   for (long f = 1; f <= frames; ++f) {
-    EXPECT_TRUE(r.events_at(f, [&](const app::ScriptEvent& e) {
-      seen.push_back(std::to_string(e.frame) + ":" + std::to_string(e.kind) + ":" +
-                     std::to_string(e.code) + (e.down ? "d" : ""));
-    }, error)) << error;
+    EXPECT_TRUE(r.events_at(f, [&](const app::ScriptEvent& e) { seen.push_back(describe(e)); },
+                            error))
+        << error;
   }
   return seen;
 }
@@ -38,7 +42,14 @@ TEST(InputScript, EventsComeFrameByFrameInOrderWhateverTheFileOrder) {
     app::ScriptReader r;
     std::string error;
     ASSERT_TRUE(r.open(d.file("s.txt"), error)) << error;
-    EXPECT_EQ(play(r, 10), (std::vector<std::string>{"2:0:38d", "2:0:32d", "3:1:3", "5:0:38"}));
+    const std::vector<std::string> expected = {"2:0:38d", "2:0:32d", "3:1:3", "5:0:38"};
+    EXPECT_EQ(play(r, 10), expected);
+    // The same from the text at once.
+    const auto events = app::parse_input_script(k.text, error);
+    ASSERT_TRUE(events) << error;
+    std::vector<std::string> parsed;
+    for (const app::ScriptEvent& e : *events) parsed.push_back(describe(e));
+    EXPECT_EQ(parsed, expected);
   }
   app::ScriptReader r;
   std::string error;

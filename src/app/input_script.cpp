@@ -147,48 +147,57 @@ LineResult parse_script_line(std::string_view line, long line_no, ScriptEvent& e
   return LineResult::Event;
 }
 
+namespace {
+
+// The next event of a script, reading on from line `line_no`: nothing at its end; false with
+// `error` on a bad line.
+bool next_event(std::istream& in, long& line_no, ScriptHeader& header,
+                std::optional<ScriptEvent>& event, std::string& error) {
+  event.reset();
+  std::string line;
+  for (bool too_long; read_line(in, line, too_long);) {
+    ++line_no;
+    if (too_long) {
+      error = "input line " + std::to_string(line_no) + ": longer than 4096 bytes";
+      return false;
+    }
+    ScriptEvent e;
+    const LineResult r = parse_script_line(line, line_no, e, header, error);
+    if (r == LineResult::Error) return false;
+    if (r == LineResult::Event) {
+      event = e;
+      return true;
+    }
+  }
+  return true;
+}
+
+void sort_by_frame(std::vector<ScriptEvent>& events) {
+  std::stable_sort(events.begin(), events.end(),
+                   [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
+}
+
+}  // namespace
+
 std::optional<std::vector<ScriptEvent>> parse_input_script(const std::string& text,
                                                            std::string& error) {
   std::vector<ScriptEvent> events;
   ScriptHeader header;
   std::istringstream in(text);
-  std::string line;
   long line_no = 0;
-  for (bool too_long; read_line(in, line, too_long);) {
-    ++line_no;
-    if (too_long) {
-      error = "input line " + std::to_string(line_no) + ": longer than 4096 bytes";
-      return std::nullopt;
-    }
-    ScriptEvent e;
-    const LineResult r = parse_script_line(line, line_no, e, header, error);
-    if (r == LineResult::Error) return std::nullopt;
-    if (r == LineResult::Event) events.push_back(e);
+  for (std::optional<ScriptEvent> e;;) {
+    if (!next_event(in, line_no, header, e, error)) return std::nullopt;
+    if (!e) break;
+    events.push_back(*e);
   }
-  std::stable_sort(events.begin(), events.end(),
-                   [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
+  sort_by_frame(events);
   return events;
 }
 
 bool ScriptReader::next_line_event(std::optional<ScriptEvent>& event, std::string& error) {
-  event.reset();
-  std::string line;
-  for (bool too_long; read_line(in_, line, too_long);) {
-    ++line_no_;
-    if (too_long) {
-      error = path_ + ": input line " + std::to_string(line_no_) + ": longer than 4096 bytes";
-      return false;
-    }
-    ScriptEvent e;
-    const LineResult r = parse_script_line(line, line_no_, e, header_, error);
-    if (r == LineResult::Error) {
-      error = path_ + ": " + error;
-      return false;
-    }
-    if (r == LineResult::Event) {
-      event = e;
-      return true;
-    }
+  if (!next_event(in_, line_no_, header_, event, error)) {
+    error = path_ + ": " + error;
+    return false;
   }
   if (in_.bad()) {
     error = "cannot read input script " + path_ + ": " + std::strerror(errno);
@@ -240,8 +249,7 @@ bool ScriptReader::open(const std::string& path, std::string& error) {
     held_.push_back(*e);
   }
   in_.close();
-  std::stable_sort(held_.begin(), held_.end(),
-                   [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
+  sort_by_frame(held_);
   return true;
 }
 

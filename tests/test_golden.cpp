@@ -1,6 +1,7 @@
 // The golden run: a recorded session of the built-in player through play, an order, a fever and
-// the results screen into the next session, replayed from its input alone. Its final state must
-// hash to the committed value, so that any change in how the game plays shows at once.
+// the results screen into the next session, replayed from its input alone. The states of all its
+// frames must hash to the committed value, so that any change in how the game plays shows at
+// once, even one that the end of the run has forgotten.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -22,17 +23,25 @@ namespace {
 const std::string kRun = std::string(YATAI_SOURCE_DIR) + "/tests/golden/run.txt";
 const std::string kHash = std::string(YATAI_SOURCE_DIR) + "/tests/golden/run.hash";
 
-// FNV-1a, 64 bits, as 16 hex digits: the same for the same text on every machine and build.
-std::string stable_hash(const std::string& text) {
-  std::uint64_t h = 14695981039346656037ull;
-  for (unsigned char c : text) {
-    h ^= c;
-    h *= 1099511628211ull;
+// FNV-1a, 64 bits, over every text it is given: the same for the same texts on every machine
+// and build.
+class StableHash {
+ public:
+  void add(const std::string& text) {
+    for (unsigned char c : text) {
+      h_ ^= c;
+      h_ *= 1099511628211ull;
+    }
   }
-  char buf[17];
-  std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(h));
-  return buf;
-}
+  std::string hex() const {
+    char buf[17];
+    std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(h_));
+    return buf;
+  }
+
+ private:
+  std::uint64_t h_ = 14695981039346656037ull;
+};
 
 TEST(Golden, RecordedRunEndsInTheCommittedState) {
   app::ScriptReader script;
@@ -52,9 +61,11 @@ TEST(Golden, RecordedRunEndsInTheCommittedState) {
   app::Session s(o);
 
   bool fever = false, order = false, results = false, next_session = false;
+  StableHash states;
   for (long f = 1; f <= *h.frames; ++f) {
     ASSERT_TRUE(script.events_at(f, [&](const app::ScriptEvent& e) { s.apply(e); }, error)) << error;
     s.frame();
+    states.add(app::dump_frame(s.world(), s.sounds(), {"sushi", "fantasma"}));
     const auto* c = s.world().find<game::constructor>();
     const auto* claw = s.world().find<game::gancho2>();
     fever = fever || (claw && claw->gancho == 3);
@@ -67,7 +78,7 @@ TEST(Golden, RecordedRunEndsInTheCommittedState) {
       << order << "), the results screen (" << results << ") and into the next session ("
       << next_session << "): record it again with scripts/golden.sh --record";
 
-  const std::string hash = stable_hash(app::dump_frame(s.world(), s.sounds(), {"sushi", "fantasma"}));
+  const std::string hash = states.hex();
   if (std::getenv("YATAI_GOLDEN_UPDATE")) {
     std::ofstream(kHash, std::ios::trunc) << hash << "\n";
     return;
@@ -76,7 +87,7 @@ TEST(Golden, RecordedRunEndsInTheCommittedState) {
   std::string expected;
   in >> expected;
   EXPECT_EQ(hash, expected)
-      << "The golden run ends in another state: play has changed. If the change is meant, write "
+      << "The golden run passes through other states: play has changed. If the change is meant, write "
          "the new hash with scripts/golden.sh and say why in the same commit.";
 }
 

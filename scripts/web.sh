@@ -26,8 +26,9 @@ fi
 export NODE_PATH=/usr/share/nodejs
 
 # The icon is painted by a native tool from the game's own art.
-cmake --preset release >/dev/null
-cmake --build --preset release --target yatai-icon
+native=${YATAI_NATIVE_PRESET:-release}
+cmake --preset "$native" >/dev/null
+cmake --build --preset "$native" --target yatai-icon
 
 cmake -S . -B build/web-cmake -G Ninja -DCMAKE_BUILD_TYPE=Release -DYATAI_DESKTOP=OFF \
   -DYATAI_BENCH=OFF -DCMAKE_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake \
@@ -40,10 +41,10 @@ mkdir -p "$out/data/fonts"
 cp build/web-cmake/yatai-crane.js build/web-cmake/yatai-crane.wasm "$out/"
 cp web/index.html web/page.js web/sw.js web/manifest.webmanifest "$out/"
 cp assets/idiomas.ini.txt "$out/data/"
-build/release/yatai-icon 192 "$out/icon-192.png" 512 "$out/icon-512.png"
+"build/$native/yatai-icon" 192 "$out/icon-192.png" 512 "$out/icon-512.png"
 # The fonts keep only the characters the game bakes (printable ASCII and the Latin-1 letters
 # and marks), which is all it ever draws.
-for f in build/release/fonts/*; do
+for f in "build/$native"/fonts/*; do
   pyftsubset "$f" --output-file="$out/data/fonts/$(basename "$f")" \
     --unicodes=U+0020-007E,U+00A1,U+00BF,U+00C0-00D6,U+00D8-00F6,U+00F8-00FF \
     --layout-features= --no-hinting --notdef-outline

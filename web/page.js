@@ -173,6 +173,16 @@
       time: function (n) { return JSON.parse(text(Module._yatai_time_frames(n))); },
       // How far the WebGL picture strays from the software one, per channel (0..255).
       pictureDifference: function () { return Module._yatai_picture_difference(); },
+      // A file of the save folder as text, or null.
+      file: function (name) {
+        try {
+          return Module.FS.readFile('/save/' + name, {encoding: 'utf8'});
+        } catch (e) {
+          return null;
+        }
+      },
+      // Writes to lasting storage not yet finished.
+      storagePending: function () { return Module.storagePending(); },
       memory: function () {
         return {heap: Module.HEAPU8.length, inUse: Module._yatai_heap_in_use()};
       },

@@ -1,7 +1,7 @@
 // helpers.mjs -- what the browser tests share: a static file server for build/web, headless
 // Chromium (Debian's, found on PATH or in YATAI_CHROMIUM) with WebGL through SwiftShader, and
 // the page's test hook.
-import {execFileSync} from 'node:child_process';
+import {execFileSync, spawn} from 'node:child_process';
 import {readFile, stat} from 'node:fs/promises';
 import {createServer} from 'node:http';
 import {extname, join, normalize, resolve, sep} from 'node:path';
@@ -61,25 +61,29 @@ export const launchOptions = {
   ],
 };
 
-// A phone-shaped page, 9:16 at twice the pixel density.
-export const phone = {viewport: {width: 360, height: 640}, deviceScaleFactor: 2, hasTouch: true,
+// A phone-shaped page, 9:16, at one pixel per CSS pixel unless asked (SwiftShader draws on
+// the processor: the fewer pixels, the quicker the tests).
+export const phone = {viewport: {width: 360, height: 640}, deviceScaleFactor: 1, hasTouch: true,
                       isMobile: true, locale: 'en-US'};
 
 // A browser with a profile of its own in `dir`, which outlives it.
-export function launchProfile(dir, options = phone) {
-  return chromium.launchPersistentContext(dir, {...launchOptions, ...options});
+export function launchProfile(dir, options = {}) {
+  return chromium.launchPersistentContext(dir, {...launchOptions, ...phone, ...options});
 }
 
-// Opens the page and waits until the game has drawn its first frame; collects console
-// errors and page errors into `errors`.
-export async function open(context, url, errors = []) {
-  const page = context.pages()[0] || await context.newPage();
+// Console errors and uncaught errors of the page, as they come.
+export function watch(page) {
+  const errors = [];
   page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
   page.on('pageerror', (e) => errors.push(String(e)));
-  await page.goto(url);
+  return errors;
+}
+
+// Goes to `url` (if given) and waits until the game has drawn its first frame.
+export async function open(page, url) {
+  if (url) await page.goto(url);
   await page.waitForFunction(() => performance.getEntriesByName('yatai-first-frame').length > 0,
                              null, {timeout: 30000});
-  return page;
 }
 
 // Waits until the game has run at least `n` frames.
@@ -119,3 +123,52 @@ export async function picture(page, band = [0, 0.05]) {
     };
   }, {png, band});
 }
+
+// A browser of our own process on the profile in `dir`, reached over its debugging port, so
+// that a test can kill it outright (`kill()`) as a crash or the system would.
+export async function spawnBrowser(dir) {
+  const args = [...launchOptions.args, '--headless', `--user-data-dir=${dir}`,
+                '--remote-debugging-port=0', '--window-size=360,640', 'about:blank'];
+  if (process.getuid?.() === 0) args.push('--no-sandbox');  // Chromium will not start as root without
+  const proc = spawn(launchOptions.executablePath, args, {stdio: ['ignore', 'ignore', 'pipe'], detached: true});
+  const endpoint = await new Promise((ok, fail) => {
+    let text = '';
+    proc.stderr.on('data', (d) => {
+      text += d;
+      const m = text.match(/DevTools listening on (ws:\/\/\S+)/);
+      if (m) ok(m[1]);
+    });
+    proc.on('exit', () => fail(new Error('chromium stopped: ' + text)));
+  });
+  const browser = await chromium.connectOverCDP(endpoint);
+  const exited = new Promise((ok) => proc.on('exit', ok));
+  return {
+    context: browser.contexts()[0],
+    kill: async () => {
+      process.kill(-proc.pid, 'SIGKILL');  // its whole process group, at once
+      await exited;
+    },
+  };
+}
+
+// Puts a save file into the site's lasting storage, from a page of the site that is not the
+// game (so that no game writes over it); the game reads it at its next start.
+export async function storeSave(context, url, text) {
+  const page = await context.newPage();
+  await page.goto(url + 'manifest.webmanifest');
+  await page.evaluate((text) => new Promise((ok, fail) => {
+    const req = indexedDB.open('yatai-crane', 1);
+    req.onupgradeneeded = () => req.result.createObjectStore('files');
+    req.onerror = () => fail(req.error);
+    req.onsuccess = () => {
+      const tx = req.result.transaction('files', 'readwrite');
+      tx.objectStore('files').put(new TextEncoder().encode(text), '/save/guardar.ini');
+      tx.oncomplete = () => { req.result.close(); ok(); };
+      tx.onerror = () => fail(tx.error);
+    };
+  }), text);
+  await page.close();
+}
+
+// A player who has done both tutorials.
+export const tutorialsDone = '[guardar1]\ntutorial=MA==\ntutorialrecov=MA==\n';

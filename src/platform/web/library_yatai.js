@@ -68,7 +68,8 @@ mergeInto(LibraryManager.library, {
   // back in one transaction of its own, which either lands whole or leaves the old record.
 
   $YataiStore__deps: ['$FS'],
-  $YataiStore__postset: 'addOnPreRun(YataiStore.load);',
+  $YataiStore__postset: 'addOnPreRun(YataiStore.load);' +
+                        'Module["storagePending"] = function() { return YataiStore.pending; };',
   $YataiStore: {
     db: null,
     pending: 0,

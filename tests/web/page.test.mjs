@@ -1,0 +1,153 @@
+// The browser build in headless Chromium: loading and drawing, touch, the test hook's
+// scripted input, pausing while hidden, records kept in the browser's storage, offline play.
+import assert from 'node:assert/strict';
+import {mkdtempSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import {join} from 'node:path';
+import {after, before, test} from 'node:test';
+
+import {launchProfile, open, picture, serve, spawnBrowser, storeSave, tutorialsDone, untilFrame,
+        watch} from './helpers.mjs';
+
+let server;
+before(async () => { server = await serve(); });
+after(() => server.close());
+
+const profile = () => mkdtempSync(join(tmpdir(), 'yatai-web-'));
+const state = (page, kinds) => page.evaluate((k) => window.yatai.state(k), kinds);
+const frames = (page) => page.evaluate(() => window.yatai.frames());
+
+test('the page shows its colour at once, a progress line while slow, then the title, sharp and as the software renderer draws it', async (t) => {
+  const context = await launchProfile(profile(), {deviceScaleFactor: 2});
+  t.after(() => context.close());
+  const page = await context.newPage();
+  const errors = watch(page);
+  let release;
+  const held = new Promise((ok) => { release = ok; });
+  await page.route('**/yatai-crane.wasm', async (route) => { await held; await route.continue(); });
+  await page.goto(server.url);
+  const waiting = await picture(page, [0, 1]);
+  assert.ok(waiting.commonest > 0.99, 'a plain background while the files arrive');
+  assert.deepEqual(waiting.mean, [112, 98, 80]);
+  await page.waitForSelector('#progress.shown', {timeout: 5000});
+  release();
+  await open(page);
+  await untilFrame(page, 30);
+  assert.equal(await page.$('#progress.shown'), null);
+  assert.deepEqual(await page.evaluate(() => [canvas.width, canvas.height]), [720, 1280]);
+  const title = await picture(page);
+  assert.ok(title.colours > 1000 && title.commonest < 0.2, JSON.stringify(title));
+  const difference = await page.evaluate(() => window.yatai.pictureDifference());
+  assert.ok(difference >= 0 && difference < 2, `WebGL strays by ${difference} from the software picture`);
+  assert.deepEqual(errors, []);
+});
+
+test('a tap starts the game, and in play a finger held down holds the button at once', async (t) => {
+  const context = await launchProfile(profile());
+  t.after(() => context.close());
+  const page = context.pages()[0];
+  const errors = watch(page);
+  await open(page, server.url);
+  const touch = await context.newCDPSession(page);
+  const finger = (type, points) => touch.send('Input.dispatchTouchEvent', {type, touchPoints: points});
+  await untilFrame(page, 20);
+  await finger('touchStart', [{x: 180, y: 420}]);
+  await finger('touchEnd', []);
+  await page.waitForFunction(() => window.yatai.state().yatai?.modo === -1, null, {timeout: 5000});
+
+  await page.goto('about:blank');  // that game writes no more
+  await storeSave(context, server.url, tutorialsDone);
+  await open(page, server.url + '?start=play&seed=1');
+  await page.waitForFunction(() => window.yatai.state().constructor?.inicio === 0, null, {timeout: 20000});
+  const x0 = (await state(page, 'gancho2')).objects.gancho2[0].x;
+  await finger('touchStart', [{x: 180, y: 420}]);
+  const f = await frames(page);
+  await untilFrame(page, f + 10);
+  const x1 = (await state(page, 'gancho2')).objects.gancho2[0].x;
+  assert.ok(x1 < x0 - 5, `the claw swings left while the finger is down (${x0} to ${x1})`);
+  await finger('touchEnd', []);
+  assert.deepEqual(errors, []);
+});
+
+test('a scripted run through the test hook places a piece', async (t) => {
+  const context = await launchProfile(profile());
+  t.after(() => context.close());
+  const page = context.pages()[0];
+  await storeSave(context, server.url, tutorialsDone);
+  // The game button: swing out over the belts, dive, grab a piece, let it fall on the base.
+  await page.addInitScript(() => {
+    window.YATAI_TEST = {script: '100 down\n295 up\n414 down\n416 up\n548 down\n550 up\n'};
+  });
+  await open(page, server.url + '?start=play&seed=1');
+  await page.evaluate(() => window.yatai.run(700 - window.yatai.frames()));  // quickly
+  const s = await state(page);
+  assert.equal(s.counts.fantasma, 1, 'one piece on the tower');
+  assert.equal(s.constructor.cuenta, 1);
+});
+
+test('hidden, the game opens its pause page and runs no frames; shown again, it runs no burst', async (t) => {
+  const context = await launchProfile(profile());
+  t.after(() => context.close());
+  const page = context.pages()[0];
+  await storeSave(context, server.url, tutorialsDone);
+  await open(page, server.url + '?start=play&seed=1');
+  await page.waitForFunction(() => window.yatai.state().constructor?.inicio === 0, null, {timeout: 20000});
+  const seen = (visibility) => page.evaluate((v) => {
+    Object.defineProperty(document, 'visibilityState', {value: v, configurable: true});
+    Object.defineProperty(document, 'hidden', {value: v === 'hidden', configurable: true});
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, visibility);
+  await seen('hidden');
+  const hidden = await frames(page);
+  assert.ok((await state(page)).pausa, 'the pause page is open');
+  await page.waitForTimeout(600);
+  assert.equal(await frames(page), hidden, 'no frames while hidden');
+  await seen('visible');
+  const back = Date.now();
+  await page.waitForTimeout(300);
+  const ran = await frames(page) - hidden, elapsed = Date.now() - back;
+  assert.ok(ran > 0 && ran <= elapsed * 60 / 1000 + 3, `${ran} frames in ${elapsed} ms after coming back`);
+  assert.ok((await state(page)).pausa, 'the pause page stays open');
+});
+
+test('what a session saves is kept through a reload and a killed browser', async (t) => {
+  const dir = profile();
+  let browser = await spawnBrowser(dir);
+  t.after(() => browser.kill());
+  await storeSave(browser.context, server.url, tutorialsDone);
+  let page = await browser.context.newPage();
+  await open(page, server.url + '?autoplay&seed=1&start=play');
+  // A session of the built-in player, a hundred seconds of play.
+  await page.evaluate(() => window.yatai.run(6000));
+  await page.waitForFunction(() => window.yatai.storagePending() === 0);
+  const saved = await page.evaluate(() => window.yatai.file('guardar.ini'));
+  assert.match(saved, /lg\d+=MQ==/, 'achievements are unlocked');
+  const reports = await page.evaluate(() => window.yatai.file('servicios.ini'));
+  assert.ok(reports);
+
+  await page.reload();
+  await open(page);
+  assert.equal(await page.evaluate(() => window.yatai.file('guardar.ini')), saved);
+
+  await browser.kill();
+  browser = await spawnBrowser(dir);
+  page = await browser.context.newPage();
+  await open(page, server.url);
+  assert.equal(await page.evaluate(() => window.yatai.file('guardar.ini')), saved);
+  assert.equal(await page.evaluate(() => window.yatai.file('servicios.ini')), reports);
+});
+
+test('after one visit the page loads and plays with the network off', async (t) => {
+  const context = await launchProfile(profile());
+  t.after(() => context.close());
+  const page = context.pages()[0];
+  const errors = watch(page);
+  await open(page, server.url);
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await context.setOffline(true);
+  await page.reload();
+  await open(page);
+  await untilFrame(page, 30);
+  assert.ok((await picture(page)).colours > 1000);
+  assert.deepEqual(errors, []);
+});

@@ -137,7 +137,10 @@
       }, failed);
       return {};
     },
-    onRuntimeInitialized: function () { hook(); },
+    onRuntimeInitialized: function () {
+      if (performance.mark) performance.mark('yatai-engine');  // compiled, main() is next
+      hook();
+    },
   };
 
   // --- attention ---
@@ -181,6 +184,8 @@
           return null;
         }
       },
+      // The sound output's state and the blocks it has played.
+      audio: function () { return Module.audioState(); },
       // Writes to lasting storage not yet finished.
       storagePending: function () { return Module.storagePending(); },
       memory: function () {

@@ -42,7 +42,7 @@ test('the page shows its colour at once, a progress line while slow, then the ti
   assert.deepEqual(errors, []);
 });
 
-test('a tap starts the game, and in play a finger held down holds the button at once', async (t) => {
+test('a tap starts the game and its sound, and in play a finger held down holds the button at once', async (t) => {
   const context = await launchProfile(profile());
   t.after(() => context.close());
   const page = context.pages()[0];
@@ -54,6 +54,7 @@ test('a tap starts the game, and in play a finger held down holds the button at 
   await finger('touchStart', [{x: 180, y: 420}]);
   await finger('touchEnd', []);
   await page.waitForFunction(() => window.yatai.state().yatai?.modo === -1, null, {timeout: 5000});
+  await page.waitForFunction(() => window.yatai.audio().blocks > 10, null, {timeout: 5000});
 
   await page.goto('about:blank');  // that game writes no more
   await storeSave(context, server.url, tutorialsDone);

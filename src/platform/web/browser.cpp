@@ -56,7 +56,6 @@ Browser::Browser(const app::Options& o, std::vector<app::ScriptEvent> script)
   keep_saves_in_storage();
   rt_ = std::make_unique<app::Runtime>(opts_, opts_.data_dir.empty() ? kDataDir : opts_.data_dir,
                                        kSaveDir, clock_, input_);
-  audio_ = std::make_unique<WebAudio>(rt_->mixer());
 
   EmscriptenWebGLContextAttributes attrs;
   emscripten_webgl_init_context_attributes(&attrs);
@@ -124,7 +123,7 @@ void Browser::game_frame() {
   }
   if (opts_.autoplay) bot_.play(w, input_);
   w.frame();
-  audio_->frame_ran();
+  if (audio_) audio_->frame_ran();
   rt_->mixer().take_started();  // nobody reads them here: keep the list from growing
   redraw_ = true;
   if (!first_press_seen_ && input_.pressed(eng::kKeyUp)) {
@@ -154,6 +153,10 @@ void Browser::draw() {
   if (!first_drawn_) {
     first_drawn_ = true;
     yatai_page_event("first-frame");
+    // Sound waits for the player's first gesture anyway: its output opens once the title
+    // shows, so as not to hold the title back.
+    audio_ = std::make_unique<WebAudio>(rt_->mixer());
+    audio_->set_away(away());
   }
 }
 
@@ -202,10 +205,10 @@ void Browser::attention_changed(bool was_away) {
   if (!was_away && away()) {
     // Where no pause page can open, no frames run until the player is back.
     pause_open_ = game::pause_for_focus_loss(rt_->world());
-    audio_->set_away(true);
+    if (audio_) audio_->set_away(true);
   } else if (was_away && !away()) {
     pacer_.restart(clock_.now_ms());  // coming back never runs the time away
-    audio_->set_away(false);
+    if (audio_) audio_->set_away(false);
     pause_open_ = false;
     redraw_ = true;
   }

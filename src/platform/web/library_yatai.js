@@ -5,7 +5,10 @@
 mergeInto(LibraryManager.library, {
   // --- sound ---
 
-  $YataiAudio: {ctx: null, unlocked: false, away: false},
+  $YataiAudio: {ctx: null, unlocked: false, away: false, blocks: 0},
+  $YataiAudio__postset: 'Module["audioState"] = function() {' +
+                        '  return {state: YataiAudio.ctx ? YataiAudio.ctx.state : "none", blocks: YataiAudio.blocks};' +
+                        '};',
 
   yatai_audio_open__deps: ['$YataiAudio'],
   yatai_audio_open: function(rate, block) {
@@ -24,6 +27,7 @@ mergeInto(LibraryManager.library, {
       var out = ev.outputBuffer, n = out.length;
       var left = out.getChannelData(0), right = out.getChannelData(1);
       var p = _yatai_audio_fill(n) >> 2;
+      A.blocks++;
       for (var i = 0; i < n; i++) {
         left[i] = HEAPF32[p + 2 * i];
         right[i] = HEAPF32[p + 2 * i + 1];

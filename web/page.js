@@ -195,9 +195,13 @@
   }
 
   // --- offline ---
+  // Once the game shows, each load also asks for a newer build, which the worker then fetches
+  // behind the game, so that the next load plays it.
   if ('serviceWorker' in navigator && window.isSecureContext) {
-    window.addEventListener('load', function () {
-      navigator.serviceWorker.register('sw.js').catch(function (e) {
+    window.addEventListener('yatai-first-frame', function () {
+      navigator.serviceWorker.register('sw.js').then(function (registration) {
+        return registration.update().catch(function () {});  // offline: the kept build plays
+      }, function (e) {
         console.warn('Yatai Crane: no offline play: ' + e);
       });
     });

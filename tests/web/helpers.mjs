@@ -16,10 +16,18 @@ const types = {
   '.otf': 'font/otf', '.ttf': 'font/ttf',
 };
 
-// Serves the built page on a free port of this machine; `close()` stops it.
+// Serves the built page on a free port of this machine; `replace(name, text)` serves other
+// contents for one of its files (a next version), `restore()` the built ones again, `close()`
+// stops it.
 export async function serve() {
+  const replaced = new Map();
   const server = createServer(async (req, res) => {
     const path = decodeURIComponent(new URL(req.url, 'http://localhost').pathname);
+    const name = path === '/' ? 'index.html' : path.slice(1);
+    if (replaced.has(name)) {
+      res.writeHead(200, {'content-type': types[extname(name)]}).end(replaced.get(name));
+      return;
+    }
     let file = normalize(join(root, path));
     if (file !== root && !file.startsWith(root + sep)) {
       res.writeHead(403).end();
@@ -35,7 +43,12 @@ export async function serve() {
     }
   });
   await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
-  return {url: `http://127.0.0.1:${server.address().port}/`, close: () => new Promise((ok) => server.close(ok))};
+  return {
+    url: `http://127.0.0.1:${server.address().port}/`,
+    replace: (name, text) => replaced.set(name, text),
+    restore: () => replaced.clear(),
+    close: () => new Promise((ok) => server.close(ok)),
+  };
 }
 
 function chromiumPath() {

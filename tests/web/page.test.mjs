@@ -1,12 +1,12 @@
 // The browser build in headless Chromium: loading and drawing, touch, the test hook's
 // scripted input, pausing while hidden, records kept in the browser's storage, offline play.
 import assert from 'node:assert/strict';
-import {mkdtempSync} from 'node:fs';
+import {mkdtempSync, readFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {after, before, test} from 'node:test';
 
-import {launchProfile, open, picture, serve, spawnBrowser, storeSave, tutorialsDone, untilFrame,
+import {launchProfile, open, picture, root, serve, spawnBrowser, storeSave, tutorialsDone, untilFrame,
         watch} from './helpers.mjs';
 
 let server;
@@ -111,6 +111,23 @@ test('hidden, the game opens its pause page and runs no frames; shown again, it 
   assert.ok((await state(page)).pausa, 'the pause page stays open');
 });
 
+test('a phone held sideways is asked in its own language to turn upright, and the game waits', async (t) => {
+  const context = await launchProfile(profile(), {locale: 'es-ES'});
+  t.after(() => context.close());
+  const page = context.pages()[0];
+  await open(page, server.url);
+  assert.equal((await state(page)).globals.idioma, 1, 'Spanish, as the browser');
+  await page.setViewportSize({width: 640, height: 360});
+  await page.waitForSelector('#upright.shown', {timeout: 5000});
+  assert.match(await page.textContent('#upright'), /Gira el teléfono/);
+  const sideways = await frames(page);
+  await page.waitForTimeout(400);
+  assert.equal(await frames(page), sideways, 'no frames while sideways on the title');
+  await page.setViewportSize({width: 360, height: 640});
+  await page.waitForSelector('#upright', {state: 'hidden', timeout: 5000});
+  await untilFrame(page, sideways + 5);
+});
+
 test('what a session saves is kept through a reload and a killed browser', async (t) => {
   const dir = profile();
   let browser = await spawnBrowser(dir);
@@ -138,9 +155,10 @@ test('what a session saves is kept through a reload and a killed browser', async
   assert.equal(await page.evaluate(() => window.yatai.file('servicios.ini')), reports);
 });
 
-test('after one visit the page loads and plays with the network off', async (t) => {
+test('after one visit the page plays with the network off, and a new version replaces it at the next load', async (t) => {
   const context = await launchProfile(profile());
   t.after(() => context.close());
+  t.after(() => server.restore());
   const page = context.pages()[0];
   const errors = watch(page);
   await open(page, server.url);
@@ -150,5 +168,22 @@ test('after one visit the page loads and plays with the network off', async (t) 
   await open(page);
   await untilFrame(page, 30);
   assert.ok((await picture(page)).colours > 1000);
+
+  // The next version: its page carries a mark, its worker another version.
+  await context.setOffline(false);
+  const built = (name) => readFileSync(join(root, name), 'utf8');
+  server.replace('index.html', built('index.html').replace('<title>', '<meta name="build" content="next"><title>'));
+  server.replace('sw.js', built('sw.js').replace(/"version":"\w+"/, '"version":"next"'));
+  await page.reload();  // still the kept version, while the new one is fetched behind it
+  await open(page);
+  const kept = () => page.evaluate(async () => (await caches.keys()).join());
+  for (let wait = 0; (await kept()) !== 'yatai-crane-next'; wait += 100) {
+    assert.ok(wait < 20000, 'the new version is kept');
+    await page.waitForTimeout(100);
+  }
+  await context.setOffline(true);
+  await page.reload();
+  await open(page);
+  assert.equal(await page.getAttribute('meta[name=build]', 'content'), 'next');
   assert.deepEqual(errors, []);
 });

@@ -79,6 +79,9 @@
                                       'The game could not be loaded: ') + error.message;
     console.error('Yatai Crane: ' + error.message);
   }
+  window.addEventListener('yatai-no-webgl', function () {
+    failed(new Error(spanish ? 'este navegador no dibuja con WebGL' : 'this browser cannot draw with WebGL'));
+  });
   var engine = fetchBytes(ENGINE);
   var data = Promise.all(BUILD.data.map(function (name) {
     return fetchBytes('data/' + name).then(function (bytes) { return {name: name, bytes: bytes}; });

@@ -155,6 +155,22 @@ test('what a session saves is kept through a reload and a killed browser', async
   assert.equal(await page.evaluate(() => window.yatai.file('servicios.ini')), reports);
 });
 
+test('without lasting storage the game plays on and says so once', async (t) => {
+  const context = await launchProfile(profile());
+  t.after(() => context.close());
+  const page = context.pages()[0];
+  const warnings = [];
+  page.on('console', (m) => { if (m.type() === 'warning' && /keeps no records/.test(m.text())) warnings.push(m.text()); });
+  await page.addInitScript(() => {
+    indexedDB.open = () => { throw new DOMException('private browsing', 'SecurityError'); };
+  });
+  await open(page, server.url + '?autoplay&seed=1&start=play');
+  await page.evaluate(() => window.yatai.run(3000));  // saving as it goes
+  assert.ok(await frames(page) >= 3000);
+  assert.match(await page.evaluate(() => window.yatai.file('guardar.ini')), /\[guardar1\]/);
+  assert.equal(warnings.length, 1, warnings.join('\n'));
+});
+
 test('after one visit the page plays with the network off, and a new version replaces it at the next load', async (t) => {
   const context = await launchProfile(profile());
   t.after(() => context.close());

@@ -5,8 +5,6 @@
 #include <malloc.h>
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 
@@ -33,8 +31,6 @@ constexpr eng::Color kBars{112, 98, 80};
 
 Browser* g_browser = nullptr;
 
-double ms_since(double start) { return emscripten_get_now() - start; }
-
 EM_BOOL on_key(int type, const EmscriptenKeyboardEvent* e, void* user) {
   const int code = e->keyCode == 38 ? eng::kKeyUp : e->keyCode == 32 ? eng::kKeySpace : -1;
   if (code < 0) return EM_FALSE;
@@ -42,11 +38,19 @@ EM_BOOL on_key(int type, const EmscriptenKeyboardEvent* e, void* user) {
   return EM_TRUE;  // the keys that play never scroll the page
 }
 
-EM_BOOL on_context_lost(int, const void*, void* user);
-EM_BOOL on_context_restored(int, const void*, void* user);
+EM_BOOL on_context_lost(int, const void*, void* user) {
+  static_cast<Browser*>(user)->graphics_lost();
+  return EM_TRUE;
+}
+
+EM_BOOL on_context_restored(int, const void*, void* user) {
+  static_cast<Browser*>(user)->graphics_restored();
+  return EM_TRUE;
+}
 
 EM_BOOL on_display_frame(double, void* user) {
-  return static_cast<Browser*>(user)->display_frame() ? EM_TRUE : EM_FALSE;
+  static_cast<Browser*>(user)->display_frame();
+  return EM_TRUE;  // as long as the page lives
 }
 
 }  // namespace
@@ -66,7 +70,7 @@ Browser::Browser(const app::Options& o, std::vector<app::ScriptEvent> script)
   attrs.majorVersion = 1;
   gl_context_ = emscripten_webgl_create_context(kCanvas, &attrs);
   graphics_restored();
-  if (!gl_ || !gl_->usable()) std::fprintf(stderr, "yatai-crane: this browser cannot draw with WebGL\n");
+  if (!gl_ || !gl_->usable()) yatai_page_event("no-webgl");
   emscripten_set_webglcontextlost_callback(kCanvas, this, EM_FALSE, on_context_lost);
   emscripten_set_webglcontextrestored_callback(kCanvas, this, EM_FALSE, on_context_restored);
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, on_key);
@@ -78,22 +82,8 @@ Browser::Browser(const app::Options& o, std::vector<app::ScriptEvent> script)
 
 Browser::~Browser() { rt_->world().end_game(); }
 
-namespace {
-
-EM_BOOL on_context_lost(int, const void*, void* user) {
-  static_cast<Browser*>(user)->graphics_lost();
-  return EM_TRUE;
-}
-
-EM_BOOL on_context_restored(int, const void*, void* user) {
-  static_cast<Browser*>(user)->graphics_restored();
-  return EM_TRUE;
-}
-
-}  // namespace
-
-bool Browser::display_frame() {
-  if (hidden_) return true;
+void Browser::display_frame() {
+  if (hidden_) return;
   if (!away() || pause_open_) {
     for (int n = pacer_.due(clock_.now_ms()); n > 0; --n) {
       game_frame();
@@ -104,7 +94,6 @@ bool Browser::display_frame() {
     }
   }
   draw();
-  return true;
 }
 
 void Browser::game_frame() {
@@ -237,7 +226,7 @@ std::string Browser::time_frames(long n) {
     draw();
     glFinish();
     game_ms += drawn - start;
-    draw_ms += ms_since(drawn);
+    draw_ms += emscripten_get_now() - drawn;
   }
   std::ostringstream out;
   out << "{\"frames\":" << n << ",\"game_ms\":" << game_ms / std::max(1L, n)

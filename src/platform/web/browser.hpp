@@ -29,8 +29,8 @@ class Browser {
   Browser(const app::Options& o, std::vector<app::ScriptEvent> script);
   ~Browser();
 
-  // One display frame: runs the game frames due and draws. Returns false to stop the loop.
-  bool display_frame();
+  // One display frame: runs the game frames due and draws what is new.
+  void display_frame();
 
   // A pointer at canvas pixel (x, y): phase 0 down, 1 move, 2 up (or cancelled).
   void pointer(int id, bool primary, int phase, double x, double y);

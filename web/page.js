@@ -52,26 +52,29 @@
     Object.keys(loaded).forEach(function (k) { sum += loaded[k]; });
     progress.firstChild.style.width = (total ? Math.min(100, 100 * sum / total) : 0) + '%';
   }
-  // A file's bytes, counted into the progress line as they arrive.
-  function fetchBytes(name) {
+  function checked(name) {
     return fetch(name).then(function (response) {
       if (!response.ok) throw new Error(name + ': ' + response.status);
-      if (!response.body || !response.body.getReader) return response.arrayBuffer();
-      var reader = response.body.getReader(), parts = [], size = 0;
-      return (function pump() {
-        return reader.read().then(function (r) {
-          if (r.done) {
-            var all = new Uint8Array(size), at = 0;
-            parts.forEach(function (p) { all.set(p, at); at += p.length; });
-            return all.buffer;
-          }
-          parts.push(r.value);
-          size += r.value.length;
-          shown(name, size);
-          return pump();
-        });
-      })();
+      return response;
     });
+  }
+  // A response's bytes, counted into the progress line as they arrive.
+  function bytesOf(name, response) {
+    if (!response.body || !response.body.getReader) return response.arrayBuffer();
+    var reader = response.body.getReader(), parts = [], size = 0;
+    return (function pump() {
+      return reader.read().then(function (r) {
+        if (r.done) {
+          var all = new Uint8Array(size), at = 0;
+          parts.forEach(function (p) { all.set(p, at); at += p.length; });
+          return all.buffer;
+        }
+        parts.push(r.value);
+        size += r.value.length;
+        shown(name, size);
+        return pump();
+      });
+    })();
   }
   function failed(error) {
     progress.classList.add('shown');
@@ -82,9 +85,11 @@
   window.addEventListener('yatai-no-webgl', function () {
     failed(new Error(spanish ? 'este navegador no dibuja con WebGL' : 'this browser cannot draw with WebGL'));
   });
-  var engine = fetchBytes(ENGINE);
+  var engine = checked(ENGINE);
   var data = Promise.all(BUILD.data.map(function (name) {
-    return fetchBytes('data/' + name).then(function (bytes) { return {name: name, bytes: bytes}; });
+    var path = 'data/' + name;
+    return checked(path).then(function (response) { return bytesOf(path, response); })
+      .then(function (bytes) { return {name: name, bytes: bytes}; });
   }));
   data.then(function (files) {
     // The hint is written in the game's own lettering.
@@ -132,9 +137,16 @@
         Module.removeRunDependency('yatai-data');
       }, function () {});
     }],
+    // The engine compiles as it arrives (and the browser keeps the compiled code for the next
+    // visit); from a server that does not call it application/wasm, from its bytes.
     instantiateWasm: function (imports, receive) {
-      engine.then(function (bytes) {
-        return WebAssembly.instantiate(bytes, imports);
+      engine.then(function (response) {
+        var bytes = bytesOf(ENGINE, response.clone());
+        var streamed = WebAssembly.instantiateStreaming ?
+          WebAssembly.instantiateStreaming(response, imports) : Promise.reject(new Error('no streaming'));
+        return streamed.catch(function () {
+          return bytes.then(function (b) { return WebAssembly.instantiate(b, imports); });
+        });
       }).then(function (result) {
         receive(result.instance, result.module);
       }, failed);

@@ -59,10 +59,12 @@ async function play(server) {
   const hook = (f, arg) => page.evaluate(f, arg);
   console.log('canvas', await hook(() => [canvas.width, canvas.height]));
   await hook(() => window.yatai.run(3000 - window.yatai.frames()));
-  const t = await hook(() => window.yatai.time(300));
-  console.log(`busy play frame (frame 3000 on, 300 frames): game ${t.game_ms.toFixed(3)} ms, WebGL draw ${t.draw_ms.toFixed(3)} ms (${t.commands} commands)`);
+  for (let i = 0; i < 3; i++) {
+    const t = await hook(() => window.yatai.time(300));
+    console.log(`busy play frame (300 frames from frame ${3000 + 300 * i}): game ${t.game_ms.toFixed(3)} ms, WebGL draw ${t.draw_ms.toFixed(3)} ms (${t.commands} commands)`);
+  }
   const mb = (n) => (n / 1048576).toFixed(1) + ' MB';
-  for (const upto of [3300, 10000, 30000, 60000, 108000]) {
+  for (const upto of [3900, 10000, 30000, 60000, 108000]) {
     await hook((n) => window.yatai.run(n - window.yatai.frames()), upto);
     const m = await hook(() => window.yatai.memory());
     console.log(`after ${upto} frames (${(upto / 3600).toFixed(1)} min of play): heap ${mb(m.heap)}, in use ${mb(m.inUse)}`);

@@ -187,7 +187,7 @@
       },
       // Runs n game frames at once, without drawing.
       run: function (n) { Module._yatai_run_frames(n); },
-      // Mean milliseconds of a game frame and of its drawing, over n frames.
+      // Milliseconds of a game frame and of its drawing, over n frames.
       time: function (n) { return JSON.parse(text(Module._yatai_time_frames(n))); },
       // How far the WebGL picture strays from the software one, per channel (0..255).
       pictureDifference: function () { return Module._yatai_picture_difference(); },

@@ -27,7 +27,7 @@ function sizes() {
 }
 
 async function startup(server, runs) {
-  const first = [], press = [];
+  const first = [], press = [], again = [];
   for (let i = 0; i < runs; i++) {
     const context = await launchProfile(mkdtempSync(join(tmpdir(), 'yatai-bench-')));
     const page = context.pages()[0];
@@ -43,11 +43,17 @@ async function startup(server, runs) {
     }
     first.push(await mark('yatai-first-frame'));
     press.push(t);
+    // A second visit: the files come from the service worker, the engine ready compiled.
+    await page.waitForTimeout(1000);
+    await page.reload();
+    await page.waitForFunction(() => performance.getEntriesByName('yatai-first-frame').length > 0);
+    again.push(await mark('yatai-first-frame'));
     await context.close();
   }
   const median = (v) => v.sort((a, b) => a - b)[Math.floor(v.length / 2)].toFixed(0);
   console.log(`first drawn frame: ${median(first)} ms after navigation (median of ${runs}: ${first.map(Math.round)})`);
   console.log(`first tap taken:   ${median(press)} ms after navigation (median of ${runs}: ${press.map(Math.round)})`);
+  console.log(`first drawn frame on a second visit: ${median(again)} ms (${again.map(Math.round)})`);
 }
 
 async function play(server) {
@@ -61,7 +67,8 @@ async function play(server) {
   await hook(() => window.yatai.run(3000 - window.yatai.frames()));
   for (let i = 0; i < 3; i++) {
     const t = await hook(() => window.yatai.time(300));
-    console.log(`busy play frame (300 frames from frame ${3000 + 300 * i}): game ${t.game_ms.toFixed(3)} ms, WebGL draw ${t.draw_ms.toFixed(3)} ms (${t.commands} commands)`);
+    console.log(`busy play frame (300 frames from frame ${3000 + 300 * i}): game ${t.game_ms.toFixed(3)} ms, ` +
+                `WebGL draw ${t.draw_ms.toFixed(3)} ms (median ${t.draw_median_ms.toFixed(1)}; ${t.commands} commands)`);
   }
   const mb = (n) => (n / 1048576).toFixed(1) + ' MB';
   for (const upto of [3900, 10000, 30000, 60000, 108000]) {

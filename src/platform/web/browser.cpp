@@ -217,7 +217,7 @@ void Browser::run_frames(long n) {
 }
 
 std::string Browser::time_frames(long n) {
-  double game_ms = 0, draw_ms = 0;
+  std::vector<double> game, drawing;
   for (long i = 0; i < n; ++i) {
     const double start = emscripten_get_now();
     game_frame();
@@ -225,12 +225,21 @@ std::string Browser::time_frames(long n) {
     const double drawn = emscripten_get_now();
     draw();
     glFinish();
-    game_ms += drawn - start;
-    draw_ms += emscripten_get_now() - drawn;
+    game.push_back(drawn - start);
+    drawing.push_back(emscripten_get_now() - drawn);
   }
+  // The page's clock ticks in tenths of a millisecond: means of many frames see through
+  // that; the drawing's median also sees through the frames that wait on the browser's own.
+  const auto mean = [](const std::vector<double>& v) {
+    double sum = 0;
+    for (double x : v) sum += x;
+    return v.empty() ? 0.0 : sum / static_cast<double>(v.size());
+  };
+  const double draw_mean = mean(drawing);
+  std::nth_element(drawing.begin(), drawing.begin() + static_cast<long>(drawing.size() / 2), drawing.end());
   std::ostringstream out;
-  out << "{\"frames\":" << n << ",\"game_ms\":" << game_ms / std::max(1L, n)
-      << ",\"draw_ms\":" << draw_ms / std::max(1L, n)
+  out << "{\"frames\":" << n << ",\"game_ms\":" << mean(game) << ",\"draw_ms\":" << draw_mean
+      << ",\"draw_median_ms\":" << (drawing.empty() ? 0.0 : drawing[drawing.size() / 2])
       << ",\"commands\":" << rt_->canvas().frame().size() << "}";
   return out.str();
 }

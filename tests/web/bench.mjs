@@ -2,7 +2,7 @@
 // ./scripts/web.sh prints the gzipped size of every file, the time to the first drawn frame and
 // to the first tap the game takes in headless Chromium, the cost of a busy play frame, and the
 // heap after a long session of the built-in player.
-import {mkdtempSync, readdirSync, readFileSync, statSync} from 'node:fs';
+import {mkdtempSync, readdirSync, readFileSync, rmSync, statSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join, relative} from 'node:path';
 import {gzipSync} from 'node:zlib';
@@ -10,6 +10,16 @@ import {gzipSync} from 'node:zlib';
 import {launchProfile, open, root, serve, storeSave, tutorialsDone} from './helpers.mjs';
 
 const kb = (n) => (n / 1024).toFixed(1) + ' KB';
+
+// A browser on a new profile; `done()` closes it and removes the profile.
+async function browse(options) {
+  const dir = mkdtempSync(join(tmpdir(), 'yatai-bench-'));
+  const context = await launchProfile(dir, options);
+  return {context, done: async () => {
+    await context.close();
+    rmSync(dir, {recursive: true, force: true});
+  }};
+}
 
 function sizes() {
   const files = (dir) => readdirSync(dir).flatMap((n) => {
@@ -29,7 +39,7 @@ function sizes() {
 async function startup(server, runs) {
   const first = [], press = [], again = [];
   for (let i = 0; i < runs; i++) {
-    const context = await launchProfile(mkdtempSync(join(tmpdir(), 'yatai-bench-')));
+    const {context, done} = await browse();
     const page = context.pages()[0];
     const touch = await context.newCDPSession(page);
     await page.goto(server.url, {waitUntil: 'commit'});
@@ -48,7 +58,7 @@ async function startup(server, runs) {
     await page.reload();
     await page.waitForFunction(() => performance.getEntriesByName('yatai-first-frame').length > 0);
     again.push(await mark('yatai-first-frame'));
-    await context.close();
+    await done();
   }
   const median = (v) => v.sort((a, b) => a - b)[Math.floor(v.length / 2)].toFixed(0);
   console.log(`first drawn frame: ${median(first)} ms after navigation (median of ${runs}: ${first.map(Math.round)})`);
@@ -58,7 +68,7 @@ async function startup(server, runs) {
 
 async function play(server) {
   // A phone's 1080 x 1920 display, as the native benchmarks use.
-  const context = await launchProfile(mkdtempSync(join(tmpdir(), 'yatai-bench-')), {deviceScaleFactor: 3});
+  const {context, done} = await browse({deviceScaleFactor: 3});
   await storeSave(context, server.url, tutorialsDone);
   const page = context.pages()[0];
   await open(page, server.url + '?autoplay&seed=7&start=play');
@@ -76,7 +86,7 @@ async function play(server) {
     const m = await hook(() => window.yatai.memory());
     console.log(`after ${upto} frames (${(upto / 3600).toFixed(1)} min of play): heap ${mb(m.heap)}, in use ${mb(m.inUse)}`);
   }
-  await context.close();
+  await done();
 }
 
 sizes();

@@ -154,11 +154,12 @@ export async function spawnBrowser(dir) {
     proc.on('exit', () => fail(new Error('chromium stopped: ' + text)));
   });
   const browser = await chromium.connectOverCDP(endpoint);
-  const exited = new Promise((ok) => proc.on('exit', ok));
+  let running = true;
+  const exited = new Promise((ok) => proc.on('exit', () => { running = false; ok(); }));
   return {
     context: browser.contexts()[0],
     kill: async () => {
-      process.kill(-proc.pid, 'SIGKILL');  // its whole process group, at once
+      if (running) process.kill(-proc.pid, 'SIGKILL');  // its whole process group, at once
       await exited;
     },
   };

@@ -1,7 +1,7 @@
 // The browser build in headless Chromium: loading and drawing, touch, the test hook's
 // scripted input, pausing while hidden, records kept in the browser's storage, offline play.
 import assert from 'node:assert/strict';
-import {mkdtempSync, readFileSync} from 'node:fs';
+import {mkdtempSync, readFileSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {after, before, test} from 'node:test';
@@ -13,13 +13,21 @@ let server;
 before(async () => { server = await serve(); });
 after(() => server.close());
 
-const profile = () => mkdtempSync(join(tmpdir(), 'yatai-web-'));
+// A browser on a new profile of its own, closed and removed after the test.
+async function launch(t, options) {
+  const dir = mkdtempSync(join(tmpdir(), 'yatai-web-'));
+  const context = await launchProfile(dir, options);
+  t.after(async () => {
+    await context.close();
+    rmSync(dir, {recursive: true, force: true});
+  });
+  return context;
+}
 const state = (page, kinds) => page.evaluate((k) => window.yatai.state(k), kinds);
 const frames = (page) => page.evaluate(() => window.yatai.frames());
 
 test('the page shows its colour at once, a progress line while slow, then the title, sharp and as the software renderer draws it', async (t) => {
-  const context = await launchProfile(profile(), {deviceScaleFactor: 2});
-  t.after(() => context.close());
+  const context = await launch(t, {deviceScaleFactor: 2});
   const page = await context.newPage();
   const errors = watch(page);
   let release;
@@ -43,8 +51,7 @@ test('the page shows its colour at once, a progress line while slow, then the ti
 });
 
 test('a tap starts the game and its sound, and in play a finger held down holds the button at once', async (t) => {
-  const context = await launchProfile(profile());
-  t.after(() => context.close());
+  const context = await launch(t);
   const page = context.pages()[0];
   const errors = watch(page);
   await open(page, server.url);
@@ -71,8 +78,7 @@ test('a tap starts the game and its sound, and in play a finger held down holds 
 });
 
 test('a scripted run through the test hook places a piece', async (t) => {
-  const context = await launchProfile(profile());
-  t.after(() => context.close());
+  const context = await launch(t);
   const page = context.pages()[0];
   await storeSave(context, server.url, tutorialsDone);
   // The game button: swing out over the belts, dive, grab a piece, let it fall on the base.
@@ -87,8 +93,7 @@ test('a scripted run through the test hook places a piece', async (t) => {
 });
 
 test('hidden, the game opens its pause page and runs no frames; shown again, it runs no burst', async (t) => {
-  const context = await launchProfile(profile());
-  t.after(() => context.close());
+  const context = await launch(t);
   const page = context.pages()[0];
   await storeSave(context, server.url, tutorialsDone);
   await open(page, server.url + '?start=play&seed=1');
@@ -112,8 +117,7 @@ test('hidden, the game opens its pause page and runs no frames; shown again, it 
 });
 
 test('a phone held sideways is asked in its own language to turn upright, and the game waits', async (t) => {
-  const context = await launchProfile(profile(), {locale: 'es-ES'});
-  t.after(() => context.close());
+  const context = await launch(t, {locale: 'es-ES'});
   const page = context.pages()[0];
   await open(page, server.url);
   assert.equal((await state(page)).globals.idioma, 1, 'Spanish, as the browser');
@@ -129,9 +133,12 @@ test('a phone held sideways is asked in its own language to turn upright, and th
 });
 
 test('what a session saves is kept through a reload and a killed browser', async (t) => {
-  const dir = profile();
+  const dir = mkdtempSync(join(tmpdir(), 'yatai-web-'));
   let browser = await spawnBrowser(dir);
-  t.after(() => browser.kill());
+  t.after(async () => {
+    await browser.kill();
+    rmSync(dir, {recursive: true, force: true});
+  });
   await storeSave(browser.context, server.url, tutorialsDone);
   let page = await browser.context.newPage();
   await open(page, server.url + '?autoplay&seed=1&start=play');
@@ -156,8 +163,7 @@ test('what a session saves is kept through a reload and a killed browser', async
 });
 
 test('without lasting storage the game plays on and says so once', async (t) => {
-  const context = await launchProfile(profile());
-  t.after(() => context.close());
+  const context = await launch(t);
   const page = context.pages()[0];
   const warnings = [];
   page.on('console', (m) => { if (m.type() === 'warning' && /keeps no records/.test(m.text())) warnings.push(m.text()); });
@@ -172,8 +178,7 @@ test('without lasting storage the game plays on and says so once', async (t) => 
 });
 
 test('after one visit the page plays with the network off, and a new version replaces it at the next load', async (t) => {
-  const context = await launchProfile(profile());
-  t.after(() => context.close());
+  const context = await launch(t);
   t.after(() => server.restore());
   const page = context.pages()[0];
   const errors = watch(page);

@@ -30,7 +30,9 @@
     canvas.style.height = h + 'px';
     canvas.style.left = Math.round((vw - w) / 2) + 'px';
     canvas.style.top = '0px';
-    var ratio = window.devicePixelRatio || 1;
+    // (At most 4096 pixels tall: sharper than that no screen needs, and graphics cards and the
+    // game's display both have their limits.)
+    var ratio = Math.min(window.devicePixelRatio || 1, 4096 / Math.max(1, h));
     canvas.width = Math.max(16, Math.round(w * ratio));
     canvas.height = Math.max(16, Math.round(h * ratio));
     // A phone held sideways is asked to turn upright; a desktop browser simply plays.

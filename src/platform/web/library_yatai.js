@@ -21,6 +21,12 @@ mergeInto(LibraryManager.library, {
       console.warn('Yatai Crane: no sound: ' + e);
       return 0;
     }
+    if (A.ctx.sampleRate !== rate) {  // an older browser: its own rate would change every pitch
+      console.warn('Yatai Crane: no sound: the browser plays only at ' + A.ctx.sampleRate + ' Hz');
+      A.ctx.close();
+      A.ctx = null;
+      return 0;
+    }
     // The page pulls one block at a time from the mixer, so the blocks join seamlessly.
     var node = A.ctx.createScriptProcessor(block, 1, 2);
     node.onaudioprocess = function(ev) {

@@ -6,3 +6,4 @@ cd "$(dirname "$0")/.."
 cmake --preset debug >/dev/null
 cmake --build --preset debug
 ctest --preset debug
+./scripts/web-test.sh

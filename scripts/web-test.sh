@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Builds the browser version and runs its tests in headless Chromium (installing what is
+# missing, Playwright's driver from the lockfile in tests/web).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+# The icon tool comes from the native debug build the other tests use.
+YATAI_NATIVE_PRESET=debug ./scripts/web.sh
+cd tests/web
+npm ci --no-audit --no-fund --loglevel=error
+exec node --test --test-concurrency=1 --test-timeout=120000 page.test.mjs

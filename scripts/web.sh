@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Builds the browser version into build/web/ (index.html is the page; every file it loads sits
+# beside it, so any static file server can serve the folder), installing what is missing.
+#   ./scripts/web.sh                   build
+#   ./scripts/web.sh --serve [PORT]    build, then serve it on this machine (default port 8080)
+#   ./scripts/web.sh --lan [PORT]      build, then serve it to the local network too (a phone)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+serve=""
+port=8080
+case "${1:-}" in
+  --serve) serve=127.0.0.1 ;;
+  --lan) serve=0.0.0.0 ;;
+  "") ;;
+  *) echo "usage: $0 [--serve|--lan [PORT]]" >&2; exit 2 ;;
+esac
+if [ -n "$serve" ] && [ -n "${2:-}" ]; then
+  [[ "$2" =~ ^[0-9]+$ ]] && [ "$2" -ge 1 ] && [ "$2" -le 65535 ] || { echo "$0: bad port $2" >&2; exit 2; }
+  port=$2
+fi
+
+./scripts/install-deps.sh
+./scripts/install-web-deps.sh
+# Debian's Emscripten runs its JavaScript optimizer with the system's node modules.
+export NODE_PATH=/usr/share/nodejs
+
+# The icon is painted by a native tool from the game's own art.
+native=${YATAI_NATIVE_PRESET:-release}
+cmake --preset "$native" >/dev/null
+cmake --build --preset "$native" --target yatai-icon
+
+cmake -S . -B build/web-cmake -G Ninja -DCMAKE_BUILD_TYPE=Release -DYATAI_DESKTOP=OFF \
+  -DYATAI_BENCH=OFF -DCMAKE_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake \
+  >/dev/null
+cmake --build build/web-cmake
+
+out=build/web
+rm -rf "$out"
+mkdir -p "$out/data/fonts"
+cp build/web-cmake/yatai-crane.js build/web-cmake/yatai-crane.wasm "$out/"
+cp web/index.html web/page.js web/sw.js web/manifest.webmanifest "$out/"
+cp assets/idiomas.ini.txt "$out/data/"
+"build/$native/yatai-icon" 192 "$out/icon-192.png" 512 "$out/icon-512.png"
+# The fonts keep only the characters the game bakes (printable ASCII and the Latin-1 letters
+# and marks), which is all it ever draws.
+for f in "build/$native"/fonts/*; do
+  pyftsubset "$f" --output-file="$out/data/fonts/$(basename "$f")" \
+    --unicodes=U+0020-007E,U+00A1,U+00BF,U+00C0-00D6,U+00D8-00F6,U+00F8-00FF \
+    --layout-features= --no-hinting --notdef-outline
+done
+node web/build.mjs "$out"
+echo "Built $out/ ($(du -sh "$out" | cut -f1))"
+
+if [ -n "$serve" ]; then
+  echo "Serving on http://localhost:$port/"
+  if [ "$serve" = 0.0.0.0 ]; then
+    for a in $(hostname -I 2>/dev/null); do
+      [[ "$a" == *:* ]] || echo "  from a phone on the same network: http://$a:$port/"
+    done
+  fi
+  exec python3 -m http.server "$port" --bind "$serve" --directory "$out"
+fi

@@ -1,0 +1,88 @@
+// browser.hpp -- the browser platform: the game on a page's canvas, stepped from the display's
+// frames at a fixed 60 steps a second, drawn with WebGL, played with a finger, the mouse or
+// the Up arrow and space keys, paused while the page is away, its sound through Web Audio and
+// its files kept in the browser's storage. The page (web/) sizes the canvas and loads the
+// files; this side runs the game.
+#pragma once
+#include <emscripten/html5.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/autoplay.hpp"
+#include "app/frame_pacer.hpp"
+#include "app/input_script.hpp"
+#include "app/options.hpp"
+#include "app/runtime.hpp"
+#include "engine/clock.hpp"
+#include "engine/input.hpp"
+#include "platform/gl/gl_renderer.hpp"
+#include "platform/web/web_audio.hpp"
+
+namespace platform {
+
+class Browser {
+ public:
+  // Builds the game for the page; `o.display_w` x `o.display_h` is the canvas's size in
+  // pixels at start, `script` scripted input by frame number (the page's test hook).
+  Browser(const app::Options& o, std::vector<app::ScriptEvent> script);
+  ~Browser();
+
+  // One display frame: runs the game frames due and draws what is new.
+  void display_frame();
+
+  // A pointer at canvas pixel (x, y): phase 0 down, 1 move, 2 up (or cancelled).
+  void pointer(int id, bool primary, int phase, double x, double y);
+  void key(int code, bool down);
+  // The page was hidden or shown, lost or got back the focus.
+  void set_hidden(bool hidden);
+  void set_focused(bool focused);
+  // The WebGL context was lost (its textures are gone) or is back.
+  void graphics_lost();
+  void graphics_restored();
+
+  // --- the page's test hook ---
+  long frames_run() const { return static_cast<long>(rt_->world().frame_number()); }
+  // The game's state after the last frame, as the headless runner dumps it.
+  std::string state(const std::vector<std::string>& kinds) const;
+  // Runs `n` game frames at once, without drawing (a long session, quickly).
+  void run_frames(long n);
+  // Milliseconds of a game frame (mean) and of its drawing, finished on the graphics card
+  // (mean and median), over `n` frames run at once.
+  std::string time_frames(long n);
+  // How far the WebGL picture of the last frame strays from the software rasterizer's: the
+  // mean difference per channel, 0..255.
+  double picture_difference();
+
+ private:
+  void game_frame();
+  void draw();
+  bool away() const { return hidden_ || !focused_; }
+  void attention_changed(bool was_away);
+  // Where the surface is shown on the canvas, letterboxed.
+  PixelBox surface_box(int canvas_w, int canvas_h) const;
+
+  app::Options opts_;
+  eng::SystemClock clock_;
+  eng::Input input_;
+  std::unique_ptr<app::Runtime> rt_;
+  std::unique_ptr<WebAudio> audio_;
+  app::Autoplayer bot_;
+  app::FramePacer pacer_;
+  EMSCRIPTEN_WEBGL_CONTEXT_HANDLE gl_context_ = 0;
+  std::unique_ptr<GlRenderer> gl_;
+  std::vector<app::ScriptEvent> script_;
+  std::size_t next_event_ = 0;
+  bool hidden_ = false, focused_ = true;
+  bool pause_open_ = false;  // a pause page was opened when the page went away
+  bool redraw_ = true;       // the picture on the canvas is out of date
+  int drawn_w_ = 0, drawn_h_ = 0;  // the canvas's size when last drawn
+  bool first_drawn_ = false;
+  bool first_press_seen_ = false;
+};
+
+// Starts the game on the page; it runs on the display's frames from then on.
+void run_browser(const app::Options& o, std::vector<app::ScriptEvent> script);
+
+}  // namespace platform

@@ -1,0 +1,200 @@
+// library_yatai.js -- the page's side of the browser platform, linked into yatai-crane.js:
+// Web Audio fed by the game's mixer, the save folder kept in IndexedDB, and the page's pointer
+// events.
+
+mergeInto(LibraryManager.library, {
+  // --- sound ---
+
+  $YataiAudio: {ctx: null, unlocked: false, away: false, blocks: 0},
+  $YataiAudio__postset: 'Module["audioState"] = function() {' +
+                        '  return {state: YataiAudio.ctx ? YataiAudio.ctx.state : "none", blocks: YataiAudio.blocks};' +
+                        '};',
+
+  yatai_audio_open__deps: ['$YataiAudio'],
+  yatai_audio_open: function(rate, block) {
+    var A = YataiAudio;
+    var Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context) return 0;
+    try {
+      A.ctx = new Context({sampleRate: rate});
+    } catch (e) {
+      console.warn('Yatai Crane: no sound: ' + e);
+      return 0;
+    }
+    if (A.ctx.sampleRate !== rate) {  // an older browser: its own rate would change every pitch
+      console.warn('Yatai Crane: no sound: the browser plays only at ' + A.ctx.sampleRate + ' Hz');
+      A.ctx.close();
+      A.ctx = null;
+      return 0;
+    }
+    // The page pulls one block at a time from the mixer, so the blocks join seamlessly.
+    var node = A.ctx.createScriptProcessor(block, 1, 2);
+    node.onaudioprocess = function(ev) {
+      var out = ev.outputBuffer, n = out.length;
+      var left = out.getChannelData(0), right = out.getChannelData(1);
+      var p = _yatai_audio_fill(n) >> 2;
+      A.blocks++;
+      for (var i = 0; i < n; i++) {
+        left[i] = HEAPF32[p + 2 * i];
+        right[i] = HEAPF32[p + 2 * i + 1];
+      }
+    };
+    node.connect(A.ctx.destination);
+    A.node = node;  // kept, or it may be collected and fall silent
+    // Browsers play a page's sound only after a gesture: the first one unlocks it.
+    var kinds = ['pointerdown', 'pointerup', 'touchend', 'mousedown', 'keydown'];
+    var unlock = function() {
+      A.unlocked = true;
+      if (A.away) return;
+      A.ctx.resume().then(function() {
+        if (A.ctx.state !== 'running') return;
+        kinds.forEach(function(k) { document.removeEventListener(k, unlock, true); });
+      }, function() {});
+    };
+    kinds.forEach(function(k) { document.addEventListener(k, unlock, true); });
+    return 1;
+  },
+
+  yatai_audio_playing__deps: ['$YataiAudio'],
+  yatai_audio_playing: function() {
+    return YataiAudio.ctx && YataiAudio.ctx.state === 'running' ? 1 : 0;
+  },
+
+  yatai_audio_away__deps: ['$YataiAudio'],
+  yatai_audio_away: function(away) {
+    var A = YataiAudio;
+    A.away = !!away;
+    if (!A.ctx) return;
+    if (A.away) {
+      A.ctx.suspend().catch(function() {});
+    } else if (A.unlocked) {
+      A.ctx.resume().catch(function() {});
+    }
+  },
+
+  // --- lasting storage ---
+  // One IndexedDB store holds each file of the save folder under its path. The stored files
+  // are copied into the folder before the game starts; each file the game replaces is put
+  // back in one transaction of its own, which either lands whole or leaves the old record.
+
+  $YataiStore__deps: ['$FS'],
+  $YataiStore__postset: 'addOnPreRun(YataiStore.load);' +
+                        'Module["storagePending"] = function() { return YataiStore.pending; };',
+  $YataiStore: {
+    db: null,
+    pending: 0,
+    failed: false,
+    folder: '/save/',
+    fail: function(what) {
+      if (YataiStore.failed) return;
+      YataiStore.failed = true;
+      console.warn('Yatai Crane: the browser keeps no records here (' + what +
+                   '); the game goes on, but what it saves lasts only until the page closes');
+    },
+    open: function() {
+      return new Promise(function(resolve) {
+        var req;
+        try {
+          req = indexedDB.open('yatai-crane', 1);
+        } catch (e) {
+          resolve(null);
+          return;
+        }
+        req.onupgradeneeded = function() { req.result.createObjectStore('files'); };
+        req.onsuccess = function() { resolve(req.result); };
+        req.onerror = function() { resolve(null); };
+        req.onblocked = function() { resolve(null); };
+      });
+    },
+    load: function() {
+      addRunDependency('yatai-store');
+      FS.mkdirTree(YataiStore.folder);
+      if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(function() {});
+      var done = function() { removeRunDependency('yatai-store'); };
+      if (typeof indexedDB === 'undefined') {
+        YataiStore.fail('no IndexedDB');
+        done();
+        return;
+      }
+      YataiStore.open().then(function(db) {
+        if (!db) {
+          YataiStore.fail('IndexedDB cannot be opened');
+          done();
+          return;
+        }
+        YataiStore.db = db;
+        var files = db.transaction('files', 'readonly').objectStore('files');
+        var keys = files.getAllKeys(), values = files.getAll();
+        values.onsuccess = function() {
+          keys.result.forEach(function(path, i) {
+            // Only plain files of the save folder.
+            var name = String(path).slice(YataiStore.folder.length);
+            if (String(path).indexOf(YataiStore.folder) !== 0 || !name || name.indexOf('/') >= 0 ||
+                name === '.' || name === '..') return;
+            FS.writeFile(path, new Uint8Array(values.result[i]));
+          });
+          done();
+        };
+        values.onerror = function() {
+          YataiStore.fail('the stored files cannot be read');
+          done();
+        };
+      });
+    },
+  },
+
+  yatai_storage_put__deps: ['$YataiStore'],
+  yatai_storage_put: function(pathPtr) {
+    var S = YataiStore, path = UTF8ToString(pathPtr);
+    if (!S.db) {
+      S.fail('no storage');
+      return;
+    }
+    try {
+      var bytes = FS.readFile(path);
+      var tx = S.db.transaction('files', 'readwrite', {durability: 'strict'});
+      S.pending++;
+      var settled = function() { S.pending--; };
+      tx.oncomplete = settled;
+      tx.onabort = function() {
+        settled();
+        S.fail(tx.error ? tx.error.name : 'a write was refused');
+      };
+      tx.objectStore('files').put(bytes, path);
+    } catch (e) {
+      S.fail(e.name || String(e));
+    }
+  },
+
+  // --- the page ---
+
+  yatai_page_listen: function() {
+    var canvas = Module['canvas'];
+    // Pointers in canvas pixels (its backing store).
+    var send = function(phase) {
+      return function(e) {
+        if (phase === 0 && e.button > 0) return;  // the left button, a finger or a pen
+        var r = canvas.getBoundingClientRect();
+        var x = (e.clientX - r.left) * canvas.width / Math.max(1, r.width);
+        var y = (e.clientY - r.top) * canvas.height / Math.max(1, r.height);
+        _yatai_pointer(e.pointerId, e.isPrimary ? 1 : 0, phase, x, y);
+        if (e.cancelable) e.preventDefault();  // no text selection, no emulated mouse
+      };
+    };
+    document.addEventListener('pointerdown', send(0), {passive: false});
+    document.addEventListener('pointermove', send(1), {passive: false});
+    document.addEventListener('pointerup', send(2), {passive: false});
+    document.addEventListener('pointercancel', send(2), {passive: false});
+    // No long-press menu, no pinch, no pull-to-refresh.
+    var stop = function(e) { e.preventDefault(); };
+    document.addEventListener('contextmenu', stop);
+    document.addEventListener('gesturestart', stop);
+    document.addEventListener('touchmove', stop, {passive: false});
+  },
+
+  yatai_page_event: function(namePtr) {
+    var name = 'yatai-' + UTF8ToString(namePtr);
+    if (performance.mark) performance.mark(name);
+    window.dispatchEvent(new Event(name));
+  },
+});

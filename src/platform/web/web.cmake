@@ -1,0 +1,31 @@
+# The browser build (emcmake cmake): the game's core with the browser platform, as
+# yatai-crane.js and yatai-crane.wasm. No window library, tests or benchmarks; the page, its
+# data files and icons are put beside them by scripts/web.sh.
+
+# Debian keeps the stb headers in /usr/include/stb, among the system's own headers, which must
+# not reach the browser's compiler: it gets a folder holding only them.
+set(YATAI_STB_DIR ${CMAKE_BINARY_DIR}/stb-include)
+file(MAKE_DIRECTORY ${YATAI_STB_DIR})
+file(CREATE_LINK /usr/include/stb ${YATAI_STB_DIR}/stb SYMBOLIC)
+target_include_directories(yatai_core SYSTEM PUBLIC ${YATAI_STB_DIR})
+target_compile_options(yatai_core PUBLIC
+  "SHELL:-include ${CMAKE_SOURCE_DIR}/src/platform/web/std_compat.hpp")
+
+file(GLOB YATAI_WEB_SOURCES CONFIGURE_DEPENDS src/platform/web/*.cpp src/platform/gl/*.cpp)
+add_executable(yatai-crane ${YATAI_WEB_SOURCES})
+target_link_libraries(yatai-crane PRIVATE yatai_core)
+set(YATAI_WEB_LIBRARY ${CMAKE_SOURCE_DIR}/src/platform/web/library_yatai.js)
+set_target_properties(yatai-crane PROPERTIES LINK_DEPENDS ${YATAI_WEB_LIBRARY})
+# The heap: the painted pictures are most of it. It starts at what a long session uses and
+# may grow should a larger screen need more.
+target_link_options(yatai-crane PRIVATE
+  --js-library ${YATAI_WEB_LIBRARY}
+  -sENVIRONMENT=web
+  -sINITIAL_MEMORY=134217728
+  -sALLOW_MEMORY_GROWTH=1
+  -sMAXIMUM_MEMORY=536870912
+  -sMIN_WEBGL_VERSION=1
+  -sMAX_WEBGL_VERSION=1
+  -sFORCE_FILESYSTEM=1
+  -sEXPORTED_RUNTIME_METHODS=FS,UTF8ToString,ccall,addRunDependency,removeRunDependency
+  -sEXPORTED_FUNCTIONS=_main)

@@ -1,0 +1,96 @@
+// bench.mjs -- the browser build's figures (a benchmark, not a test): `node bench.mjs` after
+// ./scripts/web.sh prints the gzipped size of every file, the time to the first drawn frame and
+// to the first tap the game takes in headless Chromium, the cost of a busy play frame, and the
+// heap after a long session of the built-in player.
+import {mkdtempSync, readdirSync, readFileSync, rmSync, statSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import {join, relative} from 'node:path';
+import {gzipSync} from 'node:zlib';
+
+import {launchProfile, open, root, serve, storeSave, tutorialsDone} from './helpers.mjs';
+
+const kb = (n) => (n / 1024).toFixed(1) + ' KB';
+
+// A browser on a new profile; `done()` closes it and removes the profile.
+async function browse(options) {
+  const dir = mkdtempSync(join(tmpdir(), 'yatai-bench-'));
+  const context = await launchProfile(dir, options);
+  return {context, done: async () => {
+    await context.close();
+    rmSync(dir, {recursive: true, force: true});
+  }};
+}
+
+function sizes() {
+  const files = (dir) => readdirSync(dir).flatMap((n) => {
+    const p = join(dir, n);
+    return statSync(p).isDirectory() ? files(p) : [p];
+  });
+  let total = 0;
+  console.log('gzipped size of each file (all of them are the first download):');
+  for (const f of files(root).sort()) {
+    const gz = gzipSync(readFileSync(f), {level: 9}).length;
+    total += gz;
+    console.log(`  ${relative(root, f).padEnd(34)} ${kb(statSync(f).size).padStart(10)} ${kb(gz).padStart(10)}`);
+  }
+  console.log(`  ${'all'.padEnd(34)} ${''.padStart(10)} ${kb(total).padStart(10)}`);
+}
+
+async function startup(server, runs) {
+  const first = [], press = [], again = [];
+  for (let i = 0; i < runs; i++) {
+    const {context, done} = await browse();
+    const page = context.pages()[0];
+    const touch = await context.newCDPSession(page);
+    await page.goto(server.url, {waitUntil: 'commit'});
+    // A finger taps again and again from the start, as an impatient player would.
+    const mark = (name) => page.evaluate((n) => performance.getEntriesByName(n)[0]?.startTime, name);
+    let t;
+    while ((t = await mark('yatai-first-press').catch(() => undefined)) === undefined) {
+      await touch.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [{x: 180, y: 420}]});
+      await touch.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+      await new Promise((ok) => setTimeout(ok, 10));
+    }
+    first.push(await mark('yatai-first-frame'));
+    press.push(t);
+    // A second visit: the files come from the service worker, the engine ready compiled.
+    await page.waitForTimeout(1000);
+    await page.reload();
+    await page.waitForFunction(() => performance.getEntriesByName('yatai-first-frame').length > 0);
+    again.push(await mark('yatai-first-frame'));
+    await done();
+  }
+  const median = (v) => v.sort((a, b) => a - b)[Math.floor(v.length / 2)].toFixed(0);
+  console.log(`first drawn frame: ${median(first)} ms after navigation (median of ${runs}: ${first.map(Math.round)})`);
+  console.log(`first tap taken:   ${median(press)} ms after navigation (median of ${runs}: ${press.map(Math.round)})`);
+  console.log(`first drawn frame on a second visit: ${median(again)} ms (${again.map(Math.round)})`);
+}
+
+async function play(server) {
+  // A phone's 1080 x 1920 display, as the native benchmarks use.
+  const {context, done} = await browse({deviceScaleFactor: 3});
+  await storeSave(context, server.url, tutorialsDone);
+  const page = context.pages()[0];
+  await open(page, server.url + '?autoplay&seed=7&start=play');
+  const hook = (f, arg) => page.evaluate(f, arg);
+  console.log('canvas', await hook(() => [canvas.width, canvas.height]));
+  await hook(() => window.yatai.run(3000 - window.yatai.frames()));
+  for (let i = 0; i < 3; i++) {
+    const t = await hook(() => window.yatai.time(300));
+    console.log(`busy play frame (300 frames from frame ${3000 + 300 * i}): game ${t.game_ms.toFixed(3)} ms, ` +
+                `WebGL draw ${t.draw_ms.toFixed(3)} ms (median ${t.draw_median_ms.toFixed(1)}; ${t.commands} commands)`);
+  }
+  const mb = (n) => (n / 1048576).toFixed(1) + ' MB';
+  for (const upto of [3900, 10000, 30000, 60000, 108000]) {
+    await hook((n) => window.yatai.run(n - window.yatai.frames()), upto);
+    const m = await hook(() => window.yatai.memory());
+    console.log(`after ${upto} frames (${(upto / 3600).toFixed(1)} min of play): heap ${mb(m.heap)}, in use ${mb(m.inUse)}`);
+  }
+  await done();
+}
+
+sizes();
+const server = await serve();
+await startup(server, 5);
+await play(server);
+await server.close();

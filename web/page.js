@@ -1,0 +1,226 @@
+// page.js -- the page around the game: sizes the canvas (portrait, letterboxed, at the
+// display's pixel ratio), loads the game's files with a progress line, starts the game with
+// its options, shows the turn-upright hint, and registers the service worker that keeps the
+// game playable offline. window.yatai is the test hook.
+(function () {
+  'use strict';
+
+  // Filled in by the build: the files the game loads and their sizes.
+  var BUILD = /*BUILD*/{"data": [], "sizes": {}}/*END*/;
+  var ENGINE = 'yatai-crane.wasm';
+  var LETTERING = 'data/fonts/BebasNeue-Regular.otf';
+
+  var canvas = document.getElementById('canvas');
+  var progress = document.getElementById('progress');
+  var upright = document.getElementById('upright');
+  var coarse = window.matchMedia ? window.matchMedia('(pointer: coarse)') : {matches: false};
+
+  var language = ((navigator.languages && navigator.languages[0]) || navigator.language || 'en');
+  var spanish = /^es\b/i.test(language);
+  upright.textContent = spanish ? 'Gira el teléfono en vertical' : 'Turn your phone upright';
+
+  // --- layout ---
+  // The game is a portrait frame: it fills a portrait screen, and stands 9:16 in the middle of
+  // a wider one. Its backing store is its CSS size times the pixel ratio, so it stays sharp.
+  var sideways = false;
+  function layout() {
+    var vw = window.innerWidth, vh = window.innerHeight;
+    var w = Math.min(vw, Math.round(vh * 9 / 16)), h = vh;
+    canvas.style.width = w + 'px';
+    canvas.style.height = h + 'px';
+    canvas.style.left = Math.round((vw - w) / 2) + 'px';
+    canvas.style.top = '0px';
+    // (At most 4096 pixels tall: sharper than that no screen needs, and graphics cards and the
+    // game's display both have their limits.)
+    var ratio = Math.min(window.devicePixelRatio || 1, 4096 / Math.max(1, h));
+    canvas.width = Math.max(16, Math.round(w * ratio));
+    canvas.height = Math.max(16, Math.round(h * ratio));
+    // A phone held sideways is asked to turn upright; a desktop browser simply plays.
+    var was = sideways;
+    sideways = vw > vh && coarse.matches;
+    upright.classList.toggle('shown', sideways);
+    if (was !== sideways) window.dispatchEvent(new Event('yatai-attention'));
+  }
+  layout();
+  window.addEventListener('resize', layout);
+  window.addEventListener('orientationchange', layout);
+
+  // --- loading ---
+  var total = 0, loaded = {};
+  Object.keys(BUILD.sizes).forEach(function (k) { total += BUILD.sizes[k]; });
+  function shown(name, bytes) {
+    loaded[name] = bytes;
+    var sum = 0;
+    Object.keys(loaded).forEach(function (k) { sum += loaded[k]; });
+    progress.firstChild.style.width = (total ? Math.min(100, 100 * sum / total) : 0) + '%';
+  }
+  function checked(name) {
+    return fetch(name).then(function (response) {
+      if (!response.ok) throw new Error(name + ': ' + response.status);
+      return response;
+    });
+  }
+  // A response's bytes, counted into the progress line as they arrive.
+  function bytesOf(name, response) {
+    if (!response.body || !response.body.getReader) return response.arrayBuffer();
+    var reader = response.body.getReader(), parts = [], size = 0;
+    return (function pump() {
+      return reader.read().then(function (r) {
+        if (r.done) {
+          var all = new Uint8Array(size), at = 0;
+          parts.forEach(function (p) { all.set(p, at); at += p.length; });
+          return all.buffer;
+        }
+        parts.push(r.value);
+        size += r.value.length;
+        shown(name, size);
+        return pump();
+      });
+    })();
+  }
+  function failed(error) {
+    progress.classList.add('shown');
+    progress.lastChild.textContent = (spanish ? 'No se pudo cargar el juego: ' :
+                                      'The game could not be loaded: ') + error.message;
+    console.error('Yatai Crane: ' + error.message);
+  }
+  window.addEventListener('yatai-no-webgl', function () {
+    failed(new Error(spanish ? 'este navegador no dibuja con WebGL' : 'this browser cannot draw with WebGL'));
+  });
+  var engine = checked(ENGINE);
+  var data = Promise.all(BUILD.data.map(function (name) {
+    var path = 'data/' + name;
+    return checked(path).then(function (response) { return bytesOf(path, response); })
+      .then(function (bytes) { return {name: name, bytes: bytes}; });
+  }));
+  data.then(function (files) {
+    // The hint is written in the game's own lettering.
+    files.forEach(function (f) {
+      if ('data/' + f.name === LETTERING && window.FontFace && document.fonts) {
+        new FontFace('YataiLettering', f.bytes).load().then(function (face) {
+          document.fonts.add(face);
+        }, function () {});
+      }
+    });
+  }, failed);
+  // The progress line shows only if loading takes a while.
+  var slow = setTimeout(function () { progress.classList.add('shown'); }, 500);
+  window.addEventListener('yatai-first-frame', function () {
+    clearTimeout(slow);
+    progress.classList.remove('shown');
+    running = true;
+    attention();  // the page may have gone away while it loaded
+  });
+
+  // --- the game's options ---
+  var query = new URLSearchParams(location.search);
+  var args = ['--display', canvas.width + 'x' + canvas.height, '--lang', spanish ? 'es' : 'en'];
+  if (/^\d{1,15}$/.test(query.get('seed') || '')) args.push('--seed', query.get('seed'));
+  if (query.get('start') === 'play') args.push('--start', 'play');
+  if (query.has('autoplay')) args.push('--autoplay');
+  var test = window.YATAI_TEST || {};
+  if (typeof test.script === 'string') args.push('--input', '/test/input.txt');
+
+  var Module = window.Module = {
+    canvas: canvas,
+    arguments: args,
+    preRun: [function () {
+      Module.addRunDependency('yatai-data');
+      data.then(function (files) {
+        files.forEach(function (f) {
+          var path = '/data/' + f.name;
+          Module.FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
+          Module.FS.writeFile(path, new Uint8Array(f.bytes));
+        });
+        if (typeof test.script === 'string') {
+          Module.FS.mkdirTree('/test');
+          Module.FS.writeFile('/test/input.txt', test.script);
+        }
+        Module.removeRunDependency('yatai-data');
+      }, function () {});
+    }],
+    // The engine compiles as it arrives (and the browser keeps the compiled code for the next
+    // visit); from a server that does not call it application/wasm, from its bytes.
+    instantiateWasm: function (imports, receive) {
+      engine.then(function (response) {
+        var bytes = bytesOf(ENGINE, response.clone());
+        var streamed = WebAssembly.instantiateStreaming ?
+          WebAssembly.instantiateStreaming(response, imports) : Promise.reject(new Error('no streaming'));
+        return streamed.catch(function () {
+          return bytes.then(function (b) { return WebAssembly.instantiate(b, imports); });
+        });
+      }).then(function (result) {
+        receive(result.instance, result.module);
+      }, failed);
+      return {};
+    },
+    onRuntimeInitialized: function () {
+      if (performance.mark) performance.mark('yatai-engine');  // compiled, main() is next
+      hook();
+    },
+  };
+
+  // --- attention ---
+  // The game pauses while the page is hidden, without the focus, or on a phone held sideways;
+  // while hidden it runs no frames at all.
+  var gone = false, running = false;
+  function attention() {
+    if (!running) return;
+    Module._yatai_attention(gone || document.visibilityState === 'hidden' ? 1 : 0,
+                            document.hasFocus() && !sideways ? 1 : 0);
+  }
+  document.addEventListener('visibilitychange', attention);
+  window.addEventListener('blur', attention);
+  window.addEventListener('focus', attention);
+  window.addEventListener('yatai-attention', attention);
+  window.addEventListener('pagehide', function () { gone = true; attention(); });
+  window.addEventListener('pageshow', function () { gone = false; attention(); });
+
+  // --- the test hook ---
+  function hook() {
+    var text = function (ptr) { return Module.UTF8ToString(ptr); };
+    window.yatai = {
+      // Game frames run so far.
+      frames: function () { return Module._yatai_frames(); },
+      // The state after the last frame, as the headless runner dumps it, with every object of
+      // the comma-separated kinds.
+      state: function (kinds) {
+        return JSON.parse(Module.ccall('yatai_state', 'string', ['string'], [kinds || '']));
+      },
+      // Runs n game frames at once, without drawing.
+      run: function (n) { Module._yatai_run_frames(n); },
+      // Milliseconds of a game frame and of its drawing, over n frames.
+      time: function (n) { return JSON.parse(text(Module._yatai_time_frames(n))); },
+      // How far the WebGL picture strays from the software one, per channel (0..255).
+      pictureDifference: function () { return Module._yatai_picture_difference(); },
+      // A file of the save folder as text, or null.
+      file: function (name) {
+        try {
+          return Module.FS.readFile('/save/' + name, {encoding: 'utf8'});
+        } catch (e) {
+          return null;
+        }
+      },
+      // The sound output's state and the blocks it has played.
+      audio: function () { return Module.audioState(); },
+      // Writes to lasting storage not yet finished.
+      storagePending: function () { return Module.storagePending(); },
+      memory: function () {
+        return {heap: Module.HEAPU8.length, inUse: Module._yatai_heap_in_use()};
+      },
+    };
+  }
+
+  // --- offline ---
+  // Once the game shows, each load also asks for a newer build, which the worker then fetches
+  // behind the game, so that the next load plays it.
+  if ('serviceWorker' in navigator && window.isSecureContext) {
+    window.addEventListener('yatai-first-frame', function () {
+      navigator.serviceWorker.register('sw.js').then(function (registration) {
+        return registration.update().catch(function () {});  // offline: the kept build plays
+      }, function (e) {
+        console.warn('Yatai Crane: no offline play: ' + e);
+      });
+    });
+  }
+})();

@@ -165,6 +165,7 @@ int run_loop(const app::Options& o, GameWindow& window, app::Runtime& rt, eng::S
   auto run_frame = [&] {
     AudioDevice::Lock lock(audio);
     w.frame();
+    rt.mixer().take_started();  // the sounds a frame started matter only to state dumps
   };
   // The player has gone: the pause page opens where it can (one frame draws it), and nothing
   // runs until they are back. With nowhere to pause, what they held is simply let go of.

@@ -103,7 +103,7 @@ bool read_line(std::istream& in, std::string& line, bool& too_long) {
 LineResult parse_script_line(std::string_view line, long line_no, ScriptEvent& e,
                              ScriptHeader& header, std::string& error) {
   const std::vector<std::string_view> w = words(line);
-  auto fail = [&](const char* why) {
+  auto fail = [&](const std::string& why) {
     error = "input line " + std::to_string(line_no) + ": " + why + ": \"" + std::string(line) + "\"";
     return LineResult::Error;
   };
@@ -114,7 +114,7 @@ LineResult parse_script_line(std::string_view line, long line_no, ScriptEvent& e
   }
   long long n;
   e = ScriptEvent{ScriptEvent::Key, 0};
-  if (!whole(w[0], 1, kMaxFrame, n)) return fail("needs a frame number, 1 to 1000000000000");
+  if (!whole(w[0], 1, kMaxFrame, n)) return fail("needs a frame number, 1 to " + std::to_string(kMaxFrame));
   e.frame = static_cast<long>(n);
   const auto up_down = [](std::string_view s) { return s == "down" || s == "up"; };
   if (w.size() == 2 && up_down(w[1])) {

@@ -7,6 +7,7 @@
 #pragma once
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,8 +15,11 @@
 
 namespace app {
 
-// The greatest frame number a script or the command line may name.
-inline constexpr long kMaxFrame = 1'000'000'000'000;
+// The greatest frame number a script or the command line may name (less where a long is 32
+// bits, as in the browser: still over a year of play).
+inline constexpr long kMaxFrame = std::numeric_limits<long>::max() < 1'000'000'000'000LL
+                                      ? std::numeric_limits<long>::max()
+                                      : static_cast<long>(1'000'000'000'000LL);
 // Touches lie within this many stage units of the stage's origin.
 inline constexpr double kMaxTouch = 100'000;
 inline constexpr int kMaxPointer = 9;

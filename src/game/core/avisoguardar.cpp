@@ -14,7 +14,7 @@ namespace game {
 
 namespace {
 constexpr int kFadeIn = 15, kFadeOut = 30;
-constexpr double kTextScale = 0.55;
+constexpr double kTextScale = 0.75;
 constexpr double kPi = 3.14159265358979323846;
 }  // namespace
 
@@ -41,8 +41,9 @@ void avisoguardar::on_draw() {
   const double half_w = cv.text_width(font, text) * s / 2, half_h = cv.text_height(font, text) * s / 2;
   const double cx = v.x + v.w / 2, cy = v.y + v.h - half_h - 3 * s;
   const double r = half_h + 1.5 * s;
-  // One outline for the rounded band, so that its see-through fill never overlaps itself.
-  constexpr int kArc = 12;
+  // One outline for the rounded band, so that its see-through fill never overlaps itself
+  // (a polygon takes eight points: four for each end).
+  constexpr int kArc = 3;
   eng::Vec2 band[2 * (kArc + 1)];
   for (int i = 0; i <= kArc; ++i) {
     const double t = kPi * i / kArc;

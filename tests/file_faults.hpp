@@ -29,9 +29,11 @@ inline const char* op_name(Op op) {
 
 class FileFault {
  public:
-  // Fails call number `nth` (from 1; 0 fails none, only counting) of `op` with `error`.
-  FileFault(const std::string& folder, Op op, int nth, int error)
-      : folder_(std::filesystem::canonical(folder).string()), op_(op), nth_(nth), error_(error) {
+  // Fails call number `nth` (from 1; 0 fails none, only counting) of `op` with `error`, counting
+  // calls on the folder itself and on the files in it whose names start with `names`.
+  FileFault(const std::string& folder, Op op, int nth, int error, const std::string& names = "")
+      : folder_(std::filesystem::canonical(folder).string()), names_(names), op_(op), nth_(nth),
+        error_(error) {
     active() = this;
     eng::set_file_calls(&kCalls);
   }
@@ -53,7 +55,7 @@ class FileFault {
     return f;
   }
   bool inside(const std::string& path) const {
-    return path == folder_ || path.starts_with(folder_ + "/");
+    return path == folder_ || path.starts_with(folder_ + "/" + names_);
   }
   static std::string fd_path(int fd) {
     std::error_code ec;
@@ -70,7 +72,7 @@ class FileFault {
     return true;
   }
 
-  std::string folder_;
+  std::string folder_, names_;
   Op op_;
   int nth_, error_;
   std::atomic<int> counts_[static_cast<int>(Op::Count)] = {};

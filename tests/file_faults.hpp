@@ -79,30 +79,31 @@ class FileFault {
   std::atomic<bool> fired_{false};
   std::atomic<bool> held_{false};
 
-  static inline const eng::FileCalls kCalls{
-      [](const char* path, int flags, mode_t mode) {
-        const std::string p = std::filesystem::absolute(path).lexically_normal().string();
-        return fail(Op::Open, p) ? -1 : eng::system_file_calls().open(path, flags, mode);
-      },
-      [](int fd, void* buf, std::size_t n) -> ssize_t {
-        return fail(Op::Read, fd_path(fd)) ? -1 : eng::system_file_calls().read(fd, buf, n);
-      },
-      [](int fd, const void* buf, std::size_t n) -> ssize_t {
-        return fail(Op::Write, fd_path(fd)) ? -1 : eng::system_file_calls().write(fd, buf, n);
-      },
-      [](int fd) {
-        const std::string path = fd_path(fd);
-        if (FileFault* f = active(); f && f->inside(path)) {
-          while (f->held_) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return fail(Op::Fsync, path) ? -1 : eng::system_file_calls().fsync(fd);
-      },
-      [](const char* from, const char* to) {
-        const std::string p = std::filesystem::absolute(from).lexically_normal().string();
-        return fail(Op::Rename, p) ? -1 : eng::system_file_calls().rename(from, to);
-      },
-  };
+  static const eng::FileCalls kCalls;
+};
 
+inline const eng::FileCalls FileFault::kCalls{
+    [](const char* path, int flags, mode_t mode) {
+      const std::string p = std::filesystem::absolute(path).lexically_normal().string();
+      return fail(Op::Open, p) ? -1 : eng::system_file_calls().open(path, flags, mode);
+    },
+    [](int fd, void* buf, std::size_t n) -> ssize_t {
+      return fail(Op::Read, fd_path(fd)) ? -1 : eng::system_file_calls().read(fd, buf, n);
+    },
+    [](int fd, const void* buf, std::size_t n) -> ssize_t {
+      return fail(Op::Write, fd_path(fd)) ? -1 : eng::system_file_calls().write(fd, buf, n);
+    },
+    [](int fd) {
+      const std::string path = fd_path(fd);
+      if (FileFault* f = active(); f && f->inside(path)) {
+        while (f->held_) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      return fail(Op::Fsync, path) ? -1 : eng::system_file_calls().fsync(fd);
+    },
+    [](const char* from, const char* to) {
+      const std::string p = std::filesystem::absolute(from).lexically_normal().string();
+      return fail(Op::Rename, p) ? -1 : eng::system_file_calls().rename(from, to);
+    },
 };
 
 // A child process that claims `dir` and holds it until this object goes.

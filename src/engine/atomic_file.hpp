@@ -38,7 +38,7 @@ std::string temp_path_for(const std::string& path);
 struct WriteResult {
   int error = 0;          // errno of the step that failed, 0 on success
   bool replaced = false;  // the new contents are in place (only the folder's sync failed)
-  explicit operator bool() const { return error == 0; }
+  operator bool() const { return error == 0; }  // success, as a plain bool result reads
 };
 
 // Writes `bytes` to a temporary file of its own (temp_path_for), syncs it, renames it over `path` and syncs the folder. On

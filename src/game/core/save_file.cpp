@@ -133,7 +133,7 @@ class Store {
     } else {
       write_failed(r);
     }
-    return static_cast<bool>(r);
+    return r;
   }
 
   void wait_idle(std::unique_lock<std::mutex>& lock) {

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <thread>
 
@@ -26,6 +27,8 @@ inline const char* op_name(Op op) {
   constexpr const char* names[] = {"open", "read", "write", "fsync", "rename"};
   return names[static_cast<int>(op)];
 }
+
+inline void PrintTo(Op op, std::ostream* os) { *os << op_name(op); }
 
 class FileFault {
  public:

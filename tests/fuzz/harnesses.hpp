@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 
 namespace fuzz {
@@ -32,6 +33,7 @@ struct Target {
   const char* name;  // also the corpus folder's name
   Harness run;
 };
+inline void PrintTo(const Target& t, std::ostream* os) { *os << t.name; }
 inline constexpr Target kTargets[] = {
     {"ini", ini},         {"base64", base64},             {"language", language},
     {"boot", boot},       {"input_script", input_script}, {"options", options},

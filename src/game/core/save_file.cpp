@@ -64,17 +64,15 @@ class Store {
   bool saving = true;         // false: nothing is written for the rest of the run
   bool disk_current = true;   // the file holds `ini`: an open reads the file again
   std::optional<std::string> pending;  // the text the writer is to write next
-  bool writing = false;
-#ifdef YATAI_SAVE_THREAD
-  bool background = true;
-#else
-  bool background = false;
-#endif
-  std::string problem;
+  bool writing = false;                // the writer is writing
+  std::string problem;                 // the run's first problem, told once
   bool notice_due = false;
 #ifdef YATAI_SAVE_THREAD
+  bool background = true;  // closes hand their write to the writer thread
   bool stopping = false;
   std::thread writer;
+#else
+  bool background = false;
 #endif
 
   // The first problem of the run is told; later ones are not (the lock is held).
@@ -92,7 +90,7 @@ class Store {
   // Reads the file into `ini`. A file that is there but cannot be read is never written
   // over: the run keeps what it had (the defaults, at start) and stops saving.
   void load() {
-    eng::FileRead r = eng::read_file_capped(path, kMaxSaveBytes);
+    const eng::FileRead r = eng::read_file_capped(path, kMaxSaveBytes);
     switch (r.status) {
       case eng::ReadStatus::Ok:
         ini = eng::IniFile::parse(r.bytes);

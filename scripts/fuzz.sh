@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Builds the fuzzers with clang (libFuzzer, address and undefined-behaviour sanitizers) and
-# runs each for FUZZ_SECONDS (60) on a copy of its corpus, FUZZ_JOBS (the cores) side by side.
+# runs each for FUZZ_SECONDS (60) on a copy of its corpus, FUZZ_JOBS at once (all of them by
+# default, so that the step takes a minute whatever the cores).
 # Any finding fails the run; its input is kept in build/fuzz/findings/. FUZZ_MERGE=1 then
 # folds the new inputs that passed into tests/fuzz/corpus/ (minimised), to be committed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-60}
-jobs=${FUZZ_JOBS:-$(nproc)}
 targets=(ini base64 language boot input_script options)
+jobs=${FUZZ_JOBS:-${#targets[@]}}
 out=build/fuzz
 
 cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \

@@ -1,5 +1,5 @@
 // The boot: the display fit in both framings, the save file's first-run defaults and repairs,
-// and the settings it reads.
+// and the settings it reads; the desktop boot's fixed picture and its game button.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -129,6 +129,44 @@ TEST(Boot, GarbledSaveReadsAsDefaultsAndIsRepaired) {
   const eng::IniFile f = eng::IniFile::load(dir.file("guardar.ini"));
   EXPECT_EQ(stored(f, "guardar2", "r"), 0);
   EXPECT_EQ(stored(f, "guardar1", "musica"), 1);
+}
+
+// The desktop boot: a 1080 x 1920 picture whatever the window it is shown in, the 9:16 fit, no
+// sound, English; and the game button answers a click anywhere over the field.
+TEST(DesktopBoot, FixedPictureAndTheButtonOverTheWholeField) {
+  test::TempDir dir;
+  test::save_with_tutorials_done(dir.path);
+  app::Options o = test::scenario_options(dir.path, true);
+  o.desktop_boot = true;
+  o.display_w = 540;  // a window fitted to a smaller screen
+  o.display_h = 960;
+  o.lang = "es";
+  test::Scenario s(o);
+  s.run(2);
+  const eng::Display& d = s.world().display();
+  EXPECT_EQ(d.display_w, 1080);
+  EXPECT_EQ(d.display_h, 1920);
+  EXPECT_EQ(d.surface_w, 1080);
+  EXPECT_EQ(d.surface_h, 1920);
+  EXPECT_DOUBLE_EQ(game::g.winx, 45);  // the play framing of a play-again start
+  EXPECT_DOUBLE_EQ(game::g.winy, 110);
+  EXPECT_DOUBLE_EQ(game::g.anchura, 270);
+  EXPECT_EQ(game::g.idioma, 0);
+  EXPECT_EQ(game::g.sonido, 0);
+  EXPECT_DOUBLE_EQ(s.world().audio().master_gain(), 0);
+
+  const struct {
+    double x, y;
+  } points[] = {{50, 585}, {310, 585}, {180, 350}, {60, 130}, {300, 200}, {228, 300}};
+  for (const auto& pt : points) {
+    SCOPED_TRACE(testing::Message() << "click at " << pt.x << ", " << pt.y);
+    s.touch(pt.x, pt.y, true);
+    s.run(1);
+    EXPECT_TRUE(s.world().input().held(eng::kKeyUp));
+    s.touch(pt.x, pt.y, false);
+    s.run(1);
+    EXPECT_FALSE(s.world().input().held(eng::kKeyUp));
+  }
 }
 
 }  // namespace

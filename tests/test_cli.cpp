@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "temp_dir.hpp"
 
@@ -63,20 +67,87 @@ TEST(CommandLine, ScriptedInputAndScreenshots) {
   EXPECT_NE(dump.find("\"objects\":{\"sushi\":[{\"x\":"), std::string::npos);
 }
 
-TEST(CommandLine, BadArgumentsAndScriptsGiveOneLineAndStatusTwo) {
+// A player who has done both tutorials, in a fresh save folder.
+std::string tutorials_done(const test::TempDir& d, const std::string& name) {
+  std::filesystem::create_directories(d.file(name));
+  std::ofstream(d.file(name + "/guardar.ini")) << "[guardar1]\ntutorial=MA==\ntutorialrecov=MA==\n";
+  return d.file(name);
+}
+
+TEST(CommandLine, ARecordingReplaysTheRunExactly) {
   test::TempDir d;
-  std::ofstream(d.file("bad.txt")) << "10 down\n# fine\n12 jump\n";
-  const std::string cases[] = {"--frames zero", "--frames 0", "--display 100", "--lang fr",
-                               "--services maybe", "--start menu", "--screenshot 10", "--bogus",
-                               "--dump-at 1,x", "--input " + d.file("bad.txt"),
-                               "--input " + d.file("missing.txt")};
+  const std::string run_args = " --frames 1500 --dump-every 500 --dump-kinds sushi,fantasma";
+  ASSERT_EQ(run("--autoplay --start play --display 720x1280 --record " + d.file("rec.txt") + run_args +
+                " --save-dir " + tutorials_done(d, "a") + " --dump " + d.file("a.jsonl"))
+                .status,
+            0);
+  const std::string rec = slurp(d.file("rec.txt"));
+  EXPECT_EQ(rec.rfind("# yatai-crane input recording\n# seed ", 0), 0u) << rec.substr(0, 200);
+  EXPECT_NE(rec.find("# display 720x1280\n# start play\n"), std::string::npos);
+  EXPECT_NE(rec.find(" down\n"), std::string::npos);
+  // The header gives the seed, display and start; the events give the player.
+  const Result r = run("--input " + d.file("rec.txt") + run_args + " --save-dir " +
+                       tutorials_done(d, "b") + " --dump " + d.file("b.jsonl"));
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(slurp(d.file("a.jsonl")), slurp(d.file("b.jsonl")));
+}
+
+TEST(CommandLine, BadArgumentsScriptsAndFilesGiveOneLineAndStatusTwo) {
+  test::TempDir d;
+  const std::vector<std::pair<std::string, std::string>> scripts = {
+      {"bad", "10 down\n# fine\n12 jump\n"},
+      {"huge_frame", "1e300 down\n"},
+      {"long_frame", "9223372036854775807 down\n"},
+      {"huge_key", "10 key 1e300 down\n"},
+      {"huge_touch", "10 touch 1e300 5 down\n"},
+      {"nan_touch", "10 touch nan 5 down\n"},
+      {"pointer", "10 touch 1 5 down 99\n"},
+      {"long_line", std::string(5000, '1') + " down\n"},
+      {"terminal", "10 touch 1 2 \x1b]0;owned\x07\x1b[2J\r\x9b\xff down\n"},
+  };
+  std::vector<std::string> cases = {"--frames zero", "--frames 0", "--frames 9223372036854775807",
+                                    "--display 100", "--lang fr", "--services maybe",
+                                    "--start menu", "--screenshot 10", "--bogus", "--dump-at 1,x",
+                                    "--seed -1", "--input " + d.file("missing.txt"),
+                                    "--input " + d.path, "--data-dir " + d.file("nowhere"),
+                                    "--data-dir " + d.path, "--dump /dev/full",
+                                    "--screenshot 5:/dev/full", "--record /dev/full",
+                                    "--bad\x1b[2Joption"};
+  for (const auto& [name, text] : scripts) {
+    std::ofstream(d.file(name)) << text;
+    cases.push_back("--input " + d.file(name));
+  }
+  std::ofstream(d.file("keep.txt")) << "10 down\n";
+  cases.push_back("--input " + d.file("keep.txt") + " --record " + d.file("keep.txt"));
   for (const std::string& c : cases) {
-    const Result r = run(c + " --save-dir " + d.path);
+    const Result r = run("--frames 10 " + c + " --save-dir " + d.file("save"));
     EXPECT_EQ(r.status, 2) << c;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c << ": " << r.err;
     EXPECT_EQ(r.err.rfind("yatai-crane: ", 0), 0u) << r.err;
+    const bool clean = std::all_of(r.err.begin(), r.err.end() - 1, [](char ch) {
+      return static_cast<unsigned char>(ch) >= 0x20 && ch != 0x7f;
+    });
+    EXPECT_TRUE(clean) << c << ": " << r.err;  // no byte can drive the terminal
   }
-  EXPECT_NE(run("--input " + d.file("bad.txt") + " --save-dir " + d.path).err.find("line 3"), std::string::npos);
+  EXPECT_NE(run("--input " + d.file("bad")).err.find("line 3"), std::string::npos);
+  EXPECT_NE(run("--bogus").err.find("--help"), std::string::npos);
+  EXPECT_EQ(slurp(d.file("keep.txt")), "10 down\n");  // a recording never writes over its input
+}
+
+TEST(CommandLine, VersionAndHelp) {
+  test::TempDir d;
+  const auto out = [&](const std::string& args) {
+    const std::string cmd = std::string(YATAI_BIN) + " " + args + " >" + d.file("out");
+    const int raw = std::system(cmd.c_str());
+    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << args;
+    return slurp(d.file("out"));
+  };
+  EXPECT_EQ(out("--version").rfind("yatai-crane ", 0), 0u);
+  const std::string help = out("--help");
+  for (const char* what : {"--headless", "--record", "--autoplay", "F11", "Esc", "gamepad",
+                           "YATAI_SOFTWARE_RENDER"}) {
+    EXPECT_NE(help.find(what), std::string::npos) << what;
+  }
 }
 
 }  // namespace

@@ -51,13 +51,22 @@ bool has(const std::vector<std::string>& v, std::string_view name) {
 bool heard(test::Scenario& s, std::string_view name) { return has(s.session().sounds(), name); }
 
 // A session in play: the belts filled, the claw at rest (or parked, so that a full charge
-// waits), nothing placed yet.
+// waits), nothing placed yet; on a 1080 x 1920 display unless told otherwise.
 struct Play {
+  test::TempDir dir;
   test::Scenario s;
   constructor* c = nullptr;
   fondo* f = nullptr;
   gancho2* k = nullptr;
-  explicit Play(bool park_claw) {
+  static app::Options options(const test::TempDir& d, int display_w, int display_h) {
+    test::save_with_tutorials_done(d.path);
+    app::Options o = test::scenario_options(d.path);
+    o.display_w = display_w;
+    o.display_h = display_h;
+    return o;
+  }
+  explicit Play(bool park_claw, int display_w = 1080, int display_h = 1920)
+      : s(options(dir, display_w, display_h)) {
     for (int i = 0; i < 300 && s.find<constructor>()->inicio != 0; ++i) s.run(1);
     s.run(1);
     c = s.find<constructor>();
@@ -183,7 +192,7 @@ TEST(LampLightUp, EndsAfterEightyTwoFramesOfChargeAndStandsStillWithoutCharge) {
 
 // A fever from the claw at rest with a full charge, over a one-piece tower.
 struct Fever : Play {
-  Fever() : Play(false) {
+  explicit Fever(int display_w = 1080, int display_h = 1920) : Play(false, display_w, display_h) {
     drop(game::kRice, 228);
     f->combo = 3;
     s.run(1);
@@ -219,7 +228,7 @@ TEST(FeverTimeline, TheCannonAndTheHeadTradePlacesThenThirtyShots) {
       EXPECT_NE(flashes[0]->num, flashes[1]->num);
     }
   }
-  EXPECT_NEAR(docked, 32, 3);
+  EXPECT_EQ(docked, 32);
   EXPECT_NEAR(cannon_gone, 103, 5);
   EXPECT_NEAR(head_gone, 62, 3);
   EXPECT_NEAR(sun_full, 30, 2);
@@ -259,6 +268,39 @@ TEST(FeverTimeline, TheCannonAndTheHeadTradePlacesThenThirtyShots) {
   p.s.run(40);
   EXPECT_FALSE(p.w().exists<transol>());
   EXPECT_FALSE(p.w().exists<game::marcos>());
+}
+
+// The arriving cannon drops from the top of the view, brakes, overshoots the mount by some 55
+// units, rises back faster and faster past it, and docks with a jolt once a further frame at
+// its speed would not bring it back down to the mount: at the mount, about half a second in.
+TEST(FeverTimeline, TheArrivingCannonOvershootsRisesPastTheMountAndDocks) {
+  const struct {
+    int w, h;
+  } displays[] = {{1080, 1920}, {400, 800}};
+  for (const auto& d : displays) {
+    SCOPED_TRACE(testing::Message() << d.w << "x" << d.h);
+    Fever p(d.w, d.h);
+    const pruebacanon* cannon = p.w().find<pruebacanon>();
+    ASSERT_NE(cannon, nullptr);
+    const eng::Ref<pruebacanon> r = eng::World::ref(cannon);
+    const auto mount = [&] { return 161 + 3 * p.k->rot + 3 * std::fabs(p.k->movi); };
+    double deepest = 0, highest = 0;
+    int docked = -1;
+    for (int frame = 1; frame < 60 && docked < 0 && p.w().get(r); ++frame) {
+      p.s.run(1);
+      deepest = std::max(deepest, cannon->y - mount());
+      if (cannon->vspeed == 0) {
+        docked = frame;
+        EXPECT_DOUBLE_EQ(cannon->y, mount());
+        EXPECT_DOUBLE_EQ(p.k->swing, 6);
+      } else if (cannon->vspeed < 0) {  // on its way back up
+        highest = std::min(highest, cannon->y - mount());
+      }
+    }
+    EXPECT_NEAR(docked, 33, 3);
+    EXPECT_NEAR(deepest, 55, 5);
+    EXPECT_LT(highest, -10) << "it never rose past the mount";
+  }
 }
 
 // Rice on rice outside an order spends the charge even in fever; the fever goes on, and the

@@ -49,6 +49,14 @@ void tap(test::Scenario& s, double x, double y) {
   s.run(1);
 }
 
+// A key pressed for one frame and let go the next.
+void key(test::Scenario& s, int code) {
+  s.session().key(code, true);
+  s.run(1);
+  s.session().key(code, false);
+  s.run(1);
+}
+
 // The view's centre, where the pages' controls are placed from.
 double cx() { return g.winx + g.anchura / 2; }
 double cy() { return g.winy + g.altura / 2; }
@@ -118,6 +126,85 @@ TEST(MenuPause, LosingFocusOpensThePausePageOnlyWhereTheButtonWould) {
   EXPECT_EQ(s.find<pausa>()->menu, 1);
   EXPECT_TRUE(game::pause_for_focus_loss(s.world()));  // already open: no second page
   EXPECT_EQ(s.world().count_of(eng::kind_of<pausa>()), 1);
+}
+
+TEST(MenuPause, LosingFocusStandsTheIdleClockStill) {
+  test::TempDir dir;
+  test::Scenario s(write_save(dir, 0, 1), true);
+  s.run(60);
+  game::constructor* c = s.find<game::constructor>();
+  c->restart_idle_clock();  // as after a placement
+  s.run(10);
+  const int idle = c->timer[2];
+  ASSERT_GT(idle, 0);
+  ASSERT_TRUE(game::pause_for_focus_loss(s.world()));
+  s.run(6000);  // far longer than the idle clock takes for all three lives
+  EXPECT_EQ(c->timer[2], idle);
+  EXPECT_FALSE(s.world().exists<game::fondo>()) << "the stage stands frozen";
+  s.session().key(eng::kKeyEscape, true);
+  s.run(1);
+  ASSERT_FALSE(s.world().exists<pausa>());
+  EXPECT_EQ(s.find<game::fondo>()->vida, 3);
+  EXPECT_EQ(c->timer[2], idle) << "back where it stood";
+}
+
+TEST(MenuPause, AClickInsideOneFrameActs) {
+  Paused p;
+  ASSERT_TRUE(p.menu());
+  p.s.touch(cx() + 35, cy() - 75, true);  // sound
+  p.s.touch(cx() + 35, cy() - 75, false);
+  p.s.run(2);
+  EXPECT_EQ(g.sonido, 0);
+  p.s.touch(g.winx + 20, g.winy + 20, true);  // back
+  p.s.touch(g.winx + 20, g.winy + 20, false);
+  p.s.run(2);
+  EXPECT_FALSE(p.menu());
+}
+
+TEST(MenuPause, KeysOpenMoveAVisibleFocusActivateAndClose) {
+  test::TempDir dir;
+  test::Scenario s(write_save(dir, 0, 1), true);
+  s.run(60);
+  key(s, eng::kKeyP);
+  pausa* m = s.find<pausa>();
+  ASSERT_TRUE(m);
+  EXPECT_EQ(m->foco, 0) << "no focus until a key moves it";
+
+  key(s, eng::kKeyDown);
+  EXPECT_EQ(m->foco, 1) << "the first press shows it on the way back";
+  struct Step {
+    int code;
+    int foco;  // where the focus is afterwards
+  };
+  for (const Step& st : {Step{eng::kKeyDown, 5}, Step{eng::kKeyRight, 4}, Step{eng::kKeyRight, 4},
+                         Step{eng::kKeyDown, 2}, Step{eng::kKeyUp, 4}, Step{eng::kKeyDown, 2}}) {
+    key(s, st.code);
+    EXPECT_EQ(m->foco, st.foco) << "after key " << st.code;
+  }
+  key(s, eng::kKeyEnter);  // restart: the question, the focus on its safe answer
+  EXPECT_EQ(m->pulsar, 8);
+  EXPECT_EQ(m->foco, 10);
+  key(s, eng::kKeyEscape);  // back out of the question, onto the button that asked
+  EXPECT_EQ(m->pulsar, 0);
+  EXPECT_EQ(m->foco, 2);
+  key(s, eng::kKeyUp);
+  key(s, eng::kKeySpace);  // the sound toggle
+  EXPECT_EQ(g.sonido, 0);
+  key(s, eng::kKeyEscape);
+  EXPECT_FALSE(s.world().exists<pausa>());
+  EXPECT_EQ(s.find<game::constructor>()->inicio, 0);
+}
+
+TEST(MenuPause, EveryPausesKeyOpensAndClosesThePage) {
+  for (const int code : {eng::kKeyEscape, eng::kKeyP, eng::kPadStart}) {
+    test::TempDir dir;
+    test::Scenario s(write_save(dir, 0, 1), true);
+    s.run(60);
+    key(s, code);
+    EXPECT_TRUE(s.world().exists<pausa>()) << code;
+    key(s, code);
+    EXPECT_FALSE(s.world().exists<pausa>()) << code;
+  }
 }
 
 TEST(MenuPause, OpeningFreezesEverythingAndClosingResumesExactly) {
@@ -246,6 +333,24 @@ TEST(MenuTitle, TheGearsOpenTheirPagesInThePlayFraming) {
     EXPECT_FALSE(t.menu());
     EXPECT_EQ(g.anchura, title_w);
     EXPECT_TRUE(t.s.world().exists<game::yatai>());
+  }
+}
+
+TEST(MenuTitle, BackKeysCloseEitherPageAndNothingLeavesTheTitle) {
+  for (const int back : {eng::kKeyEscape, eng::kKeyBackspace, eng::kPadB}) {
+    Title t;
+    for (const int gear : {eng::kKeyLeft, eng::kKeyRight}) {
+      key(t.s, gear);
+      key(t.s, eng::kKeyEnter);
+      ASSERT_TRUE(t.menu()) << back;
+      EXPECT_EQ(t.menu()->menu, gear == eng::kKeyLeft ? 2 : 3);
+      key(t.s, back);
+      EXPECT_FALSE(t.menu()) << back;
+      key(t.s, back);  // on the title itself it only drops the focus
+      EXPECT_EQ(t.s.find<game::yatai>()->foco, 0);
+      EXPECT_EQ(t.s.find<game::yatai>()->modo, 0);
+      EXPECT_EQ(t.s.find<game::constructor>()->inicio, 1);
+    }
   }
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/game_services.hpp"
+#include "engine/input.hpp"
 #include "game/core/globals.hpp"
 #include "game/core/save_file.hpp"
 #include "game/frontend/reinicio.hpp"
@@ -313,6 +314,58 @@ TEST_F(Results, AchievementsPanelBanksAndOpensTheServicesScreenOverTheResults) {
   press(180, Y() + 99);
   release(180, Y() + 99);
   EXPECT_EQ(r.pulsar, 5);
+}
+
+TEST_F(Results, KeysChooseAsTheButtonsDo) {
+  const struct {
+    const char* keys;
+    std::vector<int> codes;
+    int pulsar;  // after the last key
+    int foco;
+  } rows[] = {
+      {"Up plays again at once", {eng::kKeyUp}, 5, 0},
+      {"Enter with no focus shown plays again", {eng::kKeyEnter}, 5, 0},
+      {"down to the title button, Space", {eng::kKeyDown, eng::kKeyDown, eng::kKeySpace}, 7, 2},
+      {"Up from the title button still plays again", {eng::kKeyDown, eng::kKeyDown, eng::kKeyUp}, 5, 2},
+      {"the pad: d-pad down, up, A", {eng::kPadDown, eng::kPadDown, eng::kPadUp, eng::kPadA}, 5, 1},
+      {"left onto the achievements panel, right back", {eng::kKeyLeft, eng::kKeyLeft, eng::kKeyRight}, 0, 1},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.keys);
+    resultados& r = end_session();
+    for (const int code : row.codes) {
+      s.session().key(code, true);
+      s.run(1);
+      s.session().key(code, false);
+      s.run(1);
+      EXPECT_EQ(r.pulsar, 0) << "nothing before everything stands in place";
+    }
+    slide_out();
+    for (const int code : row.codes) {
+      s.session().key(code, true);
+      s.run(1);
+      s.session().key(code, false);
+      s.run(1);
+    }
+    EXPECT_EQ(r.pulsar, row.pulsar);
+    EXPECT_EQ(r.foco, row.foco);
+    EXPECT_EQ(r.abrir, row.pulsar >= 5 ? 1 : 0);
+    close_results(r);
+  }
+  // Enter on the panel opens the achievements; Esc closes them.
+  resultados& r = end_session();
+  slide_out();
+  for (const int code : {eng::kKeyLeft, eng::kKeyLeft, eng::kKeyEnter}) {
+    s.session().key(code, true);
+    s.run(1);
+    s.session().key(code, false);
+    s.run(1);
+  }
+  ASSERT_TRUE(s.world().exists<game::servicios>());
+  s.session().key(eng::kKeyEscape, true);
+  s.run(1);
+  EXPECT_FALSE(s.world().exists<game::servicios>());
+  EXPECT_EQ(r.pulsar, 0);
 }
 
 TEST(ResultsSession, EndsOnTheResultsAndStartsAgainThroughItsButtons) {

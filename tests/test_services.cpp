@@ -33,6 +33,7 @@ class ServicesDir : public testing::Test {
 TEST_F(ServicesDir, ReportsSurviveARestart) {
   {
     LocalServices s(folder, true);
+    s.set_today([] { return std::string("2026-03-14"); });
     EXPECT_TRUE(s.available());
     EXPECT_FALSE(s.signed_in());
     s.sign_in();
@@ -53,9 +54,12 @@ TEST_F(ServicesDir, ReportsSurviveARestart) {
   EXPECT_EQ(s.top_scores("board_level", 10), (Scores{6, 5}));
   EXPECT_TRUE(s.top_scores("board_other", 10).empty());
   EXPECT_TRUE(s.top_scores("board_points", 0).empty());
+  const std::string d = "@2026-03-14";
   EXPECT_EQ(eng::read_file(path),
             "[achievements]\nachievement_11=1\nachievement_7=1\n\n"
-            "[leaderboards]\nboard_level=6 5\nboard_points=300 120 40 9 8 7 6 5 4 3\n");
+            "[leaderboards]\nboard_level=6" + d + " 5" + d + "\nboard_points=300" + d + " 120" + d +
+                " 40" + d + " 9" + d + " 8" + d + " 7" + d + " 6" + d + " 5" + d + " 4" + d + " 3" + d +
+                "\n");
 }
 
 TEST_F(ServicesDir, ScreensAreRequestedUntilCleared) {
@@ -97,6 +101,7 @@ TEST_P(DamagedServicesFile, IsRebuiltEmptyAndLeavesTheSaveAlone) {
     EXPECT_TRUE(s.top_scores("board_points", 10).empty());
   }
   EXPECT_EQ(eng::read_file(path), "");
+  EXPECT_EQ(eng::read_file(path + ".damaged"), GetParam()) << "set aside, not thrown away";
   EXPECT_EQ(eng::read_file((dir / "guardar.ini").string()), save);
   LocalServices s(folder, true);  // and the rebuilt file works
   s.report_achievement("achievement_1");
@@ -111,8 +116,54 @@ const std::string kDamaged[] = {
     "[leaderboards]\nboard_points=3 1 2\n",  // not best first
     "[achievements]\r\nachievement_1=1\r\n",
     "[achievements]\nachievement_1=1\n[leader",
+    "[leaderboards]\nboard_points=12@2026-3-14\n",   // not a date
+    "[leaderboards]\nboard_points=12@2026-03-14x\n",
 };
 INSTANTIATE_TEST_SUITE_P(Services, DamagedServicesFile, testing::ValuesIn(kDamaged));
+
+TEST_F(ServicesDir, EachScoreKeepsTheDayItWasPosted) {
+  // A file from before dates were kept reads as it is, its scores undated.
+  const std::string old = "[leaderboards]\nboard_points=50 20\n";
+  std::ofstream(path) << old;
+  {
+    LocalServices s(folder, true);
+    EXPECT_EQ(eng::read_file(path), old) << "not damage";
+    std::string today = "2026-05-01";
+    s.set_today([&] { return today; });
+    s.post_score("board_points", 20);
+    today = "2026-05-02";
+    s.post_score("board_points", 70);
+    today = "garbage";  // a calendar gone wrong leaves the day out
+    s.post_score("board_points", 10);
+  }
+  LocalServices s(folder, true);
+  const auto best = s.best_scores("board_points", 10);
+  const std::vector<std::pair<double, std::string>> expected = {
+      {70, "2026-05-02"}, {50, ""}, {20, ""}, {20, "2026-05-01"}, {10, ""}};
+  ASSERT_EQ(best.size(), expected.size());
+  for (std::size_t i = 0; i < best.size(); ++i) {
+    EXPECT_EQ(best[i].value, expected[i].first) << i;
+    EXPECT_EQ(best[i].date, expected[i].second) << i << ": the earlier of equal scores first";
+  }
+  EXPECT_EQ(eng::local_date().size(), 10u);
+}
+
+TEST_F(ServicesDir, AFailedWriteIsToldAndNothingIsLost) {
+  fs::create_directories(dir / "servicios.ini" / "in-the-way");  // no file can replace a folder
+  LocalServices s(folder, true);
+  s.report_achievement("achievement_3");
+  EXPECT_FALSE(s.saved());
+  s.post_score("board_points", 40);
+  EXPECT_TRUE(s.unlocked("achievement_3")) << "kept for the run";
+  EXPECT_EQ(s.top_scores("board_points", 10), Scores{40});
+
+  fs::remove_all(dir / "servicios.ini");
+  s.post_score("board_points", 60);
+  EXPECT_TRUE(s.saved());
+  LocalServices again(folder, true);
+  EXPECT_TRUE(again.unlocked("achievement_3")) << "the next write carries everything";
+  EXPECT_EQ(again.top_scores("board_points", 10), (Scores{60, 40}));
+}
 
 TEST_F(ServicesDir, StartsEmptyWithoutAFileAndClearsLeftovers) {
   const std::string tmp = eng::temp_path_for(path);

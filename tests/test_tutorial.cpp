@@ -1,8 +1,12 @@
 // The main tutorial: a scripted player gets from the first step to the hand-over, the save
 // flag is cleared and play takes over; freezing holds the scene's timers and gives them back;
-// the hand-over picks the difficulty by the pieces placed.
+// the hand-over picks the difficulty by the pieces placed; the charging lesson drops its demo
+// pieces on time; the OK buttons answer a touch or the keys; the refills end on their last slot.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "app/autoplay.hpp"
@@ -12,7 +16,11 @@
 #include "game/core/save_file.hpp"
 #include "game/orders/exc.hpp"
 #include "game/play/constructor.hpp"
+#include "game/play/fantasma.hpp"
 #include "game/play/gancho2.hpp"
+#include "game/play/sushi.hpp"
+#include "game/frontend/sushitran.hpp"
+#include "game/stage/fondo.hpp"
 #include "game/tutorial/tutorial.hpp"
 #include "scenario.hpp"
 
@@ -169,7 +177,9 @@ TEST(Tutorial, FreezeHoldsEveryTimerUntilTheOkButtonResumesThem) {
   c->set_timer(2, 500);
   t->tuto = 12;
   t->movi = 0;
-  s.run(10);  // the settle step freezes once its count would reach 10
+  s.run(8);
+  EXPECT_EQ(t->tuto, 12);
+  s.run(1);  // the settle step freezes on its ninth frame, once its count would reach 10
   ASSERT_EQ(t->tuto, 13);
   EXPECT_NE(t->pausafondotut2, 0);
   EXPECT_EQ(w.find<game::constructor>(), nullptr);  // deactivated, out of the lookups
@@ -186,6 +196,221 @@ TEST(Tutorial, FreezeHoldsEveryTimerUntilTheOkButtonResumesThem) {
   const int resumed = c->timer[2];
   s.run(10);
   EXPECT_EQ(c->timer[2], resumed - 10);
+}
+
+bool heard(test::Scenario& s, const char* name) {
+  const auto& v = s.session().sounds();
+  return std::find(v.begin(), v.end(), name) != v.end();
+}
+
+// Play with a tower for the demo pieces to land on (the session's first piece, on the statue)
+// and the crane uncharged, as the tutorial leaves it before its charging lesson.
+void play_with_a_tower(test::Scenario& s) {
+  s.run(60);
+  game::sushi* first = s.world().create<game::sushi>(game::g.guide, 260);
+  first->set_kind(game::kRice);
+  first->agarrado = 2;
+  for (int i = 0; i < 400 && !s.world().exists<game::fantasma>(); ++i) s.run(1);
+  EXPECT_TRUE(s.world().exists<game::fantasma>());
+  s.run(30);
+  s.find<game::fondo>()->combo = 0;
+}
+
+// A tutorial at the settling step: it freezes, shows the OK of the piece lesson after 90
+// frames, and a tap on it opens the charging lesson.
+tutorial* at_charging_lesson(test::Scenario& s) {
+  play_with_a_tower(s);
+  tutorial* t = s.world().create<tutorial>(224, 144);
+  t->tuto = 12;
+  t->movi = 0;
+  for (int i = 0; i < 200 && !(t->tuto == 13 && t->movi == 1); ++i) s.run(1);
+  tap(s, 180, 379);
+  EXPECT_EQ(t->tuto, 14);
+  return t;
+}
+
+// The OK zones of the charging lesson, by sub-state.
+constexpr double kOkX = 153, kFirstOkY = 289, kSecondOkY = 409;
+
+TEST(Tutorial, ChargingLessonDropsNothingUntilThePlayerHasReadEachPart) {
+  test::Scenario s;
+  tutorial* t = at_charging_lesson(s);
+  eng::World& w = s.world();
+  const game::fondo& f = *s.find<game::fondo>();
+  // Every piece the lesson drops, by the frame it appears (counted from the OK) and where.
+  struct Drop {
+    long frame;
+    double x, guide;
+  };
+  std::vector<Drop> drops;
+  std::vector<std::uint64_t> seen;
+  for (const game::sushi* p : w.all<game::sushi>()) seen.push_back(p->id());
+  long frame = 0, click3 = 0;
+  const auto run = [&](long n) {
+    for (long i = 0; i < n; ++i) {
+      s.run(1);
+      ++frame;
+      click3 += heard(s, "snd_click3");
+      for (const game::sushi* p : w.all<game::sushi>())
+        if (std::find(seen.begin(), seen.end(), p->id()) == seen.end()) {
+          seen.push_back(p->id());
+          drops.push_back({frame, p->x, game::g.guide});
+        }
+    }
+  };
+  // A player who reads slowly: two perfect pieces light two lamps and nothing more falls.
+  run(1000);
+  ASSERT_EQ(drops.size(), 2u);
+  EXPECT_EQ(drops[0].frame, 180);
+  EXPECT_EQ(drops[1].frame, 360);
+  for (const Drop& d : drops) EXPECT_DOUBLE_EQ(d.x, d.guide);
+  EXPECT_DOUBLE_EQ(f.combo, 2);
+  EXPECT_EQ(t->movi, 1);
+
+  // The OK: 240 frames later the misplaced piece discharges the crane, and that is all.
+  tap(s, kOkX, kFirstOkY);
+  frame += 2;
+  EXPECT_EQ(t->movi, 2);
+  const long ok = frame;  // the frame of the release
+  run(1000);
+  ASSERT_EQ(drops.size(), 3u);
+  EXPECT_EQ(drops[2].frame - ok, 240);
+  EXPECT_DOUBLE_EQ(drops[2].x, drops[2].guide - 14);
+  EXPECT_DOUBLE_EQ(f.combo, 0);
+  EXPECT_EQ(t->movi, 3);
+  tap(s, kOkX, kSecondOkY);
+  EXPECT_EQ(t->tuto, 15);
+  EXPECT_EQ(click3, 0) << "a cancel click with no cancelled press";
+}
+
+// A press on an OK button that slides off it is cancelled with its click, in either part of the
+// charging lesson; the lesson stays where it is.
+TEST(Tutorial, ChargingLessonOkSlidOffIsCancelled) {
+  for (const double sub : {1.0, 3.0}) {
+    SCOPED_TRACE(sub);
+    test::Scenario s;
+    tutorial* t = at_charging_lesson(s);
+    t->movi = sub;
+    const double y = sub == 1 ? kFirstOkY : kSecondOkY;
+    s.touch(kOkX, y, true);
+    s.run(1);
+    EXPECT_TRUE(heard(s, "snd_click"));
+    EXPECT_EQ(t->tuto2, 1);
+    s.session().touch_move(kOkX, y + 60);
+    s.run(1);
+    EXPECT_TRUE(heard(s, "snd_click3"));
+    EXPECT_EQ(t->tuto2, 0);
+    s.touch(kOkX, y + 60, false);
+    s.run(1);
+    EXPECT_FALSE(heard(s, "snd_click2"));
+    EXPECT_EQ(t->tuto, 14);
+    EXPECT_EQ(t->movi, sub);
+  }
+}
+
+// Keys only: the Up arrow or the space bar works every OK button of the tutorial, a key already
+// held when a button comes up does not press it, and a touch off a button (which on a phone
+// also holds the game button) does not press it either.
+TEST(Tutorial, KeysWorkTheOkButtonsAsATouchOnThemDoes) {
+  test::Scenario s;
+  play_with_a_tower(s);
+  eng::World& w = s.world();
+  tutorial* t = w.create<tutorial>(224, 144);
+  t->tuto = 11;
+  t->tuto2 = 0;
+  const auto key = [&](int code, bool down) {
+    s.session().key(code, down);
+    s.run(1);
+  };
+  const auto press_and_release = [&](int code) {
+    key(code, true);
+    EXPECT_TRUE(heard(s, "snd_click"));
+    key(code, false);
+    EXPECT_TRUE(heard(s, "snd_click2"));
+  };
+  // A touch below the button holds the game button; lifting it there does nothing.
+  s.run(5);
+  s.touch(180, 480, true);
+  s.run(1);
+  s.touch(180, 480, false);
+  s.run(1);
+  EXPECT_EQ(t->tuto, 11);
+  EXPECT_EQ(t->tuto2, 0);
+
+  press_and_release(eng::kKeyUp);
+  EXPECT_EQ(t->tuto, 12);
+  for (int i = 0; i < 200 && !(t->tuto == 13 && t->movi == 1); ++i) s.run(1);
+  ASSERT_EQ(t->tuto, 13);
+  press_and_release(eng::kKeySpace);
+  ASSERT_EQ(t->tuto, 14);
+
+  // Held from before the first OK came up: its release is not a press on it.
+  key(eng::kKeyUp, true);
+  for (int i = 0; i < 600 && t->movi != 1; ++i) s.run(1);
+  ASSERT_EQ(t->movi, 1);
+  s.run(10);
+  EXPECT_EQ(t->tuto2, 0);
+  key(eng::kKeyUp, false);
+  EXPECT_FALSE(heard(s, "snd_click2"));
+  EXPECT_EQ(t->movi, 1);
+  press_and_release(eng::kKeyUp);
+  EXPECT_EQ(t->movi, 2);
+
+  for (int i = 0; i < 600 && t->movi != 3; ++i) s.run(1);
+  ASSERT_EQ(t->movi, 3);
+  press_and_release(eng::kKeySpace);
+  ASSERT_EQ(t->tuto, 15);
+  press_and_release(eng::kKeyUp);
+  EXPECT_EQ(t->tuto, 16);
+}
+
+// The refills walk the belts' ten slots, one firing each; the walk ends on the firing that
+// passes the last slot, not at a further firing, and leaves nothing to fire.
+TEST(Tutorial, RefillsEndOnTheFiringThatPassesTheLastSlot) {
+  const struct {
+    int step;
+    bool empty_belts;
+  } rows[] = {{6, true}, {7, false}, {7, true}, {10, true}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(testing::Message() << "step " << row.step
+                                    << (row.empty_belts ? ", empty belts" : ""));
+    test::Scenario s;
+    s.run(60);
+    eng::World& w = s.world();
+    if (row.empty_belts)
+      for (game::sushi* p : w.all<game::sushi>()) p->remove();
+    tutorial* t = w.create<tutorial>(224, 144);
+    t->tuto = row.step;
+    t->tuto2 = t->movi = t->anim = 0;
+    double& index = row.step == 6 ? t->recarga6 : t->tuto2;
+    index = 0;
+    t->set_timer(0, 1);
+    if (row.step == 6) {
+      t->anim = w.count<game::fantasma>();
+      s.find<game::gancho2>()->gancho = 6;
+    }
+    int firings = 0;
+    double last = index;
+    for (int i = 0; i < 300 && firings < 10; ++i) {
+      s.run(1);
+      const double now = t->tuto == row.step ? index : -1;
+      ASSERT_NE(now, 10) << "the walk rested past its last slot";
+      if (now != last) ++firings;
+      last = now;
+    }
+    ASSERT_EQ(firings, 10);
+    switch (row.step) {
+      case 6: EXPECT_EQ(t->recarga6, -1); break;
+      case 7: EXPECT_EQ(t->tuto, 8); break;
+      case 10: EXPECT_TRUE(t->tuto2 == -1 || t->tuto == 11); break;  // ten pieces: on to 11
+    }
+    if (row.step != 10) {
+      EXPECT_EQ(t->timer[0], -1);
+    }
+    if (row.empty_belts) {
+      EXPECT_EQ(w.count<game::sushitran>() + w.count<game::sushi>(), 10);
+    }
+  }
 }
 
 }  // namespace

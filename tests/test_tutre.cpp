@@ -1,6 +1,6 @@
 // The recovery lesson: a missed grab freezes the game for the practice ring, three timed taps
 // pass it and grant the real recovery, early taps spend a cycle, and the space bar restarts
-// the whole game whenever the lesson is pending.
+// the whole game while the lesson holds it frozen.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -230,7 +230,9 @@ TEST(RecoveryLesson, TheRestartCueIsNeverHeardTwiceWithinASecond) {
   for (size_t i = 1; i < heard.size(); ++i) EXPECT_GE(heard[i] - heard[i - 1], eng::kFps);
 }
 
-TEST(RecoveryLesson, TheSpaceBarRestartsTheWholeGameWaitingOrFrozen) {
+// The space bar is the way out of the frozen lesson only; before the lesson a stray Space
+// in play leaves the game alone.
+TEST(RecoveryLesson, TheSpaceBarRestartsTheWholeGameOnlyWhileTheLessonRuns) {
   for (const bool frozen : {false, true}) {
     SCOPED_TRACE(frozen ? "lesson running" : "lesson waiting");
     Lesson l;
@@ -238,13 +240,25 @@ TEST(RecoveryLesson, TheSpaceBarRestartsTheWholeGameWaitingOrFrozen) {
       ASSERT_NE(l.miss_a_grab(0), nullptr);
     }
     const int builds = l.w().build_count();
+    const double points = l.s.find<constructor>() ? l.s.find<constructor>()->cuenta : -1;
     l.s.session().key(eng::kKeySpace, true);
     l.s.run(1);
     l.s.session().key(eng::kKeySpace, false);
+    l.s.run(1);
+    if (!frozen) {
+      EXPECT_EQ(l.w().build_count(), builds);
+      ASSERT_NE(l.t(), nullptr);
+      EXPECT_EQ(l.t()->activar, 0);
+      ASSERT_NE(l.s.find<constructor>(), nullptr);
+      EXPECT_EQ(l.s.find<constructor>()->inicio, 0);  // still in play
+      EXPECT_DOUBLE_EQ(l.s.find<constructor>()->cuenta, points);
+      // ... and the lesson still comes at the first missed grab.
+      EXPECT_NE(l.miss_a_grab(0), nullptr);
+      continue;
+    }
     EXPECT_EQ(l.w().build_count(), builds + 1);
     EXPECT_FALSE(l.w().exists<efectotut>());
     // As at launch: the title, everything running, and the lesson still owed.
-    l.s.run(1);
     ASSERT_NE(l.s.find<constructor>(), nullptr);
     EXPECT_EQ(l.s.find<constructor>()->inicio, 1);
     EXPECT_NE(l.s.find<gancho2>(), nullptr);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/input_script.hpp"
 #include "app/options.hpp"
 #include "app/runtime.hpp"
 #include "engine/clock.hpp"
@@ -19,11 +20,14 @@ class Session {
   ~Session();
   // Runs one frame: input sample, the world's frame, one frame of virtual time and of audio.
   void frame();
-  // Queues a touch at a stage point (mapped through the view to display pixels).
-  void touch(double x, double y, bool down);
-  void touch_move(double x, double y);
+  // Queues a touch at a stage point (mapped through the view to display pixels); pointer 0 is
+  // the mouse or the first touch.
+  void touch(double x, double y, bool down, int pointer = 0);
+  void touch_move(double x, double y, int pointer = 0);
   // Queues the game button (the Up arrow key) or any key.
   void key(int code, bool down);
+  // Queues an event of an input script.
+  void apply(const ScriptEvent& e);
 
   eng::World& world() { return runtime_->world(); }
   eng::Input& input() { return input_; }
@@ -41,7 +45,8 @@ class Session {
 };
 
 // Runs the game headless; returns the process exit status (0, or 2 with a one-line error on
-// stderr for bad input files).
+// stderr for a bad input script or a file that cannot be written). With --autoplay it prints
+// the built-in player's figures on stdout at the end.
 int run_headless(const Options& o);
 
 }  // namespace app

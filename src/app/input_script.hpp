@@ -1,23 +1,76 @@
 // input_script.hpp -- the scripted input of a headless run: one event a line,
-// `FRAME down|up` (the game button), `FRAME key CODE down|up`, `FRAME touch X Y down|move|up`
-// (X, Y in stage units); `#` starts a comment line.
+// `FRAME down|up` (the game button), `FRAME key CODE down|up`,
+// `FRAME touch X Y down|move|up [POINTER]` (X, Y in stage units; pointer 0, the mouse or first
+// touch, unless given); `#` starts a comment line. A recording's comments (`# seed S`,
+// `# display WxH`, `# start title|play`, `# lang en|es`, and `# frames N` at its end) say
+// what the run started from and how long it ran.
 #pragma once
+#include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace app {
 
+// The greatest frame number a script or the command line may name.
+inline constexpr long kMaxFrame = 1'000'000'000'000;
+// Touches lie within this many stage units of the stage's origin.
+inline constexpr double kMaxTouch = 100'000;
+inline constexpr int kMaxPointer = 9;
+
 struct ScriptEvent {
   enum Kind { Key, TouchDown, TouchMove, TouchUp } kind;
   long frame;
-  int code = 0;      // key code
+  int code = 0;      // key code, or the touch's pointer
   bool down = false; // key state
   double x = 0, y = 0;  // touch, stage units
 };
 
-// Parses the script text. A malformed line gives nothing and sets `error` naming its number.
+// What a recording started from; a replay takes these unless its command line says otherwise.
+struct ScriptHeader {
+  std::optional<unsigned long long> seed;
+  std::optional<int> display_w, display_h;
+  std::optional<bool> start_play;
+  std::string lang;  // empty: not given
+  std::optional<long> frames;  // the run's length
+};
+
+// One line of a script: an event, nothing (blank or comment; a header comment fills
+// `header`), or an error naming the line.
+enum class LineResult { Event, Nothing, Error };
+LineResult parse_script_line(std::string_view line, long line_no, ScriptEvent& event,
+                             ScriptHeader& header, std::string& error);
+
+// Parses a whole script text into its events in frame order (events of one frame keep the
+// script's order). A malformed line gives nothing and sets `error` naming its number.
 std::optional<std::vector<ScriptEvent>> parse_input_script(const std::string& text,
                                                            std::string& error);
+
+// A script file read line by line: it is checked whole when opened, then its events are handed
+// out frame by frame without holding the file (a script not in frame order is held as events).
+class ScriptReader {
+ public:
+  // Reads and checks the script at `path`; false with a one-line `error`.
+  bool open(const std::string& path, std::string& error);
+  const ScriptHeader& header() const { return header_; }
+  // Hands every event of frame `f` to `apply`, in the script's order. Frames are asked for in
+  // increasing order. False with `error` if the file no longer reads as it did.
+  bool events_at(long f, const std::function<void(const ScriptEvent&)>& apply, std::string& error);
+
+ private:
+  // The next event of the file, or nothing at its end; false on a bad line.
+  bool next_line_event(std::optional<ScriptEvent>& event, std::string& error);
+
+  std::string path_;
+  ScriptHeader header_;
+  std::ifstream in_;
+  long line_no_ = 0;
+  bool streaming_ = false;
+  std::optional<ScriptEvent> pending_;  // streaming: the first event not yet handed out
+  std::vector<ScriptEvent> held_;       // not streaming: every event, in frame order
+  size_t next_ = 0;
+};
 
 }  // namespace app

@@ -4,23 +4,81 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "app/input_script.hpp"
+
 namespace app {
 
+const char* const kNameAndVersion = "yatai-crane " YATAI_VERSION;
+
 const char* const kUsage =
-    "usage: yatai-crane [--headless] [--frames N] [--seed S] [--save-dir DIR] [--display WxH]\n"
-    "                   [--lang en|es] [--input FILE] [--dump FILE.jsonl]\n"
-    "                   [--dump-at F,F,...|--dump-every N] [--screenshot F:PATH.png ...]\n"
-    "                   [--services on|off] [--autoplay] [--start title|play] [--data-dir DIR]\n"
-    "                   [--desktop-boot] [--dump-kinds K,K,...]\n";
+    "usage: yatai-crane [OPTION...]              play in a window\n"
+    "       yatai-crane --headless [OPTION...]   play with no window, for tests and tools\n"
+    "\n"
+    "Options:\n"
+    "  --headless              no window: virtual clock, scripted input, dumps, screenshots\n"
+    "  --frames N              headless: end after frame N (default 600, or the length of\n"
+    "                          the recording given with --input)\n"
+    "  --seed S                repeatable runs: every stage build seeds S plus its count\n"
+    "  --save-dir DIR          keep the save file guardar.ini in DIR\n"
+    "  --data-dir DIR          the game's data files (idiomas.ini.txt, fonts/) are in DIR\n"
+    "  --display WxH           headless: the display in pixels (default 1080x1920)\n"
+    "  --lang en|es            the system's language at the first launch\n"
+    "  --start title|play      open on the title (default) or straight into play\n"
+    "  --desktop-boot          the desktop boot: a fixed 1080x1920 window, no sound\n"
+    "  --services on|off       the local game services (default on)\n"
+    "  --autoplay              the built-in player plays (headless: a summary at the end)\n"
+    "  --give-up N             with --autoplay: after N frames of a session the player lets\n"
+    "                          its pieces fall, so that sessions end (soak runs)\n"
+    "  --input FILE            headless: play the input script FILE; a recording's comments\n"
+    "                          give the seed, display, start, language and length unless\n"
+    "                          given here\n"
+    "  --record FILE           write every input event of the run to FILE as an input script\n"
+    "  --dump FILE.jsonl       headless: the state after the last frame, one JSON line\n"
+    "  --dump-at F,F,...       ... after these frames instead\n"
+    "  --dump-every N          ... after every Nth frame instead\n"
+    "  --dump-kinds K,K,...    the dump also lists every live object of these kinds\n"
+    "  --screenshot F:PATH.png headless: the picture after frame F (may be repeated)\n"
+    "  --version               print the name and version\n"
+    "  --help, -h              print this help\n"
+    "\n"
+    "Input script lines: FRAME down|up (the game button), FRAME key CODE down|up,\n"
+    "FRAME touch X Y down|move|up [POINTER] (stage units); # starts a comment.\n"
+    "\n"
+    "In the window:\n"
+    "  Up arrow, Space         the game button: hold to move the claw, release to drop it,\n"
+    "                          press to grab and again to let the piece go\n"
+    "  Enter, Space            activate the focused control on menu pages and results\n"
+    "  arrow keys              move the focus between controls\n"
+    "  Esc, P                  pause and resume in play\n"
+    "  Esc                     back, on a menu page\n"
+    "  F11, Alt+Enter          full screen\n"
+    "  mouse, touch            the game button anywhere but the top strip; tap controls\n"
+    "  gamepad                 A the game button and activate, B back, Start pause,\n"
+    "                          d-pad focus\n"
+    "\n"
+    "Environment:\n"
+    "  YATAI_SOFTWARE_RENDER=1 draw the window with the software rasterizer instead of the\n"
+    "                          graphics card\n"
+    "  XDG_DATA_HOME, HOME     where the user's data folder is (yatai-crane/ in it holds the\n"
+    "                          save file)\n";
 
 namespace {
 
 bool parse_long(const std::string& s, long& out) {
-  if (s.empty()) return false;
+  // Plain digits only: strtol alone would take signs and leading spaces.
+  if (s.empty() || s.find_first_not_of("0123456789") != std::string::npos) return false;
   errno = 0;
   char* end = nullptr;
   const long v = std::strtol(s.c_str(), &end, 10);
   if (errno != 0 || *end != '\0') return false;
+  out = v;
+  return true;
+}
+
+// A frame number or count, 1..kMaxFrame.
+bool parse_frame(const std::string& s, long& out) {
+  long v;
+  if (!parse_long(s, v) || v < 1 || v > kMaxFrame) return false;
   out = v;
   return true;
 }
@@ -57,15 +115,19 @@ std::optional<Options> parse_options(int argc, const char* const* argv, std::str
       o.headless = true;
     } else if (a == "--autoplay") {
       o.autoplay = true;
+    } else if (a == "--give-up") {
+      if (!next(v)) return std::nullopt;
+      if (!parse_frame(v, o.give_up)) return bad(v, "needs a number of frames, 1 to 1000000000000");
     } else if (a == "--desktop-boot") {
       o.desktop_boot = true;
     } else if (a == "--frames") {
       if (!next(v)) return std::nullopt;
-      if (!parse_long(v, o.frames) || o.frames < 1) return bad(v, "needs a whole number of frames, 1 or more");
+      if (!parse_frame(v, o.frames)) return bad(v, "needs a number of frames, 1 to 1000000000000");
+      o.frames_given = true;
     } else if (a == "--seed") {
       if (!next(v)) return std::nullopt;
       long s;
-      if (!parse_long(v, s) || s < 0) return bad(v, "needs a whole number, 0 or more");
+      if (!parse_long(v, s)) return bad(v, "needs a whole number, 0 or more");
       o.seed = static_cast<unsigned long long>(s);
     } else if (a == "--save-dir") {
       if (!next(o.save_dir)) return std::nullopt;
@@ -81,29 +143,32 @@ std::optional<Options> parse_options(int argc, const char* const* argv, std::str
       }
       o.display_w = static_cast<int>(w);
       o.display_h = static_cast<int>(h);
+      o.display_given = true;
     } else if (a == "--lang") {
       if (!next(o.lang)) return std::nullopt;
       if (o.lang != "en" && o.lang != "es") return bad(o.lang, "needs en or es");
     } else if (a == "--input") {
       if (!next(o.input)) return std::nullopt;
+    } else if (a == "--record") {
+      if (!next(o.record)) return std::nullopt;
     } else if (a == "--dump") {
       if (!next(o.dump)) return std::nullopt;
     } else if (a == "--dump-at") {
       if (!next(v)) return std::nullopt;
       for (const std::string& f : split(v, ',')) {
         long n;
-        if (!parse_long(f, n) || n < 1) return bad(v, "needs frame numbers 1 or more, separated by commas");
+        if (!parse_frame(f, n)) return bad(v, "needs frame numbers 1 to 1000000000000, separated by commas");
         o.dump_at.push_back(n);
       }
       dump_at_given = true;
     } else if (a == "--dump-every") {
       if (!next(v)) return std::nullopt;
-      if (!parse_long(v, o.dump_every) || o.dump_every < 1) return bad(v, "needs a whole number, 1 or more");
+      if (!parse_frame(v, o.dump_every)) return bad(v, "needs a number of frames, 1 to 1000000000000");
     } else if (a == "--screenshot") {
       if (!next(v)) return std::nullopt;
       const auto colon = v.find(':');
       long f;
-      if (colon == std::string::npos || !parse_long(v.substr(0, colon), f) || f < 1 ||
+      if (colon == std::string::npos || !parse_frame(v.substr(0, colon), f) ||
           colon + 1 == v.size()) {
         return bad(v, "needs FRAME:PATH.png");
       }
@@ -116,14 +181,16 @@ std::optional<Options> parse_options(int argc, const char* const* argv, std::str
       if (!next(v)) return std::nullopt;
       if (v != "title" && v != "play") return bad(v, "needs title or play");
       o.start_play = v == "play";
+      o.start_given = true;
     } else if (a == "--dump-kinds") {
       if (!next(v)) return std::nullopt;
       o.dump_kinds = split(v, ',');
     } else if (a == "--help" || a == "-h") {
-      error = "help";
-      return std::nullopt;
+      o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
     } else {
-      error = "unknown option " + a;
+      error = "unknown option " + a + " (yatai-crane --help lists the options)";
       return std::nullopt;
     }
   }

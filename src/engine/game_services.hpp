@@ -9,6 +9,10 @@ namespace eng {
 class GameServices {
  public:
   enum class Screen { None, Achievements, Leaderboards };
+  struct Score {
+    double value = 0;
+    std::string date;  // the day it was posted, YYYY-MM-DD, or empty when not known
+  };
 
   virtual ~GameServices() = default;
 
@@ -25,8 +29,14 @@ class GameServices {
   virtual Screen requested_screen() const = 0;
   virtual void clear_requested_screen() = 0;
   virtual bool unlocked(const std::string& id) const = 0;
-  // Up to n best scores posted to the board, best first.
-  virtual std::vector<double> top_scores(const std::string& board, int n) const = 0;
+  // Up to n best scores posted to the board, best first (the earlier first among equals).
+  virtual std::vector<Score> best_scores(const std::string& board, int n) const = 0;
+  // Their values alone.
+  std::vector<double> top_scores(const std::string& board, int n) const {
+    std::vector<double> out;
+    for (const Score& s : best_scores(board, n)) out.push_back(s.value);
+    return out;
+  }
 };
 
 }  // namespace eng

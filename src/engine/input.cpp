@@ -16,6 +16,14 @@ void Input::pointer_move(int id, double x, double y) {
   queue_.push_back({Event::PointerMove, id, x, y});
 }
 
+void Input::release_all() {
+  for (int c = 0; c < 256; ++c)
+    if (real_[static_cast<size_t>(c)]) key_event(c, false);
+  for (const Pointer& p : down_) pointer_event(p.id, p.x, p.y, false);
+  if (p_held_ && std::none_of(down_.begin(), down_.end(), [](const Pointer& p) { return p.id == 0; }))
+    pointer_event(0, p_dx_, p_dy_, false);
+}
+
 void Input::add_virtual_key(int code, double x, double y, double w, double h) {
   vkeys_.push_back({code, x, y, w, h});
 }
@@ -30,20 +38,39 @@ bool Input::vkey_held(int code) const {
   return false;
 }
 
+bool Input::merged(int code) const {
+  const auto c = static_cast<size_t>(code);
+  return real_[c] || vkey_held(code) || (code == kKeyUp && real_[kPadA]);
+}
+
+void Input::States::begin() {
+  pressed.fill(false);
+  released.fill(false);
+}
+
+void Input::States::update(int code, bool now) {
+  const auto c = static_cast<size_t>(code);
+  if (now && !held[c]) pressed[c] = true;
+  if (!now && held[c]) released[c] = true;
+  held[c] = now;
+}
+
 void Input::sample(const Display& d) {
-  std::array<bool, 256> before = held_;
-  pressed_.fill(false);
-  released_.fill(false);
+  key_.begin();
+  all_.begin();
   p_pressed_ = p_released_ = false;
+  if (p_release_due_) {
+    p_release_due_ = false;
+    p_held_ = false;
+    p_released_ = true;
+  }
 
   // A press and a release inside one frame must both be seen, so every event updates the
   // states and the edges are collected as they happen.
   auto update_keys = [&]() {
     for (int c = 0; c < 256; ++c) {
-      const bool now = real_[static_cast<size_t>(c)] || vkey_held(c);
-      if (now && !before[static_cast<size_t>(c)]) pressed_[static_cast<size_t>(c)] = true;
-      if (!now && before[static_cast<size_t>(c)]) released_[static_cast<size_t>(c)] = true;
-      before[static_cast<size_t>(c)] = now;
+      key_.update(c, real_[static_cast<size_t>(c)]);
+      all_.update(c, merged(c));
     }
   };
   for (const Event& e : queue_) {
@@ -59,6 +86,7 @@ void Input::sample(const Display& d) {
           p_dy_ = e.y;
           if (!p_held_) p_pressed_ = true;
           p_held_ = true;
+          p_release_due_ = false;  // pressed again before a deferred release: one long press
         }
         break;
       }
@@ -67,8 +95,12 @@ void Input::sample(const Display& d) {
         if (e.code == 0) {
           p_dx_ = e.x;
           p_dy_ = e.y;
-          if (p_held_) p_released_ = true;
-          p_held_ = false;
+          if (p_held_ && p_pressed_) {
+            p_release_due_ = true;  // the click stays held for this frame
+          } else if (p_held_) {
+            p_released_ = true;
+            p_held_ = false;
+          }
         }
         break;
       case Event::PointerMove:
@@ -88,7 +120,6 @@ void Input::sample(const Display& d) {
   }
   queue_.clear();
   update_keys();
-  for (int c = 0; c < 256; ++c) held_[static_cast<size_t>(c)] = before[static_cast<size_t>(c)];
 
   d.to_stage(p_dx_, p_dy_, p_ux_, p_uy_);
 }
@@ -97,10 +128,9 @@ void Input::reset() {
   queue_.clear();
   down_.clear();
   real_.fill(false);
-  held_.fill(false);
-  pressed_.fill(false);
-  released_.fill(false);
-  p_held_ = p_pressed_ = p_released_ = false;
+  key_ = States{};
+  all_ = States{};
+  p_held_ = p_pressed_ = p_released_ = p_release_due_ = false;
 }
 
 }  // namespace eng

@@ -1,6 +1,8 @@
 #include "engine/pixmap.hpp"
 
 #include <algorithm>
+#include <fstream>
+#include <string>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
@@ -30,7 +32,17 @@ bool write_png(const Pixmap& p, const std::string& path) {
     }
     straight[i + 3] = static_cast<std::uint8_t>(a);
   }
-  return stbi_write_png(path.c_str(), p.w, p.h, 4, straight.data(), p.w * 4) != 0;
+  // Encoded in memory and written with a checked stream: stb's own file writer does not see a
+  // failed write (a full disk).
+  std::string png;
+  const auto append = [](void* to, void* data, int size) {
+    static_cast<std::string*>(to)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+  };
+  if (!stbi_write_png_to_func(append, &png, p.w, p.h, 4, straight.data(), p.w * 4)) return false;
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(png.data(), static_cast<std::streamsize>(png.size()));
+  out.close();
+  return !out.fail();
 }
 
 }  // namespace eng

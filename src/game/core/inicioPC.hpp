@@ -1,5 +1,5 @@
-// inicioPC.hpp -- the desktop boot: a fixed 1080 x 1920 window, English, no sound and no
-// tutorials.
+// inicioPC.hpp -- the desktop boot: a fixed 1080 x 1920 picture (shown in a window fitted to
+// the screen), the game button over the whole field, English, no sound and no tutorials.
 #pragma once
 #include "engine/object.hpp"
 

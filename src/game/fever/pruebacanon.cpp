@@ -60,14 +60,15 @@ void pruebacanon::on_step() {
 void pruebacanon::arrive(gancho2& claw, double m) {
   eng::World& w = world();
   if (distancia == kArriving) {
-    // It drops fast, brakes, overshoots the mount and rises back to dock with a jolt.
+    // It drops fast, brakes, overshoots the mount, rises back past it faster and faster and
+    // snaps onto it with a jolt once it is higher above the mount than its speed.
     if (vspeed > 0.6 && y > kBrakeBelow) vspeed *= 0.85;
     if (vspeed <= 0.6) {
       if (y > m) {
         if (vspeed >= 0) vspeed = -0.2;
         vspeed *= 1.6;
       }
-      if (y + vspeed <= m) {
+      if (y - vspeed <= m) {
         y = m;
         vspeed = 0;
         claw.swing = 6;

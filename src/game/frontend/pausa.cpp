@@ -1,5 +1,6 @@
 #include "game/frontend/pausa.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "game/core/language.hpp"
 #include "game/core/palette.hpp"
 #include "game/core/save_file.hpp"
+#include "game/frontend/controls.hpp"
 #include "game/frontend/pausab.hpp"
 #include "game/frontend/reinicio.hpp"
 #include "game/frontend/yatai.hpp"
@@ -81,6 +83,31 @@ std::array<Zone, 2> answers() {
            {kNo, no - 31, no + 12, v.cy + 5, v.cy + 53}}};
 }
 
+// The controls that the keys' focus moves between: the confirmation's answers while it is
+// open, otherwise the page's controls, each box cut to the view.
+std::vector<Focusable> focusables(int menu, bool confirming) {
+  const View v = view();
+  std::vector<Focusable> out;
+  auto add = [&](const Zone& z) {
+    if (z.code == kBack) {
+      out.push_back(back_button_focus(kBack, v.vx, v.vy));
+      return;
+    }
+    out.push_back({z.code, std::max(z.x1, v.vx), std::max(z.y1, v.vy), std::min(z.x2, v.vx + v.W),
+                   std::min(z.y2, v.vy + v.H)});
+  };
+  if (confirming) {
+    for (const Zone& z : answers()) add(z);
+  } else {
+    for (const Zone& z : controls(menu)) add(z);
+  }
+  return out;
+}
+
+// Where the focus first shows: on the safe answer, or on the way back (which resumes play on
+// the pause page).
+int default_focus(bool confirming) { return confirming ? kNo : kBack; }
+
 // Sets the camera to the title or the play framing (only the view moves) and refreshes the
 // view globals from it.
 void frame_view(eng::World& w, bool play_framing) {
@@ -144,8 +171,8 @@ void open_pause_page(eng::World& w, double x, double y) {
   m->pausafondo = freeze_game(*m);
 }
 
-bool pause_for_focus_loss(eng::World& w) {
-  if (w.exists<pausa>()) return true;
+bool open_pause_page_if_allowed(eng::World& w) {
+  if (w.exists<pausa>()) return false;
   // The same test as the pause button's: the stage object steps (the scene is not frozen),
   // the session is in play or the tutorial, and no restart is under way.
   const fondo* stage = w.find<fondo>();
@@ -153,6 +180,10 @@ bool pause_for_focus_loss(eng::World& w) {
   if (!stage || !c || c->inicio >= 1 || w.exists<reinicio>()) return false;
   open_pause_page(w, stage->x, stage->y);
   return true;
+}
+
+bool pause_for_focus_loss(eng::World& w) {
+  return w.exists<pausa>() || open_pause_page_if_allowed(w);
 }
 
 void open_title_page(eng::World& w, yatai& stall, int menu) {
@@ -200,11 +231,44 @@ void pausa::on_step() {
   // The services screen drawn over the profile page takes every touch.
   if (w.exists<servicios>()) return;
   const eng::Input& in = w.input();
+  if (in.pointer_pressed()) foco = 0;  // touch and mouse need no focus ring
+  if (handle_keys(in)) return;
   if (in.pointer_released()) {
     act();
     if (!alive()) return;
   }
   if (in.pointer_held()) track(in.pointer_x(), in.pointer_y());
+}
+
+// Keys act on their press. Returns whether the page is done (closed, or the game leaving).
+bool pausa::handle_keys(const eng::Input& in) {
+  const bool confirming = pulsar >= kConfirm;
+  if (back_pressed(in) || (menu == 1 && pause_pressed(in))) {
+    if (!confirming) {
+      close();
+      return true;
+    }
+    play("snd_click3");
+    pulsar = 0;
+    if (foco != 0) foco = 2;  // back on the button that asked
+    return false;
+  }
+  if (const Nav nav = focus_move(in)) {
+    play("snd_click");
+    foco = foco == 0 ? default_focus(confirming) : move_focus(focusables(menu, confirming), foco, nav);
+    return false;
+  }
+  if (!activate_pressed(in)) return false;
+  play("snd_click");
+  pulsar = foco != 0 ? foco : default_focus(confirming);
+  act();
+  if (!alive()) return true;
+  if (pulsar >= kConfirm) {
+    foco = kNo;
+  } else if (confirming) {
+    foco = 2;
+  }
+  return false;
 }
 
 void pausa::act() {
@@ -361,6 +425,7 @@ void pausa::write_fields(eng::JsonWriter& w) const {
   for (std::size_t i = 1; i < txt.size(); ++i) w.value(txt[i]);
   w.end_array();
   w.field("pausafondo", pausafondo).field("musica", musica).field("pulsar", pulsar);
+  w.field("foco", foco);
   w.field("nivelmenu", nivelmenu).field("barraexp", barraexp).field("logros", logros);
   w.field("Rpuntosrecord", Rpuntosrecord).field("Rpiezastotales", Rpiezastotales);
   w.field("Rperfectastotales", Rperfectastotales).field("Rcomandastotales", Rcomandastotales);
@@ -374,6 +439,9 @@ void pausa::on_draw() {
     case 2: draw_settings(); break;
     default: draw_profile(); break;
   }
+  if (foco == 0 || world().exists<servicios>()) return;
+  const std::vector<Focusable> items = focusables(menu, pulsar >= kConfirm);
+  if (const Focusable* f = find_focus(items, foco)) draw_focus(world().canvas(), *f);
 }
 
 // The frozen screen under its wash, and the cream band across the middle with the header.
@@ -444,6 +512,8 @@ void pausa::draw_settings() const {
   cv.sprite(spr("spr_idiomas1"), 2 * g.idioma + (pulsar == 3 ? 1 : 0), v.vx + v.W, v.cy - 114);
   draw_toggles(v.cx - 75, v.cy - 70, v.cx - 75, v.cy - 130);
   const int font = fnt("fnt_base");
+  // A light band under the credits, which would otherwise sit on whatever the frozen screen shows.
+  cv.rect(v.vx, v.vy + v.H - 60, v.vx + v.W, v.vy + v.H, kCreamLight, 0.6);
   const char* credits[] = {"Engine: the Yatai runtime, in C++",
                            "Game and art by the Yatai Crane team, 2026",
                            "Fonts: Dosis, Bebas Neue, Comfortaa (SIL OFL)"};
@@ -493,6 +563,8 @@ void pausa::draw_profile() const {
   cv.text(fnt("fnt_miss"), v.cx, v.cy + 46, txt[2], eng::HAlign::Center, eng::VAlign::Top, 1, 1, 0,
           kTeal);
 
+  // A dark band under the figures, which would otherwise sit on whatever the frozen screen shows.
+  cv.rect(v.vx, v.cy + 85, v.vx + v.W, v.cy + 185, kTealDark, 0.45);
   const std::string lines[] = {
       txt[3] + " " + whole_text(Rpuntosrecord), txt[4] + " " + whole_text(Rpiezastotales),
       txt[5] + " " + whole_text(Rperfectastotales),

@@ -1,12 +1,14 @@
 // pausa.hpp -- the menu object and its three pages: pause (during play), settings and
 // profile (from the title's gears). While a page is open the game stands frozen under a
-// snapshot of the last frame; every control acts on the release of the touch that holds it.
-// Also the openers of the pages.
+// snapshot of the last frame; every control acts on the release of the touch that holds it,
+// or on a key: the arrows move a focus, Enter activates it, Esc goes back. Also the openers of
+// the pages.
 #pragma once
 #include <array>
 #include <string>
 
 #include "engine/canvas.hpp"
+#include "engine/input.hpp"
 #include "engine/object.hpp"
 
 namespace eng {
@@ -26,6 +28,7 @@ class pausa : public eng::Object {
   int musica = 1;                  // the music setting
   // 0 nothing held, 1 back, 2..5 the page's controls, 8 confirmation open, 9 yes, 10 no held.
   int pulsar = 0;
+  int foco = 0;  // the control the keys' focus is on (a code as in pulsar), 0 none shown
   // The profile page's figures, filled by its opener.
   double nivelmenu = 0;  // the level value L
   double barraexp = 0;   // experience bar fill, units
@@ -41,6 +44,7 @@ class pausa : public eng::Object {
 
  private:
   void act();
+  bool handle_keys(const eng::Input& in);
   void track(double px, double py);
   void close();
   void leave_game();
@@ -61,7 +65,9 @@ class pausa : public eng::Object {
 
 // Opens the pause page from the pause button, the menu at (x, y).
 void open_pause_page(eng::World& w, double x, double y);
-// The window or page lost the player's attention (focus lost, minimised, hidden): opens the
+// Opens the pause page if the pause button would open it now: in play or the tutorial, the
+// scene not frozen, no restart under way, no page open. Returns whether it opened.
+bool open_pause_page_if_allowed(eng::World& w);// The window or page lost the player's attention (focus lost, minimised, hidden): opens the
 // pause page where the pause button would open it now. Returns whether a pause page is open
 // afterwards; where none can open (the title, the results, a frozen tutorial scene) the
 // platform simply stops running frames until the player is back.

@@ -4,6 +4,8 @@
 #include "engine/world.hpp"
 #include "game/core/assets.hpp"
 #include "game/core/globals.hpp"
+#include "game/frontend/controls.hpp"
+#include "game/frontend/pausa.hpp"
 #include "game/frontend/reinicio.hpp"
 #include "game/frontend/yatai.hpp"
 #include "game/play/constructor.hpp"
@@ -30,9 +32,11 @@ void pausab::on_create() {
   modo = world().exists<yatai>() ? 0 : 1;
 }
 
-// One click per touch on a gear; the stall hides its prompt while one is held.
+// In play Esc, P or the pad's Start does what the pause button does. On the title, one click
+// per touch on a gear; the stall hides its prompt while one is held.
 void pausab::on_step() {
   eng::World& w = world();
+  if (modo == 1 && pause_pressed(w.input())) open_pause_page_if_allowed(w);
   yatai* stall = w.find<yatai>();
   if (!stall || modo != 0 || w.exists<reinicio>()) return;
   const eng::Input& in = w.input();
@@ -73,6 +77,10 @@ void pausab::on_draw() {
   const double sx = kGearSize / s.w, sy = kGearSize / s.h;
   cv.sprite(gear, left, vx + 5, vy + H - 31, sx, sy);
   cv.sprite(gear21, right, vx + W - 31, vy + H - 31, sx, sy);
+  if (yatai* stall = w.find<yatai>(); stall && stall->foco != 0) {
+    const double gx = stall->foco == 1 ? vx + 5 : vx + W - 31;
+    draw_focus(cv, {stall->foco, gx, vy + H - 31, gx + kGearSize, vy + H - 5});
+  }
 }
 
 void pausab::write_fields(eng::JsonWriter& w) const { w.field("modo", modo); }

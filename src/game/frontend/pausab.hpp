@@ -1,6 +1,6 @@
 // pausab.hpp -- the pause-button overlay: the pause icon during play and the title's two gear
-// buttons with their pressed look and click. The touch zones that open the pages belong to
-// the stage object and the title stall.
+// buttons with their pressed look, click and keys' focus ring; the pause keys in play. The
+// touch zones that open the pages belong to the stage object and the title stall.
 #pragma once
 #include "engine/object.hpp"
 

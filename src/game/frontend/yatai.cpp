@@ -16,6 +16,7 @@
 #include "game/core/palette.hpp"
 #include "game/core/save_file.hpp"
 #include "game/fever/pruebatran.hpp"
+#include "game/frontend/controls.hpp"
 #include "game/frontend/menutran.hpp"
 #include "game/frontend/pausa.hpp"
 #include "game/frontend/pausab.hpp"
@@ -236,7 +237,9 @@ void yatai::idle() {
 
   eng::World& w = world();
   const eng::Input& in = w.input();
-  if (!in.pointer_released() || w.exists<reinicio>()) return;
+  if (w.exists<reinicio>()) return;
+  if (in.pointer_pressed()) foco = 0;
+  if (title_keys(in) || !in.pointer_released()) return;
   // Only where the touch ends counts.
   if (in.pointer_y() <= kKerbY) {
     start_game();
@@ -249,6 +252,35 @@ void yatai::idle() {
   } else if (pausab::on_right_gear(in.pointer_x(), in.pointer_y())) {
     open_title_page(w, *this, 3);
   }
+}
+
+// The Up arrow always starts; Left and Right move the focus onto a gear and back to the stall;
+// Enter, Space or pad A choose what has the focus.
+// Returns whether the keys started the game or opened a page.
+bool yatai::title_keys(const eng::Input& in) {
+  eng::World& w = world();
+  if (w.exists<pausa>()) return false;
+  if (in.key_pressed(eng::kKeyUp)) {
+    start_game();
+    return true;
+  }
+  if (const Nav nav = focus_move(in)) {
+    const int before = foco;
+    if (nav.dx < 0) foco = foco == 2 ? 0 : 1;
+    if (nav.dx > 0) foco = foco == 1 ? 0 : 2;
+    if (nav.dy < 0) foco = 0;
+    if (foco != before) play("snd_click");
+    return false;
+  }
+  if (back_pressed(in)) foco = 0;
+  if (!activate_pressed(in)) return false;
+  if (foco == 0) {
+    start_game();
+  } else {
+    play("snd_click");
+    open_title_page(w, *this, foco == 1 ? 2 : 3);
+  }
+  return true;
 }
 
 void yatai::start_game() {
@@ -316,7 +348,7 @@ void yatai::finish() {
 void yatai::write_fields(eng::JsonWriter& w) const {
   w.field("mus", mus).field("modo", modo).field("colocar", colocar).field("imagen", imagen);
   w.field("imagen2", imagen2).field("extra", extra).field("swingclaw", swingclaw);
-  w.field("angle", angle).field("click", click);
+  w.field("angle", angle).field("click", click).field("foco", foco);
 }
 
 // --- drawing ---

@@ -1,8 +1,10 @@
 // yatai.hpp -- the title stall. It decides at every stage build whether there is a title at
 // all: after a play-again restart it hands over to play at once. Otherwise it idles with its
-// music until a tap, then folds and rises into the crane through states -1..-10 (there is no
+// music until a tap (or the game button's keys, Enter, or a gear chosen with the arrow keys),
+// then folds and rises into the crane through states -1..-10 (there is no
 // -4) and removes itself, leaving the crane to the stage object.
 #pragma once
+#include "engine/input.hpp"
 #include "engine/object.hpp"
 
 namespace game {
@@ -18,6 +20,7 @@ class yatai : public eng::Object {
   double extra = 0;        // bob of the stall's upper parts
   double swingclaw = 0.5;  // angular speed of the claw ornament (angle is its turn)
   int click = 1;           // 0 while a gear button is held (written by pausab)
+  int foco = 0;            // the keys' focus: 0 the stall (a start), 1 settings, 2 profile gear
 
   yatai() { depth = 10; }
   void on_create() override;
@@ -28,6 +31,7 @@ class yatai : public eng::Object {
  private:
   void bob_with_the_stall();
   void idle();
+  bool title_keys(const eng::Input& in);
   void start_game();
   void rise();
   void finish();

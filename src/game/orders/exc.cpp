@@ -6,6 +6,7 @@
 #include "engine/world.hpp"
 #include "game/core/assets.hpp"
 #include "game/core/globals.hpp"
+#include "game/frontend/controls.hpp"
 #include "game/orders/crear_comanda.hpp"
 #include "game/orders/dibujar_comanda.hpp"
 #include "game/play/constructor.hpp"
@@ -83,6 +84,8 @@ void exc::pulse() {
   yscale = xscale;
 }
 
+// The icon answers a touch on it, or the Down arrow, the d-pad's down, pad X or Y; the close
+// button a touch on it or the game button's keys (Up, Space, pad A), acting on their release.
 void exc::handle_touch() {
   eng::World& w = world();
   const eng::Input& in = w.input();
@@ -90,31 +93,32 @@ void exc::handle_touch() {
   gancho2* claw = w.find<gancho2>();
   const double px = in.pointer_x(), py = in.pointer_y();
   const double half = card_length() / 2;
-  const bool on_close =
-      in.pointer_held() && px > 160 && px < 199 && py > 297 - half && py < 343 - half;
+  const bool on_close = button_key_held(in) || (in.pointer_held() && px > 160 && px < 199 &&
+                                                py > 297 - half && py < 343 - half);
+  const bool on_icon = (in.pointer_held() && px > g.winx && px < g.winx + 70 && py < g.winy + 88) ||
+                       in.key_held(eng::kKeyDown) || in.key_held(eng::kPadDown) ||
+                       in.key_held(eng::kPadX) || in.key_held(eng::kPadY);
 
-  if (in.pointer_held()) {
-    if (px > g.winx && px < g.winx + 70 && py < g.winy + 88) {
-      if (claw && (claw->gancho == 0 || claw->gancho == 6)) claw->gancho = 5;
-      pulsar = std::min(pulsar, 4);
-      if (pulsar == 4 && c && !c->comanda.active()) {
-        remove_warnings(w);
-        if (c->dificultad >= 2.5 || c->inicio == 0) c->restart_idle_clock();
-        if (abrir == 0) {
-          play_at("snd_abrircom", 1);
-          fade("snd_abrircom", 0.6 * g.sonido, 600);
-        }
-        abrir = 1;
-        crear_comanda(w, comandasize);
-        pulsar = 3;
+  if (on_icon) {
+    if (claw && (claw->gancho == 0 || claw->gancho == 6)) claw->gancho = 5;
+    pulsar = std::min(pulsar, 4);
+    if (pulsar == 4 && c && !c->comanda.active()) {
+      remove_warnings(w);
+      if (c->dificultad >= 2.5 || c->inicio == 0) c->restart_idle_clock();
+      if (abrir == 0) {
+        play_at("snd_abrircom", 1);
+        fade("snd_abrircom", 0.6 * g.sonido, 600);
       }
-    }
-    if (on_close && pulsar == 2) {
-      play("snd_click");
-      pulsar = 1;
+      abrir = 1;
+      crear_comanda(w, comandasize);
+      pulsar = 3;
     }
   }
-  if (in.pointer_released() && pulsar == 1) {
+  if (on_close && pulsar == 2) {
+    play("snd_click");
+    pulsar = 1;
+  }
+  if ((in.pointer_released() || button_key_released(in)) && pulsar == 1) {
     if (claw && claw->gancho == 5) claw->gancho = 0;
     if (abrir == 1 && abrir_comandah == 2 && fully_open()) {
       play("snd_click2");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/game_services.hpp"
 #include "engine/json.hpp"
@@ -12,6 +13,7 @@
 #include "game/core/language.hpp"
 #include "game/core/palette.hpp"
 #include "game/core/save_file.hpp"
+#include "game/frontend/controls.hpp"
 #include "game/frontend/reinicio.hpp"
 #include "game/play/constructor.hpp"
 #include "game/play/gancho2.hpp"
@@ -66,6 +68,12 @@ struct Band {
 };
 Band clip(double y0, double h, const Band& window) {
   return {std::max(y0, window.top), std::min(y0 + h, window.bottom)};
+}
+
+// The three controls once they stand in place, Y the view's middle: play again, the title and
+// the achievements panel (their touch zones).
+std::vector<Focusable> focusables(double Y) {
+  return {{1, 116, Y + 84, 244, Y + 114}, {2, 116, Y + 124, 244, Y + 154}, {4, 66, Y - 154, 116, Y + 17}};
 }
 
 }  // namespace
@@ -186,7 +194,10 @@ void resultados::on_step() {
   }
   slide_and_bob();
   const bool covered = world().exists<servicios>();  // the services screen takes the touches
-  if (!covered) on_release();
+  if (!covered) {
+    keys();
+    on_release();
+  }
   count_experience();
   level_pulse();
   zona_ = 0;
@@ -257,16 +268,44 @@ void resultados::slide_and_bob() {
 
 void resultados::on_release() {
   if (!world().input().pointer_released()) return;
-  switch (pulsar) {
-    case -1:
-      pulsar = 0;
-      break;
+  if (pulsar == -1) {
+    pulsar = 0;
+  } else {
+    choose(pulsar);
+  }
+}
+
+// Once everything stands in place and no touch holds a control: the Up arrow plays again at
+// once, as a tap on the play-again button would; the arrows move the focus (shown from the
+// first press) and Enter, Space or pad A choose it, play again when none is shown.
+void resultados::keys() {
+  const eng::Input& in = world().input();
+  if (in.pointer_pressed()) foco = 0;
+  if (sacarb != kSlideOut || pulsar != 0) return;
+  if (in.key_pressed(eng::kKeyUp)) {
+    choose(1);
+    return;
+  }
+  if (const Nav nav = focus_move(in)) {
+    play("snd_click");
+    const eng::Rect& v = world().display().view;
+    foco = foco == 0 ? 1 : move_focus(focusables(v.y + v.h / 2), foco, nav);
+    return;
+  }
+  if (activate_pressed(in)) {
+    play("snd_click");
+    choose(foco != 0 ? foco : 1);
+  }
+}
+
+void resultados::choose(int control) {
+  switch (control) {
     case 1:
     case 2:
       play("snd_click2");
       play("snd_cerrarcomf");
       bank_experience();
-      pulsar = pulsar == 1 ? 5 : 7;
+      pulsar = control == 1 ? 5 : 7;
       abrir = 1;
       break;
     case 4:
@@ -391,6 +430,10 @@ void resultados::on_draw() {
   }
   draw_scroll(Y);
   draw_rollers(Y);
+  if (foco != 0 && sacarb == kSlideOut && pulsar < 5 && !world().exists<servicios>()) {
+    const std::vector<Focusable> items = focusables(Y);
+    if (const Focusable* f = find_focus(items, foco)) draw_focus(world().canvas(), *f);
+  }
 }
 
 void resultados::draw_panels(double Y) {
@@ -535,7 +578,7 @@ void resultados::write_fields(eng::JsonWriter& w) const {
   w.field("record", record).field("experiencia", experiencia).field("barraexp", barraexp);
   w.field("subirnivel", subirnivel).field("tamanioh", tamanioh).field("tamaniov", tamaniov);
   w.field("girar", girar).field("abrir", abrir).field("sacarb", sacarb).field("pulsar", pulsar);
-  w.field("desafio", desafio);
+  w.field("desafio", desafio).field("foco", foco);
   w.array("txtr", txtr.data(), static_cast<int>(txtr.size()));
   w.field("surf_resultados", surf_resultados);
 }

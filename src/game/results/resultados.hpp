@@ -2,7 +2,8 @@
 // totals, the points record and two lifetime achievements at once, unrolls a scroll with the
 // session's summary, slides out the play-again and title buttons, the achievements panel and
 // the level medallion, counts the session's experience into the level bar, and hands over to
-// the restart transition when a button is chosen.
+// the restart transition when a button is chosen (by touch, or by keys: the Up arrow plays
+// again, the arrows move a focus, Enter or Space chooses).
 #pragma once
 #include <array>
 #include <string>
@@ -31,6 +32,7 @@ class resultados : public eng::Object {
   // -1 a press that began off every control, 0 none, 1 play again held, 2 title held,
   // 4 achievements panel held, 5 play again chosen, 7 title chosen.
   int pulsar = 0;
+  int foco = 0;  // the control the keys' focus is on (1, 2, 4 as in pulsar), 0 none shown
   double desafio = 0.01;    // bob: the scroll hangs |desafio| x 100 units lower
   std::array<std::string, 5> txtr;  // [1] play-again label, [3] title label, [4] level label
   eng::ImageId surf_resultados = 0;  // the session summary, 90 x 180 units
@@ -50,6 +52,8 @@ class resultados : public eng::Object {
   void close_scroll();
   void slide_and_bob();
   void on_release();
+  void keys();
+  void choose(int control);
   void bank_experience();
   void count_experience();
   void level_pulse();

@@ -10,6 +10,7 @@
 #include "game/core/globals.hpp"
 #include "game/core/language.hpp"
 #include "game/core/palette.hpp"
+#include "game/frontend/controls.hpp"
 #include "game/results/achievement_texts.hpp"
 #include "game/results/levels.hpp"
 #include "game/results/logros.hpp"
@@ -76,6 +77,19 @@ void servicios::on_create() {
   pulsar = 0;
 }
 
+// The buttons of the open page, for the keys' focus.
+std::vector<Focusable> buttons(const eng::Rect& v, int pantalla, int pagina) {
+  std::vector<Focusable> out = {back_button_focus(kBack, v.x, v.y)};
+  if (pantalla != 1) return out;
+  const double y1 = v.y + v.h - kPageButtonH - 6, y2 = v.y + v.h - 6;
+  if (pagina == 1) {
+    out.push_back({kPrevious, v.x + 10, y1, v.x + 10 + kPageButtonW, y2});
+  } else {
+    out.push_back({kNext, v.x + v.w - 10 - kPageButtonW, y1, v.x + v.w - 10, y2});
+  }
+  return out;
+}
+
 int servicios::button_at(double px, double py) const {
   const eng::Rect& v = world().display().view;
   if (px < v.x + 48 && py < v.y + 48) return kBack;
@@ -94,15 +108,42 @@ void servicios::close() {
   remove();
 }
 
+void servicios::press(int button) {
+  switch (button) {
+    case kBack: close(); return;
+    case kPrevious: play("snd_click2"); pagina = 0; break;
+    case kNext: play("snd_click2"); pagina = 1; break;
+    default: break;
+  }
+  // The focus stays on the page button, which moves to the other side.
+  if (foco == kPrevious || foco == kNext) foco = pagina == 0 ? kNext : kPrevious;
+}
+
+// Returns whether the screen closed.
+bool servicios::keys() {
+  const eng::Input& in = world().input();
+  if (in.pointer_pressed()) foco = 0;
+  if (pulsar != 0) return false;  // a touch holds a button
+  if (back_pressed(in)) {
+    close();
+    return true;
+  }
+  if (const Nav nav = focus_move(in)) {
+    play("snd_click");
+    foco = foco == 0 ? kBack : move_focus(buttons(world().display().view, pantalla, pagina), foco, nav);
+  } else if (activate_pressed(in)) {
+    press(foco != 0 ? foco : kBack);
+    return !alive();
+  }
+  return false;
+}
+
 void servicios::on_step() {
   const eng::Input& input = world().input();
+  if (keys()) return;
   if (input.pointer_released()) {
-    switch (pulsar) {
-      case kBack: close(); return;
-      case kPrevious: play("snd_click2"); pagina = 0; break;
-      case kNext: play("snd_click2"); pagina = 1; break;
-      default: break;
-    }
+    press(pulsar);
+    if (!alive()) return;
     pulsar = 0;
   }
   if (!input.pointer_held()) return;
@@ -129,6 +170,8 @@ void servicios::on_draw() {
   } else {
     draw_leaderboards(v.x, v.y, v.w);
   }
+  const std::vector<Focusable> items = buttons(v, pantalla, pagina);
+  if (const Focusable* f = find_focus(items, foco)) draw_focus(cv, *f);
 }
 
 void servicios::draw_achievements(double vx, double vy, double W, double H) {
@@ -173,39 +216,53 @@ void servicios::draw_page_buttons(double vx, double vy, double W, double H) {
   cv.triangle(cx - 6 * s, cy - 8, cx + 8 * s, cy, cx - 6 * s, cy + 8, kTeal);
 }
 
+// A posted day as the player reads it: 14/03/2026 in Spanish, 2026-03-14 in English.
+std::string shown_date(const std::string& iso) {
+  if (g.idioma != 1 || iso.size() != 10) return iso;
+  return iso.substr(8, 2) + "/" + iso.substr(5, 2) + "/" + iso.substr(0, 4);
+}
+
 void servicios::draw_leaderboards(double vx, double vy, double W) {
   eng::Canvas& cv = world().canvas();
-  const int font = fnt("fnt_resul");
-  // Best scores on the left, levels on the right, ten of each.
+  const int font = fnt("fnt_resul"), small = fnt("fnt_base");
+  // Best scores on the left, levels on the right, ten of each, each with the day it was set.
   struct Board {
     const char* id;
     int label;  // language key of its title
   };
   const Board boards[] = {{kBoardPoints, 5}, {kBoardLevel, 4}};
   const double column = (W - 18) / 2;
+  constexpr double kTitle = 30, kLine = 30, kDateScale = 0.85;
   for (int b = 0; b < 2; ++b) {
     const double x1 = vx + 6 + b * (column + 6), x2 = x1 + column, cx = (x1 + x2) / 2;
     const double top = vy + kHeader + 8;
-    cv.rect(x1, top, x2, top + 30 + 22 * kPerPage, kCreamLight);
+    cv.rect(x1, top, x2, top + kTitle + kLine * kPerPage + 6, kCreamLight);
     cv.text(font, cx, top + 15, lang_text(g.idioma, boards[b].label), eng::HAlign::Center,
             eng::VAlign::Middle, 1, 1, 0, kTeal);
-    const std::vector<double> scores =
-        setup.services ? setup.services->top_scores(boards[b].id, kPerPage) : std::vector<double>{};
+    const std::vector<eng::GameServices::Score> scores =
+        setup.services ? setup.services->best_scores(boards[b].id, kPerPage)
+                       : std::vector<eng::GameServices::Score>{};
     if (scores.empty()) {
-      cv.text(font, cx, top + 52, "-", eng::HAlign::Center, eng::VAlign::Middle, 1, 1, 0, kTealDark);
+      cv.text(small, cx, top + kTitle + 22, g.idioma == 1 ? "Aun no hay\nmarcas" : "No scores\nyet",
+              eng::HAlign::Center, eng::VAlign::Middle, 1, 1, 0, kTealDark);
     }
     for (size_t i = 0; i < scores.size(); ++i) {
-      const double y = top + 41 + 22 * static_cast<double>(i);
-      cv.text(font, x1 + 8, y, whole_text(static_cast<double>(i + 1)) + ".", eng::HAlign::Left,
-              eng::VAlign::Middle, 1, 1, 0, kTealDark);
-      cv.text(font, x2 - 8, y, whole_text(scores[i]), eng::HAlign::Right, eng::VAlign::Middle, 1,
+      const double y = top + kTitle + 4 + kLine * static_cast<double>(i);
+      cv.text(font, x1 + 6, y, whole_text(static_cast<double>(i + 1)) + ".", eng::HAlign::Left,
+              eng::VAlign::Top, 1, 1, 0, kTealDark);
+      cv.text(font, x2 - 6, y, whole_text(scores[i].value), eng::HAlign::Right, eng::VAlign::Top, 1,
               1, 0, i == 0 ? kSunRed : kTeal);
+      if (!scores[i].date.empty()) {
+        cv.text(small, x2 - 6, y + 12, shown_date(scores[i].date), eng::HAlign::Right,
+                eng::VAlign::Top, kDateScale, kDateScale, 0, kTealDark);
+      }
     }
   }
 }
 
 void servicios::write_fields(eng::JsonWriter& w) const {
   w.field("pantalla", pantalla).field("pagina", pagina).field("pulsar", pulsar);
+  w.field("foco", foco);
 }
 
 }  // namespace game

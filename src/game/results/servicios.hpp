@@ -1,6 +1,7 @@
 // servicios.hpp -- the local game services' own screens, drawn in the game over everything:
 // the 20 achievements with their names, descriptions and lock state (two pages of ten), and
-// the two local leaderboards. A back button closes them; every button acts on release.
+// the two local leaderboards. A back button closes them; every button acts on release, or on
+// a key: the arrows move a focus, Enter chooses it, Esc goes back.
 #pragma once
 #include "engine/object.hpp"
 
@@ -18,6 +19,7 @@ class servicios : public eng::Object {
   // -1 a press that began off every button or left the one it began on, 0 none, 1 back held,
   // 2 previous page held, 3 next page held.
   int pulsar = 0;
+  int foco = 0;  // the button the keys' focus is on (as in pulsar), 0 none shown
 
   void on_create() override;
   void on_step() override;
@@ -26,6 +28,8 @@ class servicios : public eng::Object {
 
  private:
   int button_at(double px, double py) const;
+  bool keys();
+  void press(int button);
   void close();
   void draw_achievements(double vx, double vy, double W, double H);
   void draw_leaderboards(double vx, double vy, double W);

@@ -288,10 +288,14 @@ void fondo::on_timer(int n) {
   }
 }
 
-// A smoke puff from the lantern's glow.
+// A smoke puff from the lantern: around a point that follows the crane's lean and bob and
+// drifts only a little with the lantern's swing, just under its glow.
 void fondo::puff() {
-  const eng::Vec2 c = glow_centre();
-  burst(world().particles(), luces, emisor_luz, luz, {c.x - 13, c.x + 13, c.y - 5, c.y + 8},
+  const gancho2* claw = world().find<gancho2>();
+  const double r = claw ? claw->rot : 0, m = claw ? std::fabs(claw->movi) : 0;
+  const double xg = 197 + 0.3 * angle * std::cos(deg(angle)) - 4 * r;
+  const double yg = 233 + corregirfarol + 3 * m;
+  burst(world().particles(), luces, emisor_luz, luz, {xg - 13, xg + 13, yg - 5, yg + 8},
         eng::Region::Ellipse);
 }
 

@@ -43,6 +43,16 @@ constexpr Slot kSlots[10] = {{96, 558, 528}, {64, 558, 528}, {104, 502, 472}, {1
 
 double rad(double deg) { return deg * std::numbers::pi / 180; }
 
+// The Spanish texts that carry an accent mark over one of their letters (see draw_accent).
+constexpr const char* kHoldToMoveEs =
+    "Manten pulsado\npara mover el gancho.\nSuelta para dejarlo caer.";
+constexpr const char* kFeverEs = "Cargar completamente la grua\nactiva el modo fiebre";
+constexpr const char* kChargeEs = "carga la grua";
+constexpr const char* kDischargeEs = "la grua";
+constexpr const char* kSteerEs =
+    "Manten pulsado\npara moverte\nhacia la izquierda.\n\nNo pulses\npara moverte\n"
+    "hacia la derecha.";
+
 // The game button, or any key, let go this frame.
 bool any_release(const eng::Input& in) {
   for (int k = 0; k < 256; ++k)
@@ -116,12 +126,20 @@ bool tutorial::ok_button(double x1, double x2, double y1, double y2) {
   const eng::Input& in = world().input();
   const double px = in.pointer_x(), py = in.pointer_y();
   const bool inside = in.pointer_held() && px > x1 && px < x2 && py > y1 && py < y2;
-  if (inside && tuto2 != 1) {
+  // The keys count only while no touch is down or just lifted: on a phone every touch also
+  // holds the game button, and the touch alone must say whether it is on the button.
+  const bool keys = !in.pointer_held() && !in.pointer_released();
+  const auto key = [&](bool (eng::Input::*state)(int) const) {
+    return keys && ((in.*state)(eng::kKeyUp) || (in.*state)(eng::kKeySpace));
+  };
+  // A key already held when the button came up (the player was steering the claw) does not
+  // press it: only a press while it shows does.
+  if ((inside || key(&eng::Input::pressed)) && tuto2 != 1) {
     play("snd_click");
     tuto2 = 1;
   }
-  if (in.pointer_released() && tuto2 == 1) return true;
-  if (!inside && tuto2 == 1) {
+  if ((in.pointer_released() || key(&eng::Input::released)) && tuto2 == 1) return true;
+  if (!inside && !key(&eng::Input::held) && tuto2 == 1) {
     play("snd_click3");
     tuto2 = 0;
   }
@@ -130,17 +148,21 @@ bool tutorial::ok_button(double x1, double x2, double y1, double y2) {
 
 bool tutorial::refill(double& index) {
   eng::World& w = world();
-  if (index >= 10) return true;
-  const Slot& s = kSlots[static_cast<int>(index)];
-  const bool taken = w.at_point<sushi>(s.x, s.test_y) || w.at_point<sushitran>(s.x, s.test_y);
-  if (taken) {
-    set_timer(0, 1);
-  } else {
-    w.create<sushitran>(s.x, g.winy)->posy = s.posy;
-    set_timer(0, 10);
+  if (index < 10) {
+    const Slot& s = kSlots[static_cast<int>(index)];
+    const bool taken = w.at_point<sushi>(s.x, s.test_y) || w.at_point<sushitran>(s.x, s.test_y);
+    if (taken) {
+      set_timer(0, 1);
+    } else {
+      w.create<sushitran>(s.x, g.winy)->posy = s.posy;
+      set_timer(0, 10);
+    }
+    index += 1;
   }
-  index += 1;
-  return false;
+  // The walk ends on the firing that passes the last slot; nothing is left to fire for.
+  if (index < 10) return false;
+  set_timer(0, 0);
+  return true;
 }
 
 // A piece dropped straight onto the tower: a topping on rice, rice on anything else.
@@ -216,20 +238,19 @@ void tutorial::on_step() {
       break;
     case 12:
       claw->gancho = 6;
-      if (movi + 1 >= 10) {
+      movi += 1;
+      if (movi + 1 >= 10) {  // the ninth frame
         freeze({"snd_movergancho4a", "snd_movergancho1a"});
         movi = anim = 0;
         set_timer(0, 90);
         tuto = 13;
-      } else {
-        movi += 1;
       }
       break;
     case 14: step_charge(*claw); break;
     case 15:
       return_and_park(*claw);
-      ok_button(164, 197, 330, 368);
-      if (w.input().pointer_released()) {
+      // Any lifted touch goes on; a key does once it has pressed the button here.
+      if (ok_button(164, 197, 330, 368) || w.input().pointer_released()) {
         set_timer(0, 45);
         play("snd_click2");
         tuto = 16;
@@ -443,11 +464,13 @@ void tutorial::step_charge(gancho2& claw) {
     const double top = movi == 1 ? 270 : 390;
     if (ok_button(137, 170, top, top + 38)) {
       play("snd_click2");
+      // The press ends with the OK, or a cancel click would follow it.
+      tuto2 = 0;
       if (movi == 1) {
         movi = 2;
         set_timer(0, 240);
       } else {
-        anim = tuto2 = movi = 0;
+        anim = movi = 0;
         tuto = 15;
       }
     }
@@ -563,7 +586,9 @@ void tutorial::on_timer(int n) {
       if (tuto2 == 4) {
         anim = tuto2 = movi = 0;
         tuto = 7;
-      } else if (refill(recarga6)) {
+      } else if (recarga6 >= 0 && refill(recarga6)) {
+        // (A wrong placement after the count reached 4 can leave the confirmation's firing
+        // here with no refill running.)
         recarga6 = -1;
       }
       break;
@@ -579,14 +604,13 @@ void tutorial::on_timer(int n) {
       if (refill(tuto2)) tuto2 = -1;
       break;
     case 14:
-      // Demo pieces: perfect ones until two lamps are lit, then a misplaced one that
-      // discharges the crane. Each tries again until it has had its effect.
-      if (movi == 0 && f->combo < 2) {
-        demo_piece(g.guide);
-        set_timer(0, 180);
-      } else if (movi != 0 && f->combo > 0) {
+      // Demo pieces: two perfect ones light two lamps; once the player has read that and
+      // pressed OK, a misplaced one discharges the crane.
+      if (movi == 0) {
+        if (f->combo < 2) demo_piece(g.guide);
+        if (f->combo == 0) set_timer(0, 180);
+      } else {
         demo_piece(g.guide - 14);
-        set_timer(0, 240);
       }
       break;
     case 16:
@@ -619,16 +643,39 @@ void tutorial::draw_text(double tx, double ty, const char* en, const char* es, e
   world().canvas().text(fnt("fnt_resul"), tx, ty, g.idioma == 1 ? es : en, h, v, 1, 1, 0, kCreamLight);
 }
 
+double tutorial::letter_x(std::string_view text, std::string_view word, size_t letter, double tx,
+                          eng::HAlign h) const {
+  const eng::Font& f = world().canvas().fonts().get(fnt("fnt_resul"));
+  const std::u32string s = eng::utf8_decode(text);
+  const std::u32string w = eng::utf8_decode(word);
+  const size_t found = s.find(w);
+  if (found == std::u32string::npos || letter >= w.size()) return tx;
+  const size_t at = found + letter;
+  const size_t before = s.rfind(U'\n', at);
+  const size_t start = before == std::u32string::npos ? 0 : before + 1;
+  const size_t end = std::min(s.find(U'\n', at), s.size());
+  const std::u32string_view line = std::u32string_view(s).substr(start, end - start);
+  const double width = f.line_width(line);
+  const double left = h == eng::HAlign::Left     ? tx
+                      : h == eng::HAlign::Center ? tx - width / 2
+                                                 : tx - width;
+  const eng::Glyph* gl = f.glyph(s[at]);
+  const double ink = gl ? gl->off_x + gl->aw / f.density / 2 : 0;
+  return left + f.line_width(line.substr(0, at - start)) + ink;
+}
+
 // The accent takes the colour of the line it sits on.
 void tutorial::draw_accent(int fr, double ax, double ay) const {
   const eng::Color c = fr == 1 ? kGreen : fr == 2 ? kSunRed : kCreamLight;
   if (g.idioma == 1) world().canvas().sprite(spr("spr_g"), fr, ax, ay, 1, 1, 0, c);
 }
 
-void tutorial::draw_ok(double bx, double by, bool with_line) const {
-  eng::Canvas& cv = world().canvas();
-  if (with_line) cv.line(bx - 24, by + 19, bx + 56, by + 19, 2, kCreamLight);
-  cv.sprite(spr("spr_exit"), tuto2 == 1 ? 3 : 2, bx, by);
+void tutorial::draw_ok(double bx, double by) const {
+  world().canvas().sprite(spr("spr_exit"), tuto2 == 1 ? 3 : 2, bx, by);
+}
+
+void tutorial::draw_rule(double x1, double x2, double ry) const {
+  world().canvas().line(x1, ry, x2, ry, 2, kCreamLight);
 }
 
 void tutorial::draw_frozen_scene() const {
@@ -666,12 +713,12 @@ void tutorial::on_draw() {
                   "Completar comandas sin errores\notorga puntos extra.", eng::HAlign::Center,
                   eng::VAlign::Middle);
       } else {
-        draw_text(180, 300, "Charge the crane fully\nactivates fever mode.",
-                  "Cargar completamente la grua\nactiva el modo fiebre", eng::HAlign::Center,
-                  eng::VAlign::Middle);
-        draw_accent(0, 272, 288);
+        draw_text(180, 300, "Charge the crane fully\nactivates fever mode.", kFeverEs,
+                  eng::HAlign::Center, eng::VAlign::Middle);
+        draw_accent(0, letter_x(kFeverEs, "grua", 2, 180, eng::HAlign::Center), 288);
       }
-      draw_ok(164, 330, true);
+      draw_rule(140, 220, 349);
+      draw_ok(164, 330);
       break;
     case 13: draw_step13(); break;
     case 14:
@@ -700,9 +747,8 @@ void tutorial::draw_step0(const gancho2& claw) const {
     cv.sprite(arrow, 0, claw.x - 45 - b, claw.y, -1, 1);
   }
   draw_band(240, g.winy + g.altura);
-  draw_text(180, 455, "Tap and hold to move the claw.\nRelease to drop it.",
-            "Manten pulsado\npara mover el gancho.\nSuelta para dejarlo caer.");
-  draw_accent(0, 162, 459);
+  draw_text(180, 455, "Tap and hold to move the claw.\nRelease to drop it.", kHoldToMoveEs);
+  draw_accent(0, letter_x(kHoldToMoveEs, "Manten", 4, 180, eng::HAlign::Center), 459);
   if (tuto2 == 0 && movi > -47) {
     cv.sprite(hand, 1, 105, 255);
     cv.sprite(icon, 3, 127, 332);
@@ -864,7 +910,7 @@ void tutorial::draw_step13() const {
   cv.line(180, 217, 180, 339, 2, kCreamLight);
   draw_text(132, 237, "normal\npiece", "pieza\nnormal");
   draw_text(228, 237, "perfect\npiece", "pieza\nperfecta");
-  if (movi == 1) draw_ok(164, 360, false);
+  if (movi == 1) draw_ok(164, 360);
 }
 
 void tutorial::draw_step14(const gancho2& claw) const {
@@ -880,25 +926,29 @@ void tutorial::draw_step14(const gancho2& claw) const {
     cv.text(font, 175, ty, g.idioma == 1 ? es : en, eng::HAlign::Right, eng::VAlign::Middle, 1, 1,
             0, c);
   };
+  // Each block's conclusion stands on its bars, one line on each, whatever this font's line
+  // pitch: the block is drawn with those lines left blank (so it stands where it would), and
+  // they follow at the bars' heights in their colour.
   if (movi < 2) {
     cv.line(45, 245, 175, 245, 11, kCreamLight);
-    right(230, "Place\nperfect pieces\ncharge the crane.", "colocar\npiezas perfectas\ncarga la grua",
-          kCreamLight);
-    right(230, "\n\ncharge the crane.", "\n\ncarga la grua", kGreen);
-    draw_accent(1, 161, 242);
+    right(230, "Place\nperfect pieces\n", "colocar\npiezas perfectas\n", kCreamLight);
+    right(245, "charge the crane.", kChargeEs, kGreen);
+    draw_accent(1, letter_x(kChargeEs, "grua", 2, 175, eng::HAlign::Right), 242);
   } else {
     cv.line(65, 334, 175, 334, 11, kCreamLight);
     cv.line(65, 349, 175, 349, 11, kCreamLight);
-    right(270,
-          "-miss a\npiece\n\n-stack pieces\nimproperly\n\n-fail an\norder\n\ndischarge\nthe crane",
-          "-fallar una\npieza\n\n-apilar piezas\nincorrectamente\n\n-errar una\ncomanda\n\n"
-          "descarga\nla grua",
+    right(270, "-miss a\npiece\n\n-stack pieces\nimproperly\n\n-fail an\norder\n\n\n",
+          "-fallar una\npieza\n\n-apilar piezas\nincorrectamente\n\n-errar una\ncomanda\n\n\n",
           kCreamLight);
-    right(270, "\n\n\n\n\n\n\n\n\nDischarge\nthe crane", "\n\n\n\n\n\n\n\n\ndescarga\nla grua", kSunRed);
-    draw_accent(2, 161, 346);
+    right(334, "Discharge", "descarga", kSunRed);
+    right(349, "the crane", kDischargeEs, kSunRed);
+    draw_accent(2, letter_x(kDischargeEs, "grua", 2, 175, eng::HAlign::Right), 346);
   }
-  if (movi == 1) draw_ok(137, 270, true);
-  if (movi == 3) draw_ok(137, 390, true);
+  if (movi == 1 || movi == 3) {
+    const double by = movi == 1 ? 270 : 390;
+    draw_rule(113, 145, by + 19);
+    draw_ok(137, by);
+  }
 }
 
 void tutorial::draw_step17(const gancho2& claw) const {
@@ -915,10 +965,8 @@ void tutorial::draw_step17(const gancho2& claw) const {
     cv.sprite(icon, 4, 204 + movi, 285);
     if (movi > -10) cv.sprite(icon, 3, 198, 305 + movi);
   }
-  draw_text(228, 455, "Tap and hold\nto move left.\n\nDon't touch\nto move right.",
-            "Manten pulsado\npara moverte\nhacia la izquierda.\n\nNo pulses\npara moverte\nhacia "
-            "la derecha.");
-  draw_accent(0, 210, 458);
+  draw_text(228, 455, "Tap and hold\nto move left.\n\nDon't touch\nto move right.", kSteerEs);
+  draw_accent(0, letter_x(kSteerEs, "Manten", 4, 228, eng::HAlign::Center), 458);
   if (timer[1] > 0) return;
   const int arrow = spr("spr_flecha");
   cv.sprite(arrow, 0, 179, claw.ymas - 10);

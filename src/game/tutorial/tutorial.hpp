@@ -3,6 +3,7 @@
 // the moments that need the player's full attention, and then hand over to normal play.
 #pragma once
 #include <initializer_list>
+#include <string_view>
 
 #include "engine/canvas.hpp"
 #include "engine/object.hpp"
@@ -49,7 +50,8 @@ class tutorial : public eng::Object {
   void step_shoot(gancho2& claw);
   void step_hand_over(constructor& c, gancho2& claw);
 
-  // The OK button in a zone: holding it, cancelling by sliding off; true on the release.
+  // The OK button in a zone, worked by a touch or by the game button (the Up arrow, or the
+  // space bar): held while pressed, cancelled by sliding off; true on the release.
   bool ok_button(double x1, double x2, double y1, double y2);
   // One firing of a refill walking the belt slots from `index`; true once all are done.
   bool refill(double& index);
@@ -60,8 +62,13 @@ class tutorial : public eng::Object {
   void draw_band(double y1, double y2) const;
   void draw_text(double tx, double ty, const char* en, const char* es,
                  eng::HAlign h = eng::HAlign::Center, eng::VAlign v = eng::VAlign::Top) const;
+  // Across, the middle of the `letter`-th letter of the first `word` in `text`, as this font
+  // sets it in a text drawn at x `tx` with alignment `h`: where its accent mark goes.
+  double letter_x(std::string_view text, std::string_view word, size_t letter, double tx,
+                  eng::HAlign h) const;
   void draw_accent(int frame, double ax, double ay) const;
-  void draw_ok(double bx, double by, bool with_line) const;
+  void draw_ok(double bx, double by) const;  // the OK button, held while tuto2 is 1
+  void draw_rule(double x1, double x2, double ry) const;  // the line under an OK button
   void draw_frozen_scene() const;
   void draw_step0(const gancho2& claw) const;
   void draw_step2() const;

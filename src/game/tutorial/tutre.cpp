@@ -41,8 +41,10 @@ tutre::~tutre() { free_image(world().canvas(), pausafondotut); }
 
 void tutre::on_step() {
   eng::World& w = world();
-  if (w.input().pressed(eng::kKeySpace)) {
-    // The flag stays set, so the lesson waits again after the restart.
+  // While the lesson holds the game frozen the pause button is out of reach, so the space bar
+  // is the way out: it restarts the whole game (the flag stays set, so the lesson waits again).
+  // Before that the game is in play and a stray Space must not throw it away.
+  if (activar == 2 && w.input().pressed(eng::kKeySpace)) {
     w.restart_game();
     return;
   }

@@ -16,7 +16,7 @@ class tutre : public eng::Object {
   eng::ImageId pausafondotut = 0;  // the frozen scene, shown while the lesson runs; 0 none
 
   ~tutre() override;
-  // The space bar restarts the whole game in every state: the player's way out of the lesson.
+  // While the lesson runs the space bar restarts the whole game: the player's way out of it.
   void on_step() override;
   void on_draw() override;  // the frozen scene while the lesson runs
   void write_fields(eng::JsonWriter& w) const override;

@@ -10,22 +10,27 @@
 #include <string>
 
 #include "app/autoplay.hpp"
+#include "app/data_dir.hpp"
 #include "app/frame_pacer.hpp"
 #include "app/runtime.hpp"
 #include "engine/clock.hpp"
 #include "engine/input.hpp"
 #include "engine/pixmap.hpp"
-#include "game/core/globals.hpp"
+#include "game/frontend/pausa.hpp"
+#include "platform/sdl/audio_device.hpp"
+#include "platform/sdl/game_window.hpp"
+#include "platform/sdl/gamepads.hpp"
 #include "platform/sdl/gpu_renderer.hpp"
 
 namespace platform {
 
 namespace {
 
-void feed_audio(void* user, Uint8* stream, int len) {
-  auto* mixer = static_cast<eng::Mixer*>(user);
-  mixer->mix(reinterpret_cast<float*>(stream), len / static_cast<int>(sizeof(float) * 2));
-}
+// While the window is away (unfocused, minimised, hidden) the loop wakes this often at most.
+constexpr int kAwayWaitMs = 250;
+// The longest sleep between two presents, so that the window keeps presenting and answering
+// through the hit-stop's hold.
+constexpr double kMaxSleepMs = 1000.0 / 60;
 
 std::string system_language() {
   std::string code = "en";
@@ -36,109 +41,167 @@ std::string system_language() {
   return code;
 }
 
-// The letterboxed rectangle of the window that shows the surface.
-SDL_Rect letterbox(int win_w, int win_h, int surf_w, int surf_h) {
-  const double s = std::min(static_cast<double>(win_w) / surf_w, static_cast<double>(win_h) / surf_h);
-  const int w = static_cast<int>(surf_w * s), h = static_cast<int>(surf_h * s);
-  return {(win_w - w) / 2, (win_h - h) / 2, w, h};
-}
-
 int key_code(SDL_Keycode k) {
   switch (k) {
     case SDLK_UP: return eng::kKeyUp;
+    case SDLK_DOWN: return eng::kKeyDown;
+    case SDLK_LEFT: return eng::kKeyLeft;
+    case SDLK_RIGHT: return eng::kKeyRight;
     case SDLK_SPACE: return eng::kKeySpace;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return eng::kKeyEnter;
+    case SDLK_ESCAPE: return eng::kKeyEscape;
+    case SDLK_BACKSPACE: return eng::kKeyBackspace;
+    case SDLK_p: return eng::kKeyP;
     default: return -1;
   }
 }
 
+bool fullscreen_key(const SDL_KeyboardEvent& k) {
+  if (k.keysym.sym == SDLK_F11) return true;
+  return (k.keysym.sym == SDLK_RETURN || k.keysym.sym == SDLK_KP_ENTER) && (k.keysym.mod & KMOD_ALT);
+}
+
+// Whether the window has the player: focused, shown and not minimised. Focus counts as there
+// until the window system says otherwise (some never announce the first focus).
+struct Presence {
+  bool focused = true, shown = true;
+  bool away() const { return !focused || !shown; }
+  void note(const SDL_WindowEvent& e) {
+    switch (e.event) {
+      case SDL_WINDOWEVENT_FOCUS_LOST: focused = false; break;
+      case SDL_WINDOWEVENT_FOCUS_GAINED: focused = true; break;
+      case SDL_WINDOWEVENT_MINIMIZED:
+      case SDL_WINDOWEVENT_HIDDEN: shown = false; break;
+      case SDL_WINDOWEVENT_RESTORED:
+      case SDL_WINDOWEVENT_MAXIMIZED:
+      case SDL_WINDOWEVENT_SHOWN: shown = true; break;
+      default: break;
+    }
+  }
+};
+
+int run_loop(const app::Options& o, GameWindow& window, app::Runtime& rt, eng::SystemClock& clock,
+             eng::Input& input, AudioDevice& audio);
+
 }  // namespace
 
 int run_desktop(const app::Options& opts) {
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_GAMECONTROLLER) != 0) {
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
     std::fprintf(stderr, "yatai-crane: cannot start the window: %s\n", SDL_GetError());
     return 1;
   }
-  // A portrait 9:16 window that fits the screen.
-  SDL_DisplayMode mode;
-  int win_h = 960;
-  if (SDL_GetDesktopDisplayMode(0, &mode) == 0) win_h = std::max(480, mode.h * 9 / 10);
-  int win_w = win_h * 9 / 16;
-  SDL_Window* window = SDL_CreateWindow("Yatai Crane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        win_w, win_h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (!window) {
-    std::fprintf(stderr, "yatai-crane: cannot open a window: %s\n", SDL_GetError());
-    SDL_Quit();
-    return 1;
+  int status = 0;
+  {
+    // The game display keeps its shape (by default the 9:16 of 1080 x 1920); the window may
+    // have any, and shows the picture letterboxed at its own pixel size.
+    GameWindow window(opts.display_w, opts.display_h);
+    if (!window.ok()) {
+      status = 1;
+    } else {
+      app::Options o = opts;
+      if (o.lang.empty()) o.lang = system_language() == "es" ? "es" : "en";
+      std::string save_dir = o.save_dir;
+      if (save_dir.empty()) {
+        char* pref = SDL_GetPrefPath("", "yatai-crane");
+        save_dir = pref ? pref : app::user_data_dir();
+        SDL_free(pref);
+      }
+      eng::SystemClock clock;
+      eng::Input input;
+      app::Runtime rt(o, o.data_dir.empty() ? app::default_data_dir() : o.data_dir, save_dir,
+                      clock, input);
+      AudioDevice audio(rt.mixer());
+      rt.start();
+      status = run_loop(o, window, rt, clock, input, audio);
+    }
   }
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
-  SDL_GetWindowSizeInPixels(window, &win_w, &win_h);
+  SDL_Quit();
+  return status;
+}
 
-  app::Options o = opts;
-  o.display_w = win_w;
-  o.display_h = win_h;
-  if (o.lang.empty()) o.lang = system_language() == "es" ? "es" : "en";
-  std::string save_dir = o.save_dir;
-  if (save_dir.empty()) {
-    char* pref = SDL_GetPrefPath("", "yatai-crane");
-    save_dir = pref ? pref : app::user_data_dir();
-    SDL_free(pref);
-  }
+namespace {
 
-  eng::SystemClock clock;
-  eng::Input input;
-  app::Runtime rt(o, o.data_dir.empty() ? app::program_dir() : o.data_dir, save_dir, clock, input);
-
-  SDL_AudioSpec want{}, have{};
-  want.freq = eng::kSampleRate;
-  want.format = AUDIO_F32SYS;
-  want.channels = 2;
-  want.samples = 1024;
-  want.callback = feed_audio;
-  want.userdata = &rt.mixer();
-  const SDL_AudioDeviceID audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-  if (audio) SDL_PauseAudioDevice(audio, 0);
-
-  rt.start();
+// The window's loop: events, game frames at their pace, the picture.
+int run_loop(const app::Options& o, GameWindow& window, app::Runtime& rt, eng::SystemClock& clock,
+             eng::Input& input, AudioDevice& audio) {
   eng::World& w = rt.world();
   app::Autoplayer bot;  // --autoplay: the built-in player, for demos
   // YATAI_SOFTWARE_RENDER=1 draws every frame with the software rasterizer instead (slow at
   // window sizes, but the exact picture of headless screenshots, handy for comparing).
   const char* software_env = std::getenv("YATAI_SOFTWARE_RENDER");
+  SDL_Renderer* renderer = window.renderer();
   auto gpu = std::make_unique<GpuRenderer>(renderer);
   const bool software = (software_env && std::strcmp(software_env, "1") == 0) || !gpu->usable();
   SDL_Texture* texture = nullptr;  // the software picture
   int tex_w = 0, tex_h = 0;
-  SDL_GameController* pad = nullptr;
-  bool running = true, fullscreen = false;
+  Gamepads pads;
+  Presence presence;
+  bool running = true, away = false;
   app::FramePacer pacer;
 
-  // Window pixels to display (surface) pixels, through the letterbox.
-  auto to_display = [&](double wx, double wy, double& dx, double& dy) {
-    int ww, wh;
-    SDL_GetWindowSizeInPixels(window, &ww, &wh);
-    const eng::Display& d = w.display();
-    const SDL_Rect box = letterbox(ww, wh, d.display_w, d.display_h);
-    dx = (wx - box.x) * d.display_w / std::max(1, box.w);
-    dy = (wy - box.y) * d.display_h / std::max(1, box.h);
+  auto run_frame = [&] {
+    AudioDevice::Lock lock(audio);
+    w.frame();
   };
-  auto scale_mouse = [&](int mx, int my, double& dx, double& dy) {
-    int lw, lh, pw, ph;
-    SDL_GetWindowSize(window, &lw, &lh);
-    SDL_GetWindowSizeInPixels(window, &pw, &ph);
-    to_display(mx * static_cast<double>(pw) / std::max(1, lw), my * static_cast<double>(ph) / std::max(1, lh), dx, dy);
+  // The player has gone: the pause page opens where it can (one frame draws it), and nothing
+  // runs until they are back. With nowhere to pause, what they held is simply let go of.
+  auto leave = [&] {
+    audio.pause(true);
+    if (!o.autoplay && game::pause_for_focus_loss(w)) {
+      input.release_all();
+      run_frame();
+    } else {
+      input.reset();
+    }
+  };
+  auto come_back = [&] {
+    audio.pause(false);
+    pacer.restart(clock.now_ms());  // no catching up on the time away
+  };
+
+  auto present = [&] {
+    const eng::Canvas& canvas = rt.canvas();
+    SDL_Texture* shown = nullptr;
+    if (software) {
+      const eng::Pixmap frame = canvas.render_last_frame();
+      if (!texture || tex_w != frame.w || tex_h != frame.h) {
+        if (texture) SDL_DestroyTexture(texture);
+        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
+                                    frame.w, frame.h);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+        tex_w = frame.w;
+        tex_h = frame.h;
+      }
+      SDL_UpdateTexture(texture, nullptr, frame.px.data(), frame.w * 4);
+      shown = texture;
+    } else {
+      shown = gpu->draw(canvas.frame(), canvas.surface_w(), canvas.surface_h());
+    }
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    const SDL_Rect box = window.box();
+    if (shown) SDL_RenderCopy(renderer, shown, nullptr, &box);
+    SDL_RenderPresent(renderer);
   };
 
   while (running) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       double dx, dy;
+      if (pads.handle(e, input)) continue;
       switch (e.type) {
         case SDL_QUIT: running = false; break;
+        case SDL_WINDOWEVENT:
+          presence.note(e.window);
+          if (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            window.note_place();
+          break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
-          if (e.key.keysym.sym == SDLK_F11 && e.type == SDL_KEYDOWN) {
-            fullscreen = !fullscreen;
-            SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+          if (fullscreen_key(e.key)) {
+            if (e.type == SDL_KEYDOWN && !e.key.repeat) window.toggle_fullscreen();
           } else if (!e.key.repeat && key_code(e.key.keysym.sym) >= 0) {
             input.key_event(key_code(e.key.keysym.sym), e.type == SDL_KEYDOWN);
           }
@@ -146,20 +209,18 @@ int run_desktop(const app::Options& opts) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
           if (e.button.button == SDL_BUTTON_LEFT) {
-            scale_mouse(e.button.x, e.button.y, dx, dy);
+            window.window_to_display(e.button.x, e.button.y, dx, dy);
             input.pointer_event(0, dx, dy, e.type == SDL_MOUSEBUTTONDOWN);
           }
           break;
         case SDL_MOUSEMOTION:
-          scale_mouse(e.motion.x, e.motion.y, dx, dy);
+          window.window_to_display(e.motion.x, e.motion.y, dx, dy);
           input.pointer_move(0, dx, dy);
           break;
         case SDL_FINGERDOWN:
         case SDL_FINGERUP:
         case SDL_FINGERMOTION: {
-          int ww, wh;
-          SDL_GetWindowSizeInPixels(window, &ww, &wh);
-          to_display(e.tfinger.x * ww, e.tfinger.y * wh, dx, dy);
+          window.fraction_to_display(e.tfinger.x, e.tfinger.y, dx, dy);
           // The system also turns the first finger into mouse events, which serve as the
           // primary pointer (id 0); every finger holds the game button's touch area.
           const int id = 1 + static_cast<int>(e.tfinger.fingerId % 7);
@@ -173,72 +234,50 @@ int run_desktop(const app::Options& opts) {
         case SDL_RENDER_DEVICE_RESET:
           gpu->forget_textures();
           break;
-        case SDL_CONTROLLERDEVICEADDED:
-          if (!pad) pad = SDL_GameControllerOpen(e.cdevice.which);
-          break;
-        case SDL_CONTROLLERBUTTONDOWN:
-        case SDL_CONTROLLERBUTTONUP:
-          if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A) {
-            input.key_event(eng::kKeyUp, e.type == SDL_CONTROLLERBUTTONDOWN);
-          }
-          break;
         default: break;
       }
     }
     if (!running) break;
+    if (presence.away() != away) {
+      away = presence.away();
+      if (away) {
+        leave();
+      } else {
+        come_back();
+      }
+    }
+    if (away) {
+      if (presence.shown) present();
+      SDL_WaitEventTimeout(nullptr, kAwayWaitMs);
+      continue;
+    }
+
+    // The picture is drawn at the size it is shown at (software drawing at most at the game
+    // display's own size, since it is slow).
+    SDL_Rect box = window.box();
+    eng::Display& d = w.display();
+    if (software && box.w > d.display_w) box = {0, 0, d.display_w, d.display_h};
+    d.surface_w = box.w;
+    d.surface_h = box.h;
 
     for (int n = pacer.due(clock.now_ms()); n > 0; --n) {
       if (o.autoplay) bot.play(w, input);
-      if (audio) SDL_LockAudioDevice(audio);
-      w.frame();
-      if (audio) SDL_UnlockAudioDevice(audio);
+      run_frame();
       if (const double hold = clock.take_hold_ms(); hold > 0) {
         pacer.hold(clock.now_ms(), hold);
         break;
       }
     }
-
-    const eng::Canvas& canvas = rt.canvas();
-    SDL_Texture* shown = nullptr;
-    if (software) {
-      const eng::Pixmap frame = canvas.render_last_frame();
-      if (!texture || tex_w != frame.w || tex_h != frame.h) {
-        if (texture) SDL_DestroyTexture(texture);
-        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
-                                    frame.w, frame.h);
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-        tex_w = frame.w;
-        tex_h = frame.h;
-      }
-      SDL_UpdateTexture(texture, nullptr, frame.px.data(), frame.w * 4);
-      shown = texture;
-    } else {
-      shown = gpu->draw(canvas.frame(), canvas.surface_w(), canvas.surface_h());
-    }
-    int ow, oh;
-    SDL_GetRendererOutputSize(renderer, &ow, &oh);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    if (shown) {
-      int sw, sh;
-      SDL_QueryTexture(shown, nullptr, nullptr, &sw, &sh);
-      const SDL_Rect box = letterbox(ow, oh, sw, sh);
-      SDL_RenderCopy(renderer, shown, nullptr, &box);
-    }
-    SDL_RenderPresent(renderer);
-
-    SDL_Delay(static_cast<Uint32>(pacer.ms_until_due(clock.now_ms())));
+    present();
+    SDL_Delay(static_cast<Uint32>(std::min(kMaxSleepMs, pacer.ms_until_due(clock.now_ms()))));
   }
 
   w.end_game();
-  if (audio) SDL_CloseAudioDevice(audio);
-  if (pad) SDL_GameControllerClose(pad);
   if (texture) SDL_DestroyTexture(texture);
   gpu.reset();  // its textures belong to the renderer
-  SDL_DestroyRenderer(renderer);
-  SDL_DestroyWindow(window);
-  SDL_Quit();
   return 0;
 }
+
+}  // namespace
 
 }  // namespace platform

@@ -1,6 +1,7 @@
-// desktop.hpp -- the desktop platform: a resizable portrait window (letterboxed, F11 for full
-// screen), the game button on the Up arrow key, mouse, touch and a gamepad's A button, and the
-// audio device feeding the mixer.
+// desktop.hpp -- the desktop platform: the window (game_window), the sound card
+// (audio_device), keyboard, mouse, touch and every gamepad (gamepads) mapped onto the engine's
+// input, and the loop that runs game frames at their pace. A window that loses the player
+// (focus, minimised, hidden) pauses the game and its sound and runs nothing until they are back.
 #pragma once
 #include "app/options.hpp"
 

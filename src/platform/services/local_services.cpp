@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <ctime>
 #include <filesystem>
-#include <functional>
 
 #include "engine/atomic_file.hpp"
 #include "engine/ini.hpp"
@@ -15,42 +16,70 @@ namespace {
 
 constexpr const char* kAchievements = "achievements";
 constexpr const char* kBoards = "leaderboards";
+constexpr std::size_t kDateLength = 10;  // YYYY-MM-DD
 
-// Space-separated numbers; a token that is not a finite number ends the list.
-std::vector<double> parse_scores(const std::string& text) {
-  std::vector<double> out;
+bool is_date(std::string_view d) {
+  if (d.size() != kDateLength || d[4] != '-' || d[7] != '-') return false;
+  for (std::size_t i : {0u, 1u, 2u, 3u, 5u, 6u, 8u, 9u})
+    if (d[i] < '0' || d[i] > '9') return false;
+  return true;
+}
+
+// Space-separated scores, each a number with an optional "@date"; a token that is neither
+// ends the list.
+std::vector<GameServices::Score> parse_scores(const std::string& text) {
+  std::vector<GameServices::Score> out;
   const char* p = text.data();
   const char* end = p + text.size();
   while (p < end) {
-    double v = 0;
-    const auto [next, ec] = std::from_chars(p, end, v);
-    if (ec != std::errc() || !std::isfinite(v)) break;
-    out.push_back(v);
+    GameServices::Score s;
+    const auto [next, ec] = std::from_chars(p, end, s.value);
+    if (ec != std::errc() || !std::isfinite(s.value)) break;
     p = next;
+    if (p < end && *p == '@') {
+      const std::string_view date(p + 1, std::min<std::size_t>(kDateLength, static_cast<std::size_t>(end - p - 1)));
+      if (!is_date(date)) break;
+      s.date = date;
+      p += 1 + kDateLength;
+    }
+    out.push_back(std::move(s));
     while (p < end && *p == ' ') ++p;
   }
   return out;
 }
 
-std::string format_scores(const std::vector<double>& scores) {
+std::string format_scores(const std::vector<GameServices::Score>& scores) {
   std::string out;
-  for (double v : scores) {
+  for (const GameServices::Score& s : scores) {
     char buf[32];  // room for the shortest text of any double
     if (!out.empty()) out += ' ';
-    out.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+    out.append(buf, std::to_chars(buf, buf + sizeof buf, s.value).ptr);
+    if (!s.date.empty()) out += "@" + s.date;
   }
   return out;
 }
 
-void keep_best(std::vector<double>& scores) {
-  std::sort(scores.begin(), scores.end(), std::greater<>());
+void keep_best(std::vector<GameServices::Score>& scores) {
+  std::stable_sort(scores.begin(), scores.end(),
+                   [](const GameServices::Score& a, const GameServices::Score& b) { return a.value > b.value; });
   if (scores.size() > LocalServices::kKeptScores) scores.resize(LocalServices::kKeptScores);
 }
 
 }  // namespace
 
+std::string local_date() {
+  const std::time_t now = std::time(nullptr);
+  std::tm t{};
+  if (!localtime_r(&now, &t)) return {};
+  char buf[32];
+  const std::size_t n = std::strftime(buf, sizeof buf, "%Y-%m-%d", &t);
+  return is_date({buf, n}) ? std::string(buf, n) : std::string();
+}
+
 LocalServices::LocalServices(const std::string& folder, bool available)
-    : path_((std::filesystem::path(folder) / "servicios.ini").string()), available_(available) {
+    : path_((std::filesystem::path(folder) / "servicios.ini").string()),
+      available_(available),
+      today_(local_date) {
   if (available_) load();
 }
 
@@ -64,12 +93,14 @@ void LocalServices::load() {
     if (ini.get(kAchievements, id) == "1") achievements_.push_back(id);
   }
   for (const std::string& board : ini.keys(kBoards)) {
-    std::vector<double> scores = parse_scores(ini.get(kBoards, board).value_or(""));
+    std::vector<Score> scores = parse_scores(ini.get(kBoards, board).value_or(""));
     keep_best(scores);
     if (!scores.empty()) boards_[board] = std::move(scores);
   }
-  // Whatever did not survive the reading unchanged is damage: start again from nothing.
+  // Whatever did not survive the reading unchanged is damage: keep it aside for whoever wants
+  // to look, and start again from nothing.
   if (serialize() != *text) {
+    write_file_atomic(path_ + ".damaged", *text);
     achievements_.clear();
     boards_.clear();
     save();
@@ -83,7 +114,13 @@ std::string LocalServices::serialize() const {
   return ini.serialize();
 }
 
-void LocalServices::save() const { write_file_atomic(path_, serialize()); }
+void LocalServices::save() {
+  saved_ = write_file_atomic(path_, serialize());
+  if (saved_ || warned_) return;
+  warned_ = true;
+  std::fprintf(stderr, "yatai-crane: cannot write %s; the game services keep this run's progress in memory\n",
+               path_.c_str());
+}
 
 void LocalServices::sign_in() { signed_in_ = available_; }
 
@@ -95,8 +132,9 @@ void LocalServices::report_achievement(const std::string& id) {
 
 void LocalServices::post_score(const std::string& board, double value) {
   if (!available_ || !std::isfinite(value)) return;
-  std::vector<double>& scores = boards_[board];
-  scores.push_back(value);
+  std::vector<Score>& scores = boards_[board];
+  std::string date = today_ ? today_() : std::string();
+  scores.push_back({value, is_date(date) ? std::move(date) : std::string()});
   keep_best(scores);
   save();
 }
@@ -113,7 +151,7 @@ bool LocalServices::unlocked(const std::string& id) const {
   return std::find(achievements_.begin(), achievements_.end(), id) != achievements_.end();
 }
 
-std::vector<double> LocalServices::top_scores(const std::string& board, int n) const {
+std::vector<GameServices::Score> LocalServices::best_scores(const std::string& board, int n) const {
   const auto it = boards_.find(board);
   if (it == boards_.end() || n <= 0) return {};
   const std::size_t count = std::min(static_cast<std::size_t>(n), it->second.size());

@@ -1,6 +1,8 @@
 // local_services.hpp -- the game services kept on this device: unlocked achievements and the
-// best scores of each leaderboard live in a small INI file beside the save file.
+// best scores of each leaderboard, with the day each was posted, live in a small INI file
+// beside the save file.
 #pragma once
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -10,12 +12,16 @@
 namespace eng {
 
 // The file is FOLDER/servicios.ini, written only by this class: anything else in it counts as
-// damage, and a damaged file is replaced by an empty one when the service starts. Layout:
+// damage, and a damaged file is set aside as servicios.ini.damaged (nothing is thrown away) and
+// replaced by an empty one when the service starts. Layout:
 //   [achievements]
 //   <id>=1                  one line per unlocked achievement, in unlock order
 //   [leaderboards]
-//   <board>=<score> ...     the best scores, best first, separated by spaces
-// Every change is written at once, atomically. Sign-in succeeds at once and lasts for the run.
+//   <board>=<score>@<date> ...  the best scores, best first, separated by spaces; the date
+//                           (YYYY-MM-DD) is left out where it is not known (older files)
+// Every change is written at once, atomically; a write that fails is said once on the standard
+// error, and the service goes on from what it holds (the next change writes it all again).
+// Sign-in succeeds at once and lasts for the run.
 class LocalServices final : public GameServices {
  public:
   static constexpr int kKeptScores = 10;  // per leaderboard
@@ -23,6 +29,9 @@ class LocalServices final : public GameServices {
   // `folder` is the save file's folder. available = false is the "off" service: nothing is
   // read or written and every call is a no-op (never signed in, no unlocks, no scores).
   LocalServices(const std::string& folder, bool available);
+
+  // Where the day of a post comes from (by default the local calendar), for tests.
+  void set_today(std::function<std::string()> today) { today_ = std::move(today); }
 
   bool available() const override { return available_; }
   bool signed_in() const override { return signed_in_; }
@@ -35,19 +44,28 @@ class LocalServices final : public GameServices {
   Screen requested_screen() const override { return screen_; }
   void clear_requested_screen() override { screen_ = Screen::None; }
   bool unlocked(const std::string& id) const override;
-  std::vector<double> top_scores(const std::string& board, int n) const override;
+  std::vector<Score> best_scores(const std::string& board, int n) const override;
+
+  // Whether the last write reached the file.
+  bool saved() const { return saved_; }
 
  private:
   void load();
   std::string serialize() const;
-  void save() const;
+  void save();
 
   std::string path_;
   bool available_;
   bool signed_in_ = false;
+  bool saved_ = true;
+  bool warned_ = false;
   Screen screen_ = Screen::None;
+  std::function<std::string()> today_;
   std::vector<std::string> achievements_;
-  std::map<std::string, std::vector<double>> boards_;
+  std::map<std::string, std::vector<Score>> boards_;
 };
+
+// Today's date in the local calendar, YYYY-MM-DD.
+std::string local_date();
 
 }  // namespace eng

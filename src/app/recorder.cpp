@@ -1,0 +1,83 @@
+#include "app/recorder.hpp"
+
+#include <cerrno>
+#include <cstring>
+#include <random>
+
+#include "engine/input.hpp"
+
+namespace app {
+
+ScriptHeader recording_header(Options& o) {
+  if (!o.seed) o.seed = std::random_device{}() & 0x7fffffff;
+  ScriptHeader h;
+  h.seed = o.seed;
+  h.display_w = o.display_w;
+  h.display_h = o.display_h;
+  h.start_play = o.start_play;
+  h.lang = o.lang;
+  return h;
+}
+
+InputRecorder::~InputRecorder() {
+  std::string ignored;
+  close(0, ignored);
+}
+
+bool InputRecorder::open(const std::string& path, const ScriptHeader& h, std::string& error) {
+  path_ = path;
+  file_ = std::fopen(path.c_str(), "wb");
+  if (!file_) {
+    error = "cannot write recording " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  std::fprintf(file_, "# yatai-crane input recording\n");
+  if (h.seed) std::fprintf(file_, "# seed %llu\n", *h.seed);
+  if (h.display_w && h.display_h) std::fprintf(file_, "# display %dx%d\n", *h.display_w, *h.display_h);
+  if (h.start_play) std::fprintf(file_, "# start %s\n", *h.start_play ? "play" : "title");
+  if (!h.lang.empty()) std::fprintf(file_, "# lang %s\n", h.lang.c_str());
+  return true;
+}
+
+void InputRecorder::key(long frame, int code, bool down) {
+  if (!file_) return;
+  const char* state = down ? "down" : "up";
+  if (code == eng::kKeyUp) {
+    std::fprintf(file_, "%ld %s\n", frame, state);
+  } else {
+    std::fprintf(file_, "%ld key %d %s\n", frame, code, state);
+  }
+}
+
+void InputRecorder::touch(long frame, double x, double y, Touch phase, int pointer) {
+  if (!file_) return;
+  const char* name = phase == Touch::Down ? "down" : phase == Touch::Move ? "move" : "up";
+  // 17 digits read back as the very same number: the replay touches the same point.
+  std::fprintf(file_, "%ld touch %.17g %.17g %s", frame, x, y, name);
+  if (pointer != 0) std::fprintf(file_, " %d", pointer);
+  std::fputc('\n', file_);
+}
+
+void InputRecorder::event(const ScriptEvent& e) {
+  switch (e.kind) {
+    case ScriptEvent::Key: key(e.frame, e.code, e.down); break;
+    case ScriptEvent::TouchDown: touch(e.frame, e.x, e.y, Touch::Down, e.code); break;
+    case ScriptEvent::TouchMove: touch(e.frame, e.x, e.y, Touch::Move, e.code); break;
+    case ScriptEvent::TouchUp: touch(e.frame, e.x, e.y, Touch::Up, e.code); break;
+  }
+}
+
+bool InputRecorder::close(long frames, std::string& error) {
+  if (!file_) return true;
+  if (frames > 0) std::fprintf(file_, "# frames %ld\n", frames);
+  const bool failed = std::ferror(file_) != 0;
+  const bool closed = std::fclose(file_) == 0;
+  file_ = nullptr;
+  if (failed || !closed) {
+    error = "cannot write recording " + path_;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace app

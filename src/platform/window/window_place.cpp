@@ -1,0 +1,66 @@
+#include "platform/window/window_place.hpp"
+
+#include <charconv>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/atomic_file.hpp"
+#include "engine/ini.hpp"
+
+namespace platform {
+
+namespace {
+
+constexpr const char* kSection = "window";
+constexpr int kMinSide = 100, kMaxSide = 32768, kMaxCoordinate = 1 << 20;
+
+std::optional<int> whole(const eng::IniFile& ini, const char* key, int lo, int hi) {
+  const std::optional<std::string> v = ini.get(kSection, key);
+  if (!v) return std::nullopt;
+  int n = 0;
+  const auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), n);
+  if (ec != std::errc() || end != v->data() + v->size() || n < lo || n > hi) return std::nullopt;
+  return n;
+}
+
+}  // namespace
+
+std::string window_place_path() {
+  std::filesystem::path base;
+  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/') {
+    base = xdg;
+  } else if (const char* home = std::getenv("HOME"); home && *home == '/') {
+    base = std::filesystem::path(home) / ".config";
+  } else {
+    return {};
+  }
+  return (base / "yatai-crane" / "window.ini").string();
+}
+
+std::optional<WindowPlace> load_window_place(const std::string& path) {
+  const std::optional<std::string> text = eng::read_file(path);
+  if (!text) return std::nullopt;
+  const eng::IniFile ini = eng::IniFile::parse(*text);
+  const auto x = whole(ini, "x", -kMaxCoordinate, kMaxCoordinate);
+  const auto y = whole(ini, "y", -kMaxCoordinate, kMaxCoordinate);
+  const auto w = whole(ini, "w", kMinSide, kMaxSide);
+  const auto h = whole(ini, "h", kMinSide, kMaxSide);
+  if (!x || !y || !w || !h) return std::nullopt;
+  return WindowPlace{*x, *y, *w, *h, whole(ini, "fullscreen", 0, 1).value_or(0) == 1};
+}
+
+bool save_window_place(const std::string& path, const WindowPlace& p) {
+  if (path.empty()) return false;
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+  eng::IniFile ini;
+  ini.set(kSection, "x", std::to_string(p.x));
+  ini.set(kSection, "y", std::to_string(p.y));
+  ini.set(kSection, "w", std::to_string(p.w));
+  ini.set(kSection, "h", std::to_string(p.h));
+  ini.set(kSection, "fullscreen", p.fullscreen ? "1" : "0");
+  return eng::write_file_atomic(path, ini.serialize());
+}
+
+}  // namespace platform

@@ -1,0 +1,26 @@
+// window_place.hpp -- where the desktop window stood and how large it was, remembered between
+// runs in the user's config folder (never in the save file, which travels with the player).
+#pragma once
+#include <optional>
+#include <string>
+
+namespace platform {
+
+struct WindowPlace {
+  int x = 0, y = 0;  // top-left corner on the desktop, screen coordinates
+  int w = 0, h = 0;  // size in screen coordinates (not pixels) while windowed
+  bool fullscreen = false;
+};
+
+// The file: $XDG_CONFIG_HOME/yatai-crane/window.ini, else ~/.config/yatai-crane/window.ini;
+// empty when neither folder is known.
+std::string window_place_path();
+
+// The remembered place, or nothing when the file is missing, damaged or holds a size no
+// window could have (then the window opens at its default place).
+std::optional<WindowPlace> load_window_place(const std::string& path);
+
+// Writes it atomically, creating the folder; false when it could not be written.
+bool save_window_place(const std::string& path, const WindowPlace& p);
+
+}  // namespace platform

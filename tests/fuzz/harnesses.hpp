@@ -20,7 +20,7 @@ void boot(const std::uint8_t* data, std::size_t size);          // the whole boo
 void input_script(const std::uint8_t* data, std::size_t size);  // the headless input script
 void options(const std::uint8_t* data, std::size_t size);       // the command line
 
-// An error message that is one line and cannot drive a terminal: no control bytes.
+// An error line as printed: one line that cannot drive a terminal (no control bytes).
 inline bool one_printable_line(const std::string& s) {
   if (s.empty()) return false;
   for (const unsigned char c : s) {

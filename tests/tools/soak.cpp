@@ -1,8 +1,10 @@
 // soak.cpp -- a long run: the built-in player plays session after session while the driver
 // watches the live objects and the heap. Meant for the sanitizer build. Usage:
-//   yatai-soak [--frames N] [--seed S] [--tutorials]
-// --tutorials starts from a new player's save (both tutorials pending); by default the player
-// has done them. If the player leaves the results screen standing, the driver taps play again.
+//   yatai-soak [--frames N] [--seed S] [--give-up F] [--tutorials]
+// The player gives a session up after F frames of play (6000; 0 never), so that sessions
+// follow each other. --tutorials starts from a new player's save (both tutorials pending); by
+// default the player has done them. If the player leaves the results screen standing, the
+// driver taps play again.
 // Prints one line a session and a summary; exits 1 if the objects or the heap keep growing.
 #include <stdlib.h>
 
@@ -76,6 +78,7 @@ struct Sample {
 int main(int argc, char** argv) {
   long frames = 100000;
   unsigned long long seed = 1;
+  long give_up = 6000;
   bool tutorials = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -83,10 +86,12 @@ int main(int argc, char** argv) {
       frames = std::atol(argv[++i]);
     } else if (a == "--seed" && i + 1 < argc) {
       seed = std::strtoull(argv[++i], nullptr, 10);
+    } else if (a == "--give-up" && i + 1 < argc) {
+      give_up = std::atol(argv[++i]);
     } else if (a == "--tutorials") {
       tutorials = true;
     } else {
-      std::fprintf(stderr, "usage: yatai-soak [--frames N] [--seed S] [--tutorials]\n");
+      std::fprintf(stderr, "usage: yatai-soak [--frames N] [--seed S] [--give-up F] [--tutorials]\n");
       return 2;
     }
   }
@@ -107,6 +112,7 @@ int main(int argc, char** argv) {
   {
     app::Session s(o);
     app::Autoplayer bot;
+    bot.give_up_after(give_up);
     bool on_results = false;
     long results_idle = 0;  // frames the results screen has waited with its controls live
     int tap = 0;

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <random>
 
-#include "engine/input.hpp"
+#include "engine/world.hpp"
 
 namespace app {
 
@@ -78,6 +78,19 @@ bool InputRecorder::close(long frames, std::string& error) {
     return false;
   }
   return true;
+}
+
+void RecordingListener::key(int code, bool down) {
+  rec_.key(static_cast<long>(world_.frame_number()) + 1, code, down);
+}
+
+void RecordingListener::pointer(int id, double display_x, double display_y, Phase phase) {
+  double x, y;
+  world_.display().to_stage(display_x, display_y, x, y);
+  const auto touch = phase == Phase::Down   ? InputRecorder::Touch::Down
+                     : phase == Phase::Move ? InputRecorder::Touch::Move
+                                            : InputRecorder::Touch::Up;
+  rec_.touch(static_cast<long>(world_.frame_number()) + 1, x, y, touch, id);
 }
 
 }  // namespace app

@@ -4,17 +4,20 @@
 // whose input sample sees it, touches in stage units. Keying by game frame is what keeps a
 // window's replay exact: a hit-stop or a stall holds the game's frames, not the events' order.
 //
-// In a window's loop: open it with recording_header(o) before the game is made; beside each
-// event queued on the game's input, rec.key(w.frame_number() + 1, code, down) or, with the
-// point mapped to stage units (w.display().to_stage), rec.touch(w.frame_number() + 1, x, y,
-// phase, pointer); hand it to the built-in player with record_to(); close it with the last
-// frame's number at the end.
+// In a window's loop: open it with recording_header(o) before the game is made, let a
+// RecordingListener hear the game's input (it hears the built-in player too), and close it with
+// the last frame's number at the end.
 #pragma once
 #include <cstdio>
 #include <string>
 
 #include "app/input_script.hpp"
 #include "app/options.hpp"
+#include "engine/input.hpp"
+
+namespace eng {
+class World;
+}
 
 namespace app {
 
@@ -49,6 +52,20 @@ class InputRecorder {
  private:
   std::FILE* file_ = nullptr;
   std::string path_;
+};
+
+// Records every event queued on a game's input as it is queued: keys as they are, pointers
+// mapped from display pixels to stage units through the view that the next frame's input
+// sample uses, each keyed by that frame.
+class RecordingListener final : public eng::InputListener {
+ public:
+  RecordingListener(InputRecorder& rec, const eng::World& w) : rec_(rec), world_(w) {}
+  void key(int code, bool down) override;
+  void pointer(int id, double display_x, double display_y, Phase phase) override;
+
+ private:
+  InputRecorder& rec_;
+  const eng::World& world_;
 };
 
 }  // namespace app

@@ -6,14 +6,17 @@ namespace eng {
 
 void Input::key_event(int code, bool down) {
   queue_.push_back({Event::Key, code, down ? 1.0 : 0.0, 0});
+  if (listener_) listener_->key(code, down);
 }
 
 void Input::pointer_event(int id, double x, double y, bool down) {
   queue_.push_back({down ? Event::PointerDown : Event::PointerUp, id, x, y});
+  if (listener_) listener_->pointer(id, x, y, down ? InputListener::Phase::Down : InputListener::Phase::Up);
 }
 
 void Input::pointer_move(int id, double x, double y) {
   queue_.push_back({Event::PointerMove, id, x, y});
+  if (listener_) listener_->pointer(id, x, y, InputListener::Phase::Move);
 }
 
 void Input::release_all() {

@@ -31,9 +31,21 @@ inline constexpr int kPadDown = 207;
 inline constexpr int kPadLeft = 208;
 inline constexpr int kPadRight = 209;
 
+// Told of every event queued on an Input (a recording of a run's input, say).
+class InputListener {
+ public:
+  enum class Phase { Down, Move, Up };
+  virtual ~InputListener() = default;
+  virtual void key(int code, bool down) = 0;
+  virtual void pointer(int id, double display_x, double display_y, Phase phase) = 0;
+};
+
 class Input {
  public:
   // --- platform side: queue events between frames ---
+  // Every event queued from now on is also told to `listener` (null: none), which must outlive
+  // this input or be taken off first.
+  void set_listener(InputListener* listener) { listener_ = listener; }
   void key_event(int code, bool down);
   void pointer_event(int id, double display_x, double display_y, bool down);  // down or up
   void pointer_move(int id, double display_x, double display_y);
@@ -91,6 +103,7 @@ class Input {
   bool vkey_held(int code) const;
   bool merged(int code) const;
 
+  InputListener* listener_ = nullptr;
   std::vector<Event> queue_;
   std::vector<Pointer> down_;  // pointers currently down
   std::vector<VKey> vkeys_;

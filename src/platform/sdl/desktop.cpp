@@ -12,6 +12,7 @@
 #include "app/autoplay.hpp"
 #include "app/data_dir.hpp"
 #include "app/frame_pacer.hpp"
+#include "app/recorder.hpp"
 #include "app/runtime.hpp"
 #include "engine/clock.hpp"
 #include "engine/input.hpp"
@@ -82,7 +83,38 @@ struct Presence {
 };
 
 int run_loop(const app::Options& o, GameWindow& window, app::Runtime& rt, eng::SystemClock& clock,
-             eng::Input& input, AudioDevice& audio);
+             eng::Input& input, AudioDevice& audio, app::InputRecorder& recorder);
+
+// One run of the game in the window: the settings the window supplies, the game, the loop.
+int run_game(const app::Options& opts, GameWindow& window) {
+  app::Options o = opts;
+  if (o.lang.empty()) o.lang = system_language() == "es" ? "es" : "en";
+  // --record: the header names the seed, so one is chosen before the game is made.
+  app::InputRecorder recorder;
+  std::string error;
+  if (!o.record.empty() && !recorder.open(o.record, app::recording_header(o), error)) {
+    std::fprintf(stderr, "yatai-crane: %s\n", error.c_str());
+    return 2;
+  }
+  std::string save_dir = o.save_dir;
+  if (save_dir.empty()) {
+    char* pref = SDL_GetPrefPath("", "yatai-crane");
+    save_dir = pref ? pref : app::user_data_dir();
+    SDL_free(pref);
+  }
+  eng::SystemClock clock;
+  eng::Input input;
+  app::Runtime rt(o, o.data_dir.empty() ? app::default_data_dir() : o.data_dir, save_dir, clock,
+                  input);
+  AudioDevice audio(rt.mixer());
+  rt.start();
+  int status = run_loop(o, window, rt, clock, input, audio, recorder);
+  if (!recorder.close(static_cast<long>(rt.world().frame_number()), error)) {
+    std::fprintf(stderr, "yatai-crane: %s\n", error.c_str());
+    status = 2;
+  }
+  return status;
+}
 
 }  // namespace
 
@@ -99,21 +131,7 @@ int run_desktop(const app::Options& opts) {
     if (!window.ok()) {
       status = 1;
     } else {
-      app::Options o = opts;
-      if (o.lang.empty()) o.lang = system_language() == "es" ? "es" : "en";
-      std::string save_dir = o.save_dir;
-      if (save_dir.empty()) {
-        char* pref = SDL_GetPrefPath("", "yatai-crane");
-        save_dir = pref ? pref : app::user_data_dir();
-        SDL_free(pref);
-      }
-      eng::SystemClock clock;
-      eng::Input input;
-      app::Runtime rt(o, o.data_dir.empty() ? app::default_data_dir() : o.data_dir, save_dir,
-                      clock, input);
-      AudioDevice audio(rt.mixer());
-      rt.start();
-      status = run_loop(o, window, rt, clock, input, audio);
+      status = run_game(opts, window);
     }
   }
   SDL_Quit();
@@ -124,9 +142,13 @@ namespace {
 
 // The window's loop: events, game frames at their pace, the picture.
 int run_loop(const app::Options& o, GameWindow& window, app::Runtime& rt, eng::SystemClock& clock,
-             eng::Input& input, AudioDevice& audio) {
+             eng::Input& input, AudioDevice& audio, app::InputRecorder& recorder) {
   eng::World& w = rt.world();
   app::Autoplayer bot;  // --autoplay: the built-in player, for demos
+  // Every event the game is given, the built-in player's too, keyed by the game frame that
+  // samples it: holds and stalls of the window never make the replay differ.
+  app::RecordingListener listening(recorder, w);
+  if (recorder.is_open()) input.set_listener(&listening);
   // YATAI_SOFTWARE_RENDER=1 draws every frame with the software rasterizer instead (slow at
   // window sizes, but the exact picture of headless screenshots, handy for comparing).
   const char* software_env = std::getenv("YATAI_SOFTWARE_RENDER");
@@ -272,6 +294,7 @@ int run_loop(const app::Options& o, GameWindow& window, app::Runtime& rt, eng::S
     SDL_Delay(static_cast<Uint32>(std::min(kMaxSleepMs, pacer.ms_until_due(clock.now_ms()))));
   }
 
+  input.set_listener(nullptr);
   w.end_game();
   if (texture) SDL_DestroyTexture(texture);
   gpu.reset();  // its textures belong to the renderer

@@ -4,7 +4,8 @@
 set -euo pipefail
 
 packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libstb-dev libgtest-dev
-          libbenchmark-dev fonts-bebas-neue fonts-dosis fonts-comfortaa)
+          libbenchmark-dev fonts-bebas-neue fonts-dosis fonts-comfortaa
+          clang libclang-rt-14-dev)  # clang and its runtimes: the fuzzers (scripts/fuzz.sh)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -11,6 +11,7 @@
 #include "engine/world.hpp"
 #include "game/core/assets.hpp"
 #include "game/core/globals.hpp"
+#include "game/core/save_file.hpp"
 #include "game/frontend/pausa.hpp"
 #include "game/frontend/pausab.hpp"
 #include "game/frontend/reinicio.hpp"
@@ -35,6 +36,7 @@ std::string write_save(const test::TempDir& dir, int idioma, int sonido) {
 }
 
 std::string read_save(const test::TempDir& dir) {
+  game::flush_saves();
   std::ifstream f(dir.file("guardar.ini"));
   return {std::istreambuf_iterator<char>(f), {}};
 }

@@ -1,18 +1,25 @@
 #include <gtest/gtest.h>
 
-#include "temp_dir.hpp"
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
+#include <optional>
 #include <string>
+#include <thread>
 
 #include "engine/atomic_file.hpp"
 #include "engine/base64.hpp"
 #include "engine/ini.hpp"
+#include "file_faults.hpp"
 #include "game/core/save_file.hpp"
+#include "temp_dir.hpp"
 
 namespace fs = std::filesystem;
 using game::SaveFile;
@@ -27,7 +34,11 @@ class SaveDir : public testing::Test {
   static void put(const std::string& text) {
     std::ofstream(game::save_path(), std::ios::binary) << text;
   }
-  static std::string contents() { return eng::read_file(game::save_path()).value_or("<missing>"); }
+  static std::string contents() {
+    game::flush_saves();
+    return eng::read_file(game::save_path()).value_or("<missing>");
+  }
+  static eng::IniFile stored() { return eng::IniFile::parse(contents()); }
   test::TempDir tmp;
   fs::path dir{tmp.path};
 };
@@ -53,8 +64,14 @@ TEST(SaveValue, DecodesOnlyBase64OfADecimalNumber) {
       {"MTIw", 120},
       {"  MQ==\r", 1},
       {eng::base64_encode("007"), 7},
-      {eng::base64_encode("2.5"), 2.5},
-      {eng::base64_encode("-3"), -3},
+      {eng::base64_encode("999999999"), 999999999},
+      {eng::base64_encode("1000000001"), game::kMaxSaveValue},  // stored too large: the cap
+      {eng::base64_encode("860000000000"), game::kMaxSaveValue},
+      {eng::base64_encode("1" + std::string(400, '0')), game::kMaxSaveValue},
+      {eng::base64_encode("2.5"), std::nullopt},  // the format holds whole numbers
+      {eng::base64_encode("2.0"), std::nullopt},
+      {eng::base64_encode("-3"), std::nullopt},   // and no sign
+      {eng::base64_encode("+3"), std::nullopt},
       {"MQ", std::nullopt},  // not base64
       {"1", std::nullopt},   // a bare number is not base64 of one
       {"", std::nullopt},
@@ -64,7 +81,6 @@ TEST(SaveValue, DecodesOnlyBase64OfADecimalNumber) {
       {eng::base64_encode("1e5"), std::nullopt},
       {eng::base64_encode("inf"), std::nullopt},
       {eng::base64_encode("nan"), std::nullopt},
-      {eng::base64_encode("1" + std::string(400, '0')), std::nullopt},
   };
   for (const auto& [text, n] : cases) EXPECT_EQ(game::decode_save_value(text), n) << text;
 }
@@ -81,12 +97,13 @@ TEST_F(SaveDir, AbsentOrGarbledValuesReadAsTheDefault) {
   EXPECT_FALSE(f.has_section("guardar2"));
 }
 
-TEST_F(SaveDir, MissingOrUnreadableFileReadsAsEmpty) {
+TEST_F(SaveDir, MissingOrGarbledFileReadsAsEmpty) {
   {
     SaveFile f;
     EXPECT_FALSE(f.has_section("guardar1"));
     EXPECT_EQ(f.read("guardar1", "sonido", 1), 1);
   }
+  game::flush_saves();
   EXPECT_FALSE(fs::exists(game::save_path()));  // nothing written, nothing created
 
   put(std::string("\0\xff[guardar1\x01\nidioma", 19));
@@ -104,10 +121,10 @@ TEST_F(SaveDir, WrittenValuesReadBackAfterClosing) {
     EXPECT_EQ(f.read("guardar2", "r", 0), 120);  // visible before closing too
     EXPECT_TRUE(f.close());
   }
-  const eng::IniFile stored = eng::IniFile::load(game::save_path());
-  EXPECT_EQ(stored.get("guardar1", "idioma"), "MQ==");
-  EXPECT_EQ(stored.get("guardar2", "r"), "MTIw");
-  EXPECT_EQ(stored.get("lgs", "lg0"), "MA==");
+  const eng::IniFile on_disk = stored();
+  EXPECT_EQ(on_disk.get("guardar1", "idioma"), "MQ==");
+  EXPECT_EQ(on_disk.get("guardar2", "r"), "MTIw");
+  EXPECT_EQ(on_disk.get("lgs", "lg0"), "MA==");
   {
     SaveFile f;  // the destructor writes too
     f.write("guardar2", "r", f.read("guardar2", "r", 0) + 5);
@@ -135,7 +152,7 @@ TEST_F(SaveDir, RewriteKeepsEverythingItDidNotChange) {
     f.write("lgs", "lg20", 1);
   }
   const eng::IniFile before = eng::IniFile::parse(original);
-  const eng::IniFile after = eng::IniFile::load(game::save_path());
+  const eng::IniFile after = stored();
   for (const char* s : {"guardar1", "guardar2", "mods"}) {
     ASSERT_EQ(after.keys(s), before.keys(s)) << s;
     for (const std::string& k : before.keys(s)) {
@@ -150,22 +167,191 @@ TEST_F(SaveDir, RewriteKeepsEverythingItDidNotChange) {
   EXPECT_EQ(f.read("guardar2", "r", 9), 9);  // still garbled, still there
 }
 
-TEST_F(SaveDir, FailedWriteKeepsTheOldFileAndReportsIt) {
-  put("[guardar2]\nr=MTAw\n");
-  fs::create_directory(eng::temp_path_for(game::save_path()));
-  SaveFile f;
-  f.write("guardar2", "r", 5);
-  EXPECT_FALSE(f.close());
-  EXPECT_EQ(contents(), "[guardar2]\nr=MTAw\n");
-  fs::remove(eng::temp_path_for(game::save_path()));
-  EXPECT_TRUE(f.close());  // still pending, so a later close writes it
-  EXPECT_EQ(SaveFile().read("guardar2", "r", 0), 5);
+
+TEST_F(SaveDir, SettingTheFolderCreatesItAndClearsOurLeftovers) {
+  const fs::path sub = dir / "a" / "b";
+  game::set_save_dir(sub.string());
+  EXPECT_TRUE(fs::is_directory(sub));
+  EXPECT_EQ(fs::path(game::save_path()), sub / "guardar.ini");
+  const std::string leftover = eng::temp_path_for(game::save_path());
+  std::ofstream(leftover) << "[guard";
+  std::ofstream(sub / "servicios.ini.tmp-1-1") << "not the save's";
+  game::set_save_dir(sub.string());
+  EXPECT_FALSE(fs::exists(leftover));
+  EXPECT_TRUE(fs::exists(sub / "servicios.ini.tmp-1-1"));
+  EXPECT_EQ(game::save_problem(), "");
 }
 
-TEST_F(SaveDir, SettingTheFolderCreatesItAndClearsLeftovers) {
-  EXPECT_TRUE(fs::is_directory(dir));
-  EXPECT_EQ(fs::path(game::save_path()), dir / "guardar.ini");
-  std::ofstream(eng::temp_path_for(game::save_path())) << "[guard";
+// Both ways of writing: on the writer thread, and before close returns (the browser's).
+class SaveWrites : public SaveDir, public testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override {
+    game::write_saves_in_background(GetParam());
+    SaveDir::SetUp();
+  }
+  void TearDown() override { game::write_saves_in_background(true); }
+};
+INSTANTIATE_TEST_SUITE_P(Save, SaveWrites, testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "Background" : "OneThread"; });
+
+TEST_P(SaveWrites, AFailedWriteKeepsTheOldFileTellsOnceAndIsMadeGoodLater) {
+  put("[guardar2]\nr=MTAw\n");
   game::set_save_dir(dir.string());
-  EXPECT_FALSE(fs::exists(eng::temp_path_for(game::save_path())));
+  testing::internal::CaptureStderr();
+  {
+    test::FileFault fault(dir.string(), test::Op::Rename, 1, ENOSPC);
+    SaveFile f;
+    f.write("guardar2", "r", 5);
+    EXPECT_EQ(f.close(), GetParam());  // the writer thread tells later
+    game::flush_saves();
+    EXPECT_TRUE(fault.fired());
+    EXPECT_EQ(contents(), "[guardar2]\nr=MTAw\n");
+    EXPECT_EQ(SaveFile().read("guardar2", "r", 0), 5) << "the run goes on with what it wrote";
+  }
+  {
+    test::FileFault fault(dir.string(), test::Op::Write, 1, EIO);
+    SaveFile f;
+    f.write("guardar2", "pt", 7);
+  }
+  game::flush_saves();
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err, "yatai-crane: cannot save progress to " + game::save_path() +
+                     " (No space left on device); the last saved progress is kept\n");
+  EXPECT_EQ(game::save_problem(), err.substr(13, err.size() - 14));
+  EXPECT_TRUE(game::take_save_notice());
+  EXPECT_FALSE(game::take_save_notice()) << "once a run";
+  {
+    SaveFile f;  // the disk works again: the next write carries everything
+    f.write("lgs", "lg1", 1);
+    EXPECT_TRUE(f.close());
+  }
+  const eng::IniFile on_disk = stored();
+  EXPECT_EQ(on_disk.get("guardar2", "r"), game::encode_save_value(5));
+  EXPECT_EQ(on_disk.get("guardar2", "pt"), game::encode_save_value(7));
+  EXPECT_EQ(on_disk.get("lgs", "lg1"), game::encode_save_value(1));
+}
+
+TEST_P(SaveWrites, AnUnreadableSaveIsNeverWrittenOver) {
+  const std::string kept = "[guardar2]\nr=" + eng::base64_encode("4000") + "\n;" +
+                           std::string(5000, 'x') + "\n[lgs]\nlg3=MQ==\n";
+  const struct {
+    const char* why;
+    std::function<void()> make;
+    test::Op op = test::Op::Count;  // a failing call while the save is read
+    int nth = 0, error = 0;
+    bool read_only = false;  // readable: its values are played with
+  } rows[] = {
+      {"a folder in its place", [&] { fs::create_directory(game::save_path()); }},
+      {"over 1 MB", [&] { put(kept + std::string(game::kMaxSaveBytes, ';')); }},
+      {"no permission", [&] { put(kept); }, test::Op::Open, 1, EACCES},
+      {"an I/O error", [&] { put(kept); }, test::Op::Read, 1, EIO},
+      {"a read error half-way", [&] { put(kept); }, test::Op::Read, 2, EIO},
+      {"read-only", [&] { put(kept); fs::permissions(game::save_path(), fs::perms::owner_read | fs::perms::group_read); }, test::Op::Count, 0, 0, true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.why);
+    test::TempDir fresh;
+    game::set_save_dir(fresh.path);
+    row.make();
+    const std::string before = fs::is_directory(game::save_path()) ? "<folder>" : contents();
+    testing::internal::CaptureStderr();
+    {
+      std::optional<test::FileFault> fault;
+      if (row.op != test::Op::Count) fault.emplace(fresh.path, row.op, row.nth, row.error);
+      game::set_save_dir(fresh.path);
+      EXPECT_TRUE(!fault || fault->fired());
+    }
+    {
+      SaveFile f;
+      EXPECT_EQ(f.read("guardar2", "r", 0), row.read_only ? 4000 : 0);
+      EXPECT_EQ(f.has_section("lgs"), row.read_only);
+      f.write("guardar2", "r", 120);
+      f.write("guardar1", "sonido", 0);
+      EXPECT_FALSE(f.close());
+    }
+    {
+      SaveFile f;  // later accesses see the run's own writes
+      EXPECT_EQ(f.read("guardar2", "r", 0), 120);
+      f.write("guardar2", "pt", 9);
+    }
+    game::flush_saves();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find("progress will not be saved"), std::string::npos) << err;
+    EXPECT_TRUE(game::take_save_notice());
+    EXPECT_EQ(fs::is_directory(game::save_path()) ? "<folder>" : contents(), before);
+    fs::permissions(game::save_path(), fs::perms::owner_all);
+  }
+}
+
+TEST_P(SaveWrites, ASaveFolderThatCannotBeMadeLeavesTheRunInMemory) {
+  put("a file where the folder should be");
+  game::set_save_dir((fs::path(game::save_path()) / "sub").string());
+  EXPECT_NE(game::save_problem().find("cannot create the save folder"), std::string::npos);
+  {
+    SaveFile f;
+    f.write("guardar2", "r", 3);
+    EXPECT_FALSE(f.close());
+  }
+  EXPECT_EQ(SaveFile().read("guardar2", "r", 0), 3);
+  game::flush_saves();
+  game::set_save_dir(dir.string());
+  EXPECT_EQ(contents(), "a file where the folder should be");
+}
+
+TEST_P(SaveWrites, ASecondCopyOfTheGameReadsButNeverWrites) {
+  put("[guardar2]\nr=MTAw\n");
+  eng::release_folder(dir.string());  // the other copy started first
+  test::OtherCopy first(dir.string());
+  ASSERT_TRUE(first.claimed());
+  testing::internal::CaptureStderr();
+  game::set_save_dir(dir.string());
+  const std::string leftover = eng::temp_path_for(game::save_path());
+  std::ofstream(leftover) << "the first copy's write under way";
+  game::set_save_dir(dir.string());
+  EXPECT_TRUE(fs::exists(leftover)) << "not the second copy's to remove";
+  {
+    SaveFile f;
+    EXPECT_EQ(f.read("guardar2", "r", 0), 100);
+    f.write("guardar2", "r", 200);
+    EXPECT_FALSE(f.close());
+  }
+  EXPECT_EQ(SaveFile().read("guardar2", "r", 0), 200);
+  game::flush_saves();
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("another copy of the game is using"),
+            std::string::npos);
+  EXPECT_EQ(contents(), "[guardar2]\nr=MTAw\n");
+}
+
+TEST_F(SaveDir, ReadsSeeTheLastWriteWhileItIsStillOnItsWay) {
+  put("[guardar2]\nr=MTAw\n");
+  test::FileFault slow_disk(dir.string(), test::Op::Count, 0, 0);
+  slow_disk.hold_syncs(true);
+  for (const double r : {5, 6, 7}) {
+    SaveFile f;
+    f.write("guardar2", "r", r);
+    EXPECT_TRUE(f.close());
+    EXPECT_EQ(SaveFile().read("guardar2", "r", 0), r);
+  }
+  EXPECT_EQ(eng::read_file(game::save_path()), "[guardar2]\nr=MTAw\n") << "still on its way";
+  std::thread release([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    slow_disk.hold_syncs(false);
+  });
+  game::flush_saves();  // waits for the held write and the one queued behind it
+  EXPECT_EQ(eng::read_file(game::save_path()), "[guardar2]\nr=Nw==\n");
+  EXPECT_LE(slow_disk.count(test::Op::Rename), 2) << "queued writes are folded into one";
+  release.join();
+}
+
+TEST_F(SaveDir, RunsThatAreNotSavedSayWhyOnOneLine) {
+  const fs::path odd = dir / "line\nbreak\x1b[2J";
+  fs::create_directories(odd);
+  fs::create_directory(odd / "guardar.ini");
+  testing::internal::CaptureStderr();
+  game::set_save_dir(odd.string());
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_EQ(err.find('\x1b'), std::string::npos) << err;
+  EXPECT_NE(err.find("line\\x0abreak\\x1b[2J/guardar.ini"), std::string::npos) << err;
 }

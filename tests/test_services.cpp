@@ -166,9 +166,10 @@ TEST_F(ServicesDir, AFailedWriteIsToldAndNothingIsLost) {
 }
 
 TEST_F(ServicesDir, StartsEmptyWithoutAFileAndClearsLeftovers) {
-  std::ofstream(eng::temp_path_for(path)) << "[achiev";
+  const std::string tmp = eng::temp_path_for(path);
+  std::ofstream(tmp) << "[achiev";
   LocalServices s(folder, true);
   EXPECT_FALSE(s.unlocked("achievement_1"));
-  EXPECT_FALSE(fs::exists(eng::temp_path_for(path)));
+  EXPECT_FALSE(fs::exists(tmp));
   EXPECT_FALSE(fs::exists(path));
 }

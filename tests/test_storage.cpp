@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "temp_dir.hpp"
 #include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +13,8 @@
 #include "engine/atomic_file.hpp"
 #include "engine/base64.hpp"
 #include "engine/ini.hpp"
+#include "file_faults.hpp"
+#include "temp_dir.hpp"
 
 namespace fs = std::filesystem;
 using eng::IniFile;
@@ -18,8 +23,6 @@ namespace {
 
 class StorageDir : public testing::Test {
  protected:
-  void SetUp() override {
-  }
   static void put(const fs::path& p, const std::string& text) {
     std::ofstream(p, std::ios::binary) << text;
   }
@@ -163,7 +166,58 @@ TEST_F(StorageDir, LoadOfMissingOrUnreadableFileIsEmpty) {
   EXPECT_EQ(IniFile::load((dir / "real.ini").string()).get("a", "x"), "1");
 }
 
+// --- whole-file reads ---
+
+TEST_F(StorageDir, CappedReadTellsMissingFromUnreadableAndTooLarge) {
+  put(dir / "small", "12345");
+  put(dir / "big", std::string(4097, 'x'));
+  put(dir / "empty", "");
+  const struct {
+    fs::path path;
+    std::size_t cap;
+    eng::ReadStatus status;
+    std::string bytes;
+  } rows[] = {
+      {dir / "small", 5, eng::ReadStatus::Ok, "12345"},
+      {dir / "small", 4, eng::ReadStatus::TooLarge, ""},
+      {dir / "big", 4097, eng::ReadStatus::Ok, std::string(4097, 'x')},
+      {dir / "big", 4096, eng::ReadStatus::TooLarge, ""},
+      {dir / "empty", 0, eng::ReadStatus::Ok, ""},
+      {dir / "absent", 9, eng::ReadStatus::Missing, ""},
+      {dir, 9, eng::ReadStatus::Unreadable, ""},  // a folder
+      {dir / "small" / "x", 9, eng::ReadStatus::Unreadable, ""},
+  };
+  for (const auto& row : rows) {
+    const eng::FileRead r = eng::read_file_capped(row.path.string(), row.cap);
+    EXPECT_EQ(r.status, row.status) << row.path << " cap " << row.cap;
+    EXPECT_EQ(r.bytes, row.bytes) << row.path << " cap " << row.cap;
+  }
+  EXPECT_EQ(eng::read_file_capped(dir.string(), 9).error, EISDIR);
+  EXPECT_EQ(eng::read_file((dir / "absent").string()), std::nullopt);
+  EXPECT_EQ(eng::read_file(dir.string()), std::nullopt);
+  EXPECT_EQ(eng::read_file((dir / "empty").string()), "");
+}
+
+TEST_F(StorageDir, ReadErrorsMakeAFileUnreadable) {
+  put(dir / "f", std::string(10000, 'x'));  // three reads and the end
+  for (const auto& [op, nth] : {std::pair{test::Op::Open, 1}, {test::Op::Read, 1}, {test::Op::Read, 3}}) {
+    test::FileFault fault(dir.string(), op, nth, EIO);
+    const eng::FileRead r = eng::read_file_capped((dir / "f").string(), 1 << 20);
+    EXPECT_TRUE(fault.fired());
+    EXPECT_EQ(r.status, eng::ReadStatus::Unreadable) << test::op_name(op) << " " << nth;
+    EXPECT_EQ(r.error, EIO);
+    EXPECT_EQ(r.bytes, "");
+  }
+}
+
 // --- atomic writes ---
+
+std::vector<std::string> names_in(const fs::path& dir) {
+  std::vector<std::string> out;
+  for (const auto& e : fs::directory_iterator(dir)) out.push_back(e.path().filename().string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
 
 TEST_F(StorageDir, AtomicWriteCreatesAndReplaces) {
   const std::string path = (dir / "guardar.ini").string();
@@ -171,41 +225,96 @@ TEST_F(StorageDir, AtomicWriteCreatesAndReplaces) {
   EXPECT_EQ(eng::read_file(path), "old");
   ASSERT_TRUE(eng::write_file_atomic(path, std::string("new\0bytes", 9)));
   EXPECT_EQ(eng::read_file(path), std::string("new\0bytes", 9));
-  EXPECT_EQ(eng::temp_path_for(path), path + ".tmp");
-  EXPECT_FALSE(fs::exists(eng::temp_path_for(path)));
+  EXPECT_EQ(names_in(dir), std::vector<std::string>{"guardar.ini"});  // no temporary file left
+  const std::string a = eng::temp_path_for(path), b = eng::temp_path_for(path);
+  EXPECT_NE(a, b);
+  EXPECT_TRUE(a.starts_with(path + ".tmp-"));
 }
 
-TEST_F(StorageDir, FailedAtomicWriteLeavesTheOldFile) {
+TEST_F(StorageDir, FailedStepOfAnAtomicWriteLeavesTheOldFile) {
   const std::string path = (dir / "guardar.ini").string();
-  const std::string tmp = eng::temp_path_for(path);
-  put(path, "old");
-
-  fs::create_directory(tmp);  // the temporary file cannot be created
-  EXPECT_FALSE(eng::write_file_atomic(path, "new"));
-  EXPECT_EQ(eng::read_file(path), "old");
-  fs::remove(tmp);
-
-  fs::create_symlink("/dev/full", tmp);  // the temporary file cannot be written
-  EXPECT_FALSE(eng::write_file_atomic(path, "new"));
-  EXPECT_EQ(eng::read_file(path), "old");
-  EXPECT_FALSE(fs::is_symlink(tmp));
-
-  EXPECT_FALSE(eng::write_file_atomic((dir / "no" / "such" / "folder.ini").string(), "new"));
+  // One write makes one open, one write, two syncs (the file, then the folder) and a rename.
+  const struct {
+    test::Op op;
+    int nth;
+    bool replaced;  // the folder's sync fails after the new file is in place
+  } steps[] = {{test::Op::Open, 1, false},
+               {test::Op::Write, 1, false},
+               {test::Op::Fsync, 1, false},
+               {test::Op::Rename, 1, false},
+               {test::Op::Fsync, 2, true}};
+  for (const int error : {ENOSPC, EIO, EACCES}) {
+    for (const auto& step : steps) {
+      SCOPED_TRACE(std::string(test::op_name(step.op)) + " " + std::to_string(step.nth) + ": " +
+                   std::strerror(error));
+      put(path, "old");
+      test::FileFault fault(dir.string(), step.op, step.nth, error);
+      const eng::WriteResult r = eng::write_file_atomic(path, "new");
+      EXPECT_TRUE(fault.fired());
+      EXPECT_FALSE(r);
+      EXPECT_EQ(r.error, error);
+      EXPECT_EQ(r.replaced, step.replaced);
+      EXPECT_EQ(eng::read_file(path), step.replaced ? "new" : "old");
+      EXPECT_EQ(names_in(dir), std::vector<std::string>{"guardar.ini"});
+    }
+  }
+  EXPECT_EQ(eng::write_file_atomic((dir / "no" / "such" / "folder.ini").string(), "new").error, ENOENT);
 }
 
-TEST_F(StorageDir, StaleTemporaryFilesAreRemoved) {
+TEST_F(StorageDir, OnlyOurOwnStaleTemporaryFilesAreRemoved) {
   const std::string path = (dir / "guardar.ini").string();
   put(path, "kept");
   put(eng::temp_path_for(path), "half a wri");
+  put(path + ".tmp", "what older builds left");
+  put(path + ".tmp-from-another-pid", "half");
+  for (const char* other : {"guardar.ini.tmpx", "guardar.inix.tmp-1", "servicios.ini.tmp-1-2", "notes"}) {
+    put(dir / other, "not ours");
+  }
+  fs::create_directory(dir / "guardar.ini.tmp-folder");
   eng::remove_stale_temps(path);
-  EXPECT_FALSE(fs::exists(eng::temp_path_for(path)));
+  EXPECT_EQ(names_in(dir), (std::vector<std::string>{"guardar.ini", "guardar.ini.tmp-folder",
+                                                     "guardar.ini.tmpx", "guardar.inix.tmp-1",
+                                                     "notes", "servicios.ini.tmp-1-2"}));
   EXPECT_EQ(eng::read_file(path), "kept");
   eng::remove_stale_temps(path);  // nothing to remove is fine
 }
 
-TEST_F(StorageDir, ReadFileOfMissingFileOrFolderIsNothing) {
-  EXPECT_EQ(eng::read_file((dir / "absent").string()), std::nullopt);
-  EXPECT_EQ(eng::read_file(dir.string()), std::nullopt);
-  put(dir / "empty", "");
-  EXPECT_EQ(eng::read_file((dir / "empty").string()), "");
+TEST_F(StorageDir, AClaimedFolderIsWrittenOnlyByItsProcess) {
+  const std::string path = (dir / "guardar.ini").string();
+  put(path, "old");
+  {
+    test::OtherCopy other(dir.string());
+    ASSERT_TRUE(other.claimed());
+    EXPECT_EQ(eng::claim_folder(dir.string()), EWOULDBLOCK);
+    EXPECT_EQ(eng::write_file_atomic(path, "new").error, EWOULDBLOCK);
+    put(eng::temp_path_for(path), "maybe the other copy's write");
+    eng::remove_stale_temps(path);  // may be the other copy's write under way: left alone
+    EXPECT_EQ(names_in(dir).size(), 2u);
+  }
+  EXPECT_EQ(eng::claim_folder(dir.string()), 0);  // the other copy is gone
+  EXPECT_EQ(eng::claim_folder(dir.string()), 0);  // and claiming again is fine
+  ASSERT_TRUE(eng::write_file_atomic(path, "new"));
+  {
+    test::OtherCopy other(dir.string());
+    EXPECT_FALSE(other.claimed());
+  }
+  eng::release_folder(dir.string());
+  test::OtherCopy other(dir.string());
+  EXPECT_TRUE(other.claimed());
+}
+
+TEST_F(StorageDir, EveryReplacedFileIsAnnounced) {
+  static std::vector<std::string> seen;
+  seen.clear();
+  eng::on_file_replaced([](const std::string& p) { seen.push_back(p); });
+  const std::string path = (dir / "a.ini").string();
+  ASSERT_TRUE(eng::write_file_atomic(path, "1"));
+  {
+    test::FileFault fault(dir.string(), test::Op::Rename, 1, EIO);
+    EXPECT_FALSE(eng::write_file_atomic(path, "2"));  // not replaced: not announced
+  }
+  ASSERT_TRUE(eng::write_file_atomic(path, "3"));
+  eng::on_file_replaced(nullptr);
+  ASSERT_TRUE(eng::write_file_atomic(path, "4"));
+  EXPECT_EQ(seen, (std::vector<std::string>{path, path}));
 }

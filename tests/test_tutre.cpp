@@ -147,6 +147,7 @@ TEST(RecoveryLesson, TheEndAppliesTheMusicSettingAsSaved) {
     Lesson l;
     efectotut* e = l.miss_a_grab(0);
     ASSERT_NE(e, nullptr);
+    game::flush_saves();  // the boot's write is on disk before the file is replaced
     std::ofstream(game::save_path()) << "[guardar1]\nmusica=" << row.musica << "\n";
     game::fade("snd_tema3", 0, 0);
     game::fade("snd_motor4", 0, 0);

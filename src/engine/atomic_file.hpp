@@ -1,30 +1,79 @@
-// atomic_file.hpp -- whole-file reads, and replacing a file so that a crash or power loss
-// leaves either the old or the new contents, never a broken mix.
+// atomic_file.hpp -- whole-file reads with a size cap, and replacing a file so that a crash or
+// power loss leaves either the old or the new contents, never a broken mix. A folder can be
+// claimed by one process at a time (an advisory lock), so two copies of the game never write
+// the same files.
 #pragma once
+#include <sys/types.h>
+
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace eng {
 
+enum class ReadStatus {
+  Ok,
+  Missing,     // no such file
+  Unreadable,  // it exists but cannot be read: no permission, a folder, an I/O error
+  TooLarge,    // longer than the reader accepts
+};
+
+struct FileRead {
+  ReadStatus status = ReadStatus::Missing;
+  std::string bytes;  // the whole file when Ok, else empty
+  int error = 0;      // errno of an unreadable file
+};
+
+// Reads the whole file, giving up (TooLarge) past `max_bytes`.
+FileRead read_file_capped(const std::string& path, std::size_t max_bytes);
+
 // The file's bytes, or nothing if it is missing or cannot be read (a folder, no permission).
 std::optional<std::string> read_file(const std::string& path);
 
-// The temporary file a write of `path` goes through: `path` + ".tmp", in the same folder, so
-// the final rename never crosses file systems.
+// A name for a new temporary file of `path`, in the same folder: `path` + ".tmp-" and a
+// suffix that no other name given on this machine shares while this process runs.
 std::string temp_path_for(const std::string& path);
 
-// Writes `bytes` to the temporary file, syncs it, renames it over `path` and syncs the folder.
-// Returns false if the file could not be replaced; the old file is then untouched and the
-// temporary file removed. A failure to sync the folder after the rename is not reported: the
-// new file is in place by then.
-bool write_file_atomic(const std::string& path, std::string_view bytes);
+struct WriteResult {
+  int error = 0;          // errno of the step that failed, 0 on success
+  bool replaced = false;  // the new contents are in place (only the folder's sync failed)
+  operator bool() const { return error == 0; }  // success, as a plain bool result reads
+};
 
-// Calls `listener` after every file this module has replaced (null: none). The browser uses it
-// to copy its files to lasting storage the moment they are written.
+// Writes `bytes` to a temporary file of its own (temp_path_for), syncs it, renames it over `path` and syncs the folder. On
+// failure before the rename the old file is untouched and the temporary file removed. Fails
+// with EWOULDBLOCK while another process has claimed the folder; otherwise the folder is
+// locked for the write's duration. Safe to call from any thread.
+WriteResult write_file_atomic(const std::string& path, std::string_view bytes);
+
+// Claims `folder` for this process until release_folder (or the process ends): 0 on success
+// or if the system has no such locks, EWOULDBLOCK if another process holds it, else errno.
+// Claiming a folder this process already holds succeeds.
+int claim_folder(const std::string& folder);
+void release_folder(const std::string& folder);
+
+// Removes the temporary files that interrupted writes of `path` left behind (ours only, by
+// their names). Does nothing while another process has claimed the folder: its writes may be
+// under way.
+void remove_stale_temps(const std::string& path);
+
+// Calls `listener` with the path after every file this module has replaced (null: none). It
+// runs on the thread that made the write, which may not be the game's: the browser uses it to
+// copy its files to lasting storage the moment they are written.
 void on_file_replaced(void (*listener)(const std::string& path));
 
-// Removes the temporary file an interrupted write of `path` may have left (call at start).
-void remove_stale_temps(const std::string& path);
+// The system calls that reads and writes of files go through. Tests replace them to fail any
+// one of them; everything else keeps the system's.
+struct FileCalls {
+  int (*open)(const char* path, int flags, mode_t mode);
+  ssize_t (*read)(int fd, void* buf, std::size_t n);
+  ssize_t (*write)(int fd, const void* buf, std::size_t n);
+  int (*fsync)(int fd);
+  int (*rename)(const char* from, const char* to);
+};
+const FileCalls& system_file_calls();
+// Null restores the system's calls. The table must outlive its use.
+void set_file_calls(const FileCalls* calls);
 
 }  // namespace eng

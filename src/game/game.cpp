@@ -2,6 +2,7 @@
 
 #include "engine/json.hpp"
 #include "engine/world.hpp"
+#include "game/core/avisoguardar.hpp"
 #include "game/core/display_fit.hpp"
 #include "game/core/globals.hpp"
 #include "game/core/inicio.hpp"
@@ -38,6 +39,7 @@ void build_stage(eng::World& w) {
   // The landscape stands higher on the title; the stall's rise brings it down to 285.
   w.create<object33>(0, 225);
   w.create<cuerda>(262, 166);
+  w.create<avisoguardar>(0, 0);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // per language ("0" English, "1" Spanish), keyed by number.
 #pragma once
 #include <string>
+#include <string_view>
 
 namespace game {
 
@@ -12,5 +13,7 @@ const std::string& data_dir();
 // Text `key` of language `idioma`, read from the table at each call; "0" when the table, the
 // language or the key is missing. The table writes a line break as the two characters \n.
 std::string lang_text(int idioma, int key);
+// The same lookup in a table's text.
+std::string lang_text_in(std::string_view table, int idioma, int key);
 
 }  // namespace game

@@ -1,29 +1,244 @@
 #include "game/core/save_file.hpp"
 
-#include <charconv>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
+#include <mutex>
+#include <system_error>
+#include <utility>
 
 #include "engine/atomic_file.hpp"
 #include "engine/base64.hpp"
 
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+#include <thread>
+#define YATAI_SAVE_THREAD 1
+#endif
+
 namespace game {
 
 namespace {
-std::string g_save_dir;
+
+std::string reason(int error) { return std::generic_category().message(error); }
+
+// A path as it may be printed: bytes that could drive a terminal are written as \xNN.
+std::string printable(const std::string& path) {
+  std::string out;
+  for (const unsigned char c : path) {
+    if (c < 0x20 || c == 0x7f) {
+      char hex[5];
+      std::snprintf(hex, sizeof hex, "\\x%02x", c);
+      out += hex;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
 }
+
+// What the run knows of its save. The game thread opens and closes; the writer thread takes
+// the latest whole text and replaces the file with it. One mutex guards it all.
+class Store {
+ public:
+  ~Store() {
+#ifdef YATAI_SAVE_THREAD
+    {
+      std::lock_guard<std::mutex> lock(m);
+      stopping = true;
+    }
+    cv.notify_all();
+    if (writer.joinable()) writer.join();  // the loop empties the queue before it ends
+#endif
+  }
+
+  std::mutex m;
+  std::condition_variable cv;
+  std::string dir, path = "guardar.ini";
+  eng::IniFile ini;           // the save as the run knows it
+  bool saving = true;         // false: nothing is written for the rest of the run
+  bool disk_current = true;   // the file holds `ini`: an open reads the file again
+  std::optional<std::string> pending;  // the text the writer is to write next
+  bool writing = false;                // the writer is writing
+  std::string problem;                 // the run's first problem, told once
+  bool notice_due = false;
+#ifdef YATAI_SAVE_THREAD
+  bool background = true;  // closes hand their write to the writer thread
+  bool stopping = false;
+  std::thread writer;
+#else
+  bool background = false;
+#endif
+
+  // The first problem of the run is told; later ones are not (the lock is held).
+  void report(const std::string& what) {
+    if (!problem.empty()) return;
+    problem = what;
+    notice_due = true;
+    std::fprintf(stderr, "yatai-crane: %s\n", what.c_str());
+  }
+  void stop_saving(const std::string& why) {
+    saving = false;
+    report(why + "; progress will not be saved");
+  }
+
+  // Reads the file into `ini`. A file that is there but cannot be read is never written
+  // over: the run keeps what it had (the defaults, at start) and stops saving.
+  void load() {
+    const eng::FileRead r = eng::read_file_capped(path, kMaxSaveBytes);
+    switch (r.status) {
+      case eng::ReadStatus::Ok:
+        ini = eng::IniFile::parse(r.bytes);
+        break;
+      case eng::ReadStatus::Missing:
+        ini = eng::IniFile();
+        break;
+      case eng::ReadStatus::Unreadable:
+        stop_saving("cannot read " + printable(path) + " (" + reason(r.error) +
+                    "); it is kept as it is");
+        break;
+      case eng::ReadStatus::TooLarge:
+        stop_saving(printable(path) + " is larger than 1 MB and is not a save of this game; it "
+                    "is kept as it is");
+        break;
+    }
+  }
+
+  void write_failed(const eng::WriteResult& r) {
+    report("cannot save progress to " + printable(path) + " (" + reason(r.error) + ")" +
+           (r.replaced ? "" : "; the last saved progress is kept"));
+  }
+
+  // Hands the whole save to the disk (the lock is held).
+  bool write() {
+    disk_current = false;
+#ifdef YATAI_SAVE_THREAD
+    if (background) {
+      pending = ini.serialize();
+      if (!writer.joinable()) writer = std::thread([this] { writer_loop(); });
+      cv.notify_all();
+      return true;
+    }
+#endif
+    const eng::WriteResult r = eng::write_file_atomic(path, ini.serialize());
+    if (r) {
+      disk_current = true;
+    } else {
+      write_failed(r);
+    }
+    return r;
+  }
+
+  void wait_idle(std::unique_lock<std::mutex>& lock) {
+    cv.wait(lock, [this] { return !pending && !writing; });
+  }
+
+ private:
+#ifdef YATAI_SAVE_THREAD
+  void writer_loop() {
+    std::unique_lock<std::mutex> lock(m);
+    for (;;) {
+      cv.wait(lock, [this] { return pending || stopping; });
+      if (!pending) return;
+      const std::string text = std::move(*pending);
+      pending.reset();
+      writing = true;
+      const std::string target = path;
+      lock.unlock();
+      const eng::WriteResult r = eng::write_file_atomic(target, text);
+      lock.lock();
+      writing = false;
+      if (!r) {
+        write_failed(r);
+      } else if (!pending) {
+        disk_current = true;
+      }
+      cv.notify_all();
+    }
+  }
+#endif
+};
+
+Store& store() {
+  static Store s;
+  return s;
+}
+
+}  // namespace
 
 void set_save_dir(const std::string& dir) {
-  g_save_dir = dir;
-  if (!dir.empty()) {
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
+  Store& s = store();
+  std::unique_lock<std::mutex> lock(s.m);
+  s.wait_idle(lock);
+  if (s.dir != dir && !s.dir.empty()) eng::release_folder(s.dir);
+  s.dir = dir;
+  s.path = (std::filesystem::path(dir) / "guardar.ini").string();
+  s.ini = eng::IniFile();
+  s.saving = true;
+  s.disk_current = true;
+  s.problem.clear();
+  s.notice_due = false;
+
+  const std::string folder = dir.empty() ? "." : dir;
+  std::error_code ec;
+  if (!dir.empty()) std::filesystem::create_directories(dir, ec);
+  if (!std::filesystem::is_directory(folder)) {
+    s.stop_saving("cannot create the save folder " + printable(folder) + " (" +
+                  (ec ? ec.message() : reason(ENOTDIR)) + ")");
+    return;
   }
-  eng::remove_stale_temps(save_path());
+  const int claim = eng::claim_folder(folder);
+  if (claim == EWOULDBLOCK) {
+    s.stop_saving("another copy of the game is using the save folder " + printable(folder));
+  } else if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+    s.stop_saving("the save folder " + printable(folder) + " cannot be written (" +
+                  reason(errno) + ")");
+  }
+  s.load();
+  // A file the player made read-only stays as it is.
+  struct stat st;
+  if (s.saving && ::stat(s.path.c_str(), &st) == 0 && (st.st_mode & 0222) == 0) {
+    s.stop_saving(printable(s.path) + " is read-only");
+  }
+  if (claim == 0) eng::remove_stale_temps(s.path);
 }
 
-std::string save_path() { return (std::filesystem::path(g_save_dir) / "guardar.ini").string(); }
+std::string save_path() { return store().path; }
+
+std::string save_problem() {
+  Store& s = store();
+  std::lock_guard<std::mutex> lock(s.m);
+  return s.problem;
+}
+
+bool take_save_notice() {
+  Store& s = store();
+  std::lock_guard<std::mutex> lock(s.m);
+  return std::exchange(s.notice_due, false);
+}
+
+void flush_saves() {
+  Store& s = store();
+  std::unique_lock<std::mutex> lock(s.m);
+  s.wait_idle(lock);
+}
+
+void write_saves_in_background(bool on) {
+  Store& s = store();
+  std::unique_lock<std::mutex> lock(s.m);
+  s.wait_idle(lock);
+#ifdef YATAI_SAVE_THREAD
+  s.background = on;
+#else
+  (void)on;
+  s.background = false;
+#endif
+}
 
 std::string encode_save_value(double n) {
   if (!(n > 0) || !std::isfinite(n)) n = 0;  // also keeps "-0" out
@@ -35,15 +250,20 @@ std::string encode_save_value(double n) {
 std::optional<double> decode_save_value(std::string_view text) {
   const std::optional<std::string> decimal = eng::base64_decode(text);
   if (!decimal || decimal->empty()) return std::nullopt;
-  const char* first = decimal->data();
-  const char* last = first + decimal->size();
   double n = 0;
-  const auto [end, ec] = std::from_chars(first, last, n, std::chars_format::fixed);
-  if (ec != std::errc() || end != last || !std::isfinite(n)) return std::nullopt;
+  for (const char c : *decimal) {
+    if (c < '0' || c > '9') return std::nullopt;
+    n = std::min(n * 10 + (c - '0'), kMaxSaveValue);  // exact: never above 1e10 + 9
+  }
   return n;
 }
 
-SaveFile::SaveFile() : ini_(eng::IniFile::load(save_path())) {}
+SaveFile::SaveFile() {
+  Store& s = store();
+  std::lock_guard<std::mutex> lock(s.m);
+  if (s.saving && s.disk_current) s.load();  // the file may have been changed from outside
+  ini_ = s.ini;
+}
 
 SaveFile::~SaveFile() { close(); }
 
@@ -60,13 +280,18 @@ double SaveFile::read(const std::string& section, const std::string& key, double
 }
 
 void SaveFile::write(const std::string& section, const std::string& key, double n) {
-  ini_.set(section, key, encode_save_value(n));
-  dirty_ = true;
+  Change c{section, key, encode_save_value(n)};
+  ini_.set(c.section, c.key, c.text);
+  changes_.push_back(std::move(c));
 }
 
 bool SaveFile::close() {
-  if (dirty_ && eng::write_file_atomic(save_path(), ini_.serialize())) dirty_ = false;
-  return !dirty_;
+  Store& s = store();
+  std::lock_guard<std::mutex> lock(s.m);
+  if (changes_.empty()) return s.saving;
+  for (const Change& c : changes_) s.ini.set(c.section, c.key, c.text);
+  changes_.clear();
+  return s.saving && s.write();
 }
 
 }  // namespace game

@@ -1,0 +1,24 @@
+// avisoguardar.hpp -- the save's stand on the stage: a short notice along the bottom of the
+// view when progress cannot be saved (once a run), and at the game's end the wait for the
+// writes still on their way to the disk.
+#pragma once
+#include "engine/object.hpp"
+
+namespace game {
+
+class avisoguardar : public eng::Object {
+ public:
+  static constexpr const char* kind_name = "avisoguardar";
+  int mostrar = 0;  // frames the notice has left on screen
+
+  void on_create() override;
+  void on_step() override;
+  void on_draw() override;
+  void on_game_end() override;
+  void write_fields(eng::JsonWriter& w) const override;
+};
+
+// How long the notice stays, in frames (4 seconds).
+inline constexpr int kNoticeFrames = 240;
+
+}  // namespace game

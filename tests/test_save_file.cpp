@@ -353,5 +353,5 @@ TEST_F(SaveDir, RunsThatAreNotSavedSayWhyOnOneLine) {
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
   EXPECT_EQ(err.find('\x1b'), std::string::npos) << err;
-  EXPECT_NE(err.find("line\\x0abreak\\x1b[2J/guardar.ini"), std::string::npos) << err;
+  EXPECT_NE(err.find("line\\nbreak\\e[2J/guardar.ini"), std::string::npos) << err;
 }

@@ -1,7 +1,7 @@
 // Any input script is read as events in frame order or refused with one line naming it.
 #include <string>
 
-#include "app/errors.hpp"
+#include "engine/printable.hpp"
 #include "app/input_script.hpp"
 #include "harnesses.hpp"
 
@@ -12,7 +12,7 @@ void input_script(const std::uint8_t* data, std::size_t size) {
   std::string error;
   const auto events = app::parse_input_script(text, error);
   if (!events) {
-    FUZZ_CHECK(one_printable_line(app::printable(error)));  // as it is printed
+    FUZZ_CHECK(one_printable_line(eng::printable(error)));  // as it is printed
     return;
   }
   long last = 0;

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/errors.hpp"
+#include "engine/printable.hpp"
 #include "app/options.hpp"
 #include "harnesses.hpp"
 
@@ -27,7 +27,7 @@ void options(const std::uint8_t* data, std::size_t size) {
   std::string error;
   const auto o = app::parse_options(static_cast<int>(args.size()), argv.data(), error);
   if (!o) {
-    FUZZ_CHECK(one_printable_line(app::printable(error)));  // as it is printed
+    FUZZ_CHECK(one_printable_line(eng::printable(error)));  // as it is printed
     return;
   }
   FUZZ_CHECK(o->frames >= 1);

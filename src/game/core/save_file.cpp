@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "engine/atomic_file.hpp"
+#include "engine/printable.hpp"
 #include "engine/base64.hpp"
 
 #if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
@@ -26,21 +27,6 @@ namespace game {
 namespace {
 
 std::string reason(int error) { return std::generic_category().message(error); }
-
-// A path as it may be printed: bytes that could drive a terminal are written as \xNN.
-std::string printable(const std::string& path) {
-  std::string out;
-  for (const unsigned char c : path) {
-    if (c < 0x20 || c == 0x7f) {
-      char hex[5];
-      std::snprintf(hex, sizeof hex, "\\x%02x", c);
-      out += hex;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out;
-}
 
 // What the run knows of its save. The game thread opens and closes; the writer thread takes
 // the latest whole text and replaces the file with it. One mutex guards it all.
@@ -99,18 +85,18 @@ class Store {
         ini = eng::IniFile();
         break;
       case eng::ReadStatus::Unreadable:
-        stop_saving("cannot read " + printable(path) + " (" + reason(r.error) +
+        stop_saving("cannot read " + eng::printable(path) + " (" + reason(r.error) +
                     "); it is kept as it is");
         break;
       case eng::ReadStatus::TooLarge:
-        stop_saving(printable(path) + " is larger than 1 MB and is not a save of this game; it "
+        stop_saving(eng::printable(path) + " is larger than 1 MB and is not a save of this game; it "
                     "is kept as it is");
         break;
     }
   }
 
   void write_failed(const eng::WriteResult& r) {
-    report("cannot save progress to " + printable(path) + " (" + reason(r.error) + ")" +
+    report("cannot save progress to " + eng::printable(path) + " (" + reason(r.error) + ")" +
            (r.replaced ? "" : "; the last saved progress is kept"));
   }
 
@@ -188,22 +174,22 @@ void set_save_dir(const std::string& dir) {
   std::error_code ec;
   if (!dir.empty()) std::filesystem::create_directories(dir, ec);
   if (!std::filesystem::is_directory(folder)) {
-    s.stop_saving("cannot create the save folder " + printable(folder) + " (" +
+    s.stop_saving("cannot create the save folder " + eng::printable(folder) + " (" +
                   (ec ? ec.message() : reason(ENOTDIR)) + ")");
     return;
   }
   const int claim = eng::claim_folder(folder);
   if (claim == EWOULDBLOCK) {
-    s.stop_saving("another copy of the game is using the save folder " + printable(folder));
+    s.stop_saving("another copy of the game is using the save folder " + eng::printable(folder));
   } else if (::access(folder.c_str(), W_OK | X_OK) != 0) {
-    s.stop_saving("the save folder " + printable(folder) + " cannot be written (" +
+    s.stop_saving("the save folder " + eng::printable(folder) + " cannot be written (" +
                   reason(errno) + ")");
   }
   s.load();
   // A file the player made read-only stays as it is.
   struct stat st;
   if (s.saving && ::stat(s.path.c_str(), &st) == 0 && (st.st_mode & 0222) == 0) {
-    s.stop_saving(printable(s.path) + " is read-only");
+    s.stop_saving(eng::printable(s.path) + " is read-only");
   }
   if (claim == 0) eng::remove_stale_temps(s.path);
 }

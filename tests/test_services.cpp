@@ -89,35 +89,44 @@ TEST_F(ServicesDir, OffServiceDoesNothing) {
   EXPECT_EQ(eng::read_file(path), before);
 }
 
-class DamagedServicesFile : public ServicesDir, public testing::WithParamInterface<std::string> {};
+// A damaged services file, and what of it still reads.
+struct Damage {
+  std::string text;
+  bool achievement;  // achievement_1 still unlocked
+  double best;       // best of board_points, 0 for none
+};
 
-TEST_P(DamagedServicesFile, IsRebuiltEmptyAndLeavesTheSaveAlone) {
+class DamagedServicesFile : public ServicesDir, public testing::WithParamInterface<Damage> {};
+
+TEST_P(DamagedServicesFile, IsSetAsideKeepsWhatReadsAndLeavesTheSaveAlone) {
+  const Damage& d = GetParam();
   const std::string save = "[guardar2]\nr=MTIw\n";
   std::ofstream(dir / "guardar.ini", std::ios::binary) << save;
-  std::ofstream(path, std::ios::binary) << GetParam();
+  std::ofstream(path, std::ios::binary) << d.text;
   {
     LocalServices s(folder, true);
-    EXPECT_FALSE(s.unlocked("achievement_1"));
-    EXPECT_TRUE(s.top_scores("board_points", 10).empty());
+    EXPECT_EQ(s.unlocked("achievement_1"), d.achievement);
+    const auto best = s.top_scores("board_points", 10);
+    EXPECT_EQ(best.empty() ? 0.0 : best.front(), d.best);
   }
-  EXPECT_EQ(eng::read_file(path), "");
-  EXPECT_EQ(eng::read_file(path + ".damaged"), GetParam()) << "set aside, not thrown away";
+  EXPECT_EQ(eng::read_file(path + ".damaged"), d.text) << "set aside, not thrown away";
   EXPECT_EQ(eng::read_file((dir / "guardar.ini").string()), save);
-  LocalServices s(folder, true);  // and the rebuilt file works
-  s.report_achievement("achievement_1");
-  EXPECT_TRUE(LocalServices(folder, true).unlocked("achievement_1"));
+  LocalServices s(folder, true);  // the file written back reads as it was left, and works
+  EXPECT_EQ(s.unlocked("achievement_1"), d.achievement);
+  s.report_achievement("achievement_2");
+  EXPECT_TRUE(LocalServices(folder, true).unlocked("achievement_2"));
 }
 
-const std::string kDamaged[] = {
-    std::string("\177ELF\2\1\1\0\0garbage", 16),
-    "[achievements]\nachievement_1=1\n\n[leaderboards]\nboard_points=12 x\n",
-    "[achievements]\nachievement_1=yes\n",
-    "[achievements]\nachievement_1=1\n[unknown]\nk=v\n",
-    "[leaderboards]\nboard_points=3 1 2\n",  // not best first
-    "[achievements]\r\nachievement_1=1\r\n",
-    "[achievements]\nachievement_1=1\n[leader",
-    "[leaderboards]\nboard_points=12@2026-3-14\n",   // not a date
-    "[leaderboards]\nboard_points=12@2026-03-14x\n",
+const Damage kDamaged[] = {
+    {std::string("\177ELF\2\1\1\0\0garbage", 16), false, 0},
+    {"[achievements]\nachievement_1=1\n\n[leaderboards]\nboard_points=12 x\n", true, 12},
+    {"[achievements]\nachievement_1=yes\n", false, 0},
+    {"[achievements]\nachievement_1=1\n[unknown]\nk=v\n", true, 0},
+    {"[leaderboards]\nboard_points=3 1 2\n", false, 3},  // not best first
+    {"[achievements]\r\nachievement_1=1\r\n", true, 0},
+    {"[achievements]\nachievement_1=1\n[leader", true, 0},
+    {"[leaderboards]\nboard_points=12@2026-3-14\n", false, 0},  // not a date: the score goes
+    {"[leaderboards]\nboard_points=12@2026-03-14x\n", false, 12},
 };
 INSTANTIATE_TEST_SUITE_P(Services, DamagedServicesFile, testing::ValuesIn(kDamaged));
 

@@ -9,6 +9,7 @@
 
 #include "engine/atomic_file.hpp"
 #include "engine/ini.hpp"
+#include "engine/printable.hpp"
 
 namespace eng {
 
@@ -97,12 +98,10 @@ void LocalServices::load() {
     keep_best(scores);
     if (!scores.empty()) boards_[board] = std::move(scores);
   }
-  // Whatever did not survive the reading unchanged is damage: keep it aside for whoever wants
-  // to look, and start again from nothing.
+  // Whatever did not survive the reading unchanged is damage: the file as it was is kept
+  // aside for whoever wants to look, and what could be read is kept and written back.
   if (serialize() != *text) {
     write_file_atomic(path_ + ".damaged", *text);
-    achievements_.clear();
-    boards_.clear();
     save();
   }
 }
@@ -119,7 +118,7 @@ void LocalServices::save() {
   if (saved_ || warned_) return;
   warned_ = true;
   std::fprintf(stderr, "yatai-crane: cannot write %s; the game services keep this run's progress in memory\n",
-               path_.c_str());
+               printable(path_).c_str());
 }
 
 void LocalServices::sign_in() { signed_in_ = available_; }

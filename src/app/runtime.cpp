@@ -17,21 +17,25 @@
 
 namespace app {
 
+Assets::Assets(const std::string& data_dir) {
+  art::build_sprites(sprites);
+  art::bake_fonts(fonts, data_dir);
+  art::build_sounds(mixer);
+  art::build_paths(paths);
+}
+
 Assets& shared_assets(const std::string& data_dir) {
-  static Assets* assets = [&] {
-    auto* a = new Assets;
-    art::build_sprites(a->sprites);
-    art::bake_fonts(a->fonts, data_dir);
-    art::build_sounds(a->mixer);
-    art::build_paths(a->paths);
-    return a;
-  }();
+  static Assets* assets = new Assets(data_dir);
   return *assets;
 }
 
 Runtime::Runtime(const Options& o, const std::string& data_dir, const std::string& save_dir,
                  eng::Clock& clock, eng::Input& input)
-    : opts_(o), assets_(shared_assets(data_dir)) {
+    : Runtime(o, shared_assets(data_dir), data_dir, save_dir, clock, input) {}
+
+Runtime::Runtime(const Options& o, Assets& assets, const std::string& data_dir,
+                 const std::string& save_dir, eng::Clock& clock, eng::Input& input)
+    : opts_(o), assets_(assets) {
   assets_.mixer.reset();
   game::g = game::Globals{};
   game::setup = game::Setup{};

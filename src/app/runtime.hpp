@@ -16,8 +16,13 @@
 
 namespace app {
 
-// The art, fonts and sounds, made once per process (they never change after start-up).
+// The art, fonts and sounds. They never change after start-up, so a process makes them once
+// (shared_assets) and every run in it shares them; benchmarks of the start-up make their own.
 struct Assets {
+  explicit Assets(const std::string& data_dir);
+  Assets(const Assets&) = delete;
+  Assets& operator=(const Assets&) = delete;
+
   eng::SpriteBank sprites;
   eng::FontBank fonts;
   eng::Mixer mixer;
@@ -31,6 +36,9 @@ class Runtime {
   // `data_dir` holds idiomas.ini.txt and fonts/; `save_dir` holds guardar.ini.
   Runtime(const Options& o, const std::string& data_dir, const std::string& save_dir,
           eng::Clock& clock, eng::Input& input);
+  // The same with assets of the caller's, which must outlive the runtime.
+  Runtime(const Options& o, Assets& assets, const std::string& data_dir,
+          const std::string& save_dir, eng::Clock& clock, eng::Input& input);
   // Builds the first stage.
   void start();
 

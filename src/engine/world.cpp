@@ -235,7 +235,7 @@ void World::run_animation() {
   }
 }
 
-void World::run_draw() {
+void World::frame_draw() {
   struct Item {
     double depth;
     Object* obj;  // null for a particle system
@@ -276,6 +276,12 @@ void World::sweep() {
 }
 
 void World::frame() {
+  frame_simulate();
+  frame_draw();
+  frame_finish();
+}
+
+void World::frame_simulate() {
   ++frame_no_;
   input_.sample(display_);
   run_timers();
@@ -283,7 +289,9 @@ void World::frame() {
   run_motion();
   run_animation();
   particles_->update_automatic();
-  run_draw();
+}
+
+void World::frame_finish() {
   sweep();
   if (pending_ == Pending::Rebuild) {
     pending_ = Pending::None;

@@ -55,7 +55,13 @@ class World {
 
   // --- running ---
   void start();  // first stage build
-  void frame();  // one whole frame
+  void frame();  // one whole frame: frame_simulate(), frame_draw(), frame_finish()
+  // The frame's three parts, in that order (benchmarks time them apart): input, timers,
+  // steps, motion, animation and particles; drawing by depth; freeing removed objects and a
+  // pending rebuild or restart.
+  void frame_simulate();
+  void frame_draw();
+  void frame_finish();
   void end_game();  // the game closes: game-end handlers of every object
   std::uint64_t frame_number() const { return frame_no_; }
   int build_count() const { return builds_; }
@@ -166,7 +172,6 @@ class World {
   void run_steps();
   void run_motion();
   void run_animation();
-  void run_draw();
   void sweep();
   void build();
   void discard_all_except(Object* keep);

@@ -15,8 +15,10 @@ struct Pose {
   double x, y, xscale, yscale, angle;
 };
 
-// Cosine and sine, exact for quarter turns so that those stay on the pixel grid.
+// Cosine and sine, exact for quarter turns so that those stay on the pixel grid. Most pictures
+// are not turned at all: that costs one comparison.
 Vec2 turn(double degrees) {
+  if (degrees == 0) return {1, 0};
   const double d = std::fmod(degrees, 360.0);
   if (d == 0) return {1, 0};
   if (d == 90 || d == -270) return {0, 1};
@@ -24,6 +26,17 @@ Vec2 turn(double degrees) {
   if (d == 270 || d == -90) return {0, -1};
   const double r = degrees * std::numbers::pi / 180;
   return {std::cos(r), std::sin(r)};
+}
+
+// std::round (halves away from zero) of v * d, clamped to 0..size: the texel edge nearest a
+// length in units. Without the library call, since every picture drawn asks for four. v * d
+// is finite here.
+int texel(double v, double d, int size) {
+  const double x = v * d;
+  if (!(x > 0)) return 0;
+  if (x >= size) return size;
+  const int i = static_cast<int>(x);  // x < size: no overflow
+  return x - i >= 0.5 ? i + 1 : i;
 }
 
 // Texel coordinates of a picture at (dx, dy) texels per unit, whose origin lies (ox, oy) units
@@ -45,9 +58,6 @@ struct Cut {
 std::optional<Cut> cut(const Pixmap& p, double dx, double dy, double left, double top, double w,
                        double h, double ox, double oy, const Pose& pose) {
   if (!(dx > 0 && dy > 0) || !std::isfinite(left + top + w + h)) return std::nullopt;
-  auto texel = [](double v, double d, int size) {
-    return static_cast<int>(std::clamp(std::round(v * d), 0.0, double(size)));
-  };
   Cut c;
   c.sx = texel(left, dx, p.w);
   c.sy = texel(top, dy, p.h);
@@ -127,46 +137,40 @@ const DisplayList& Canvas::end_frame() {
   return last_shown_;
 }
 
-void Canvas::emit(DrawCmd cmd) {
-  std::visit(
-      [this](auto& c) {
-        if constexpr (requires { c.blend; }) c.blend = blend_;
-      },
-      cmd);
+// A command goes straight into the list, or is rasterized into the target image at once.
+template <class Cmd>
+void Canvas::emit(Cmd cmd) {
+  if constexpr (requires { cmd.blend; }) cmd.blend = blend_;
   if (!current_image_) {
-    frame_.push_back(std::move(cmd));
+    frame_.emplace_back(std::move(cmd));
     return;
   }
   Image& img = images_.at(current_image_);
   // A list already drawn may still show this image: it keeps the old pixels, and the drawing
   // goes into a copy.
   if (img.pix.use_count() > 1) img.pix = std::make_shared<Pixmap>(*img.pix);
-  rasterize(cmd, *img.pix);
+  rasterize(DrawCmd(std::move(cmd)), *img.pix);
 }
 
 // --- sprites and pictures ---
 
 void Canvas::quad(const PixmapPtr& src, int sx, int sy, int sw, int sh,
                   const Affine& texel_to_units, Color tint, double alpha, bool flat) {
-  QuadCmd q;
-  q.src = src;
-  q.sx = sx;
-  q.sy = sy;
-  q.sw = sw;
-  q.sh = sh;
-  q.m = texel_to_units.then(target().units_to_px);
-  q.tint = flat_ ? *flat_ : tint;
-  q.alpha = static_cast<float>(alpha);
-  q.flat = flat || flat_.has_value();
-  emit(std::move(q));
+  emit(QuadCmd{src, sx, sy, sw, sh, texel_to_units.then(target().units_to_px),
+               flat_ ? *flat_ : tint, static_cast<float>(alpha), flat || flat_.has_value()});
 }
 
 void Canvas::draw_frame_part(const Sprite& s, double frame, double sx, double sy, double sw,
                              double sh, double x, double y, double ox, double oy, double xscale,
                              double yscale, double angle, Color blend, double alpha, bool flat) {
-  if (s.frame_count() == 0) return;
-  // An index that is no frame number at all reads as the first frame.
-  const PixmapPtr& p = s.frame(std::abs(frame) < 1e9 ? frame : 0);
+  const int n = s.frame_count();
+  if (n == 0) return;
+  // A frame in range that is painted already is taken as it is; anything else asks the sprite
+  // (which paints it, wraps the index and reads an index that is no frame number at all as
+  // the first frame).
+  const PixmapPtr* painted =
+      frame >= 0 && frame < n ? &s.frames[static_cast<size_t>(frame)] : nullptr;
+  const PixmapPtr& p = painted && *painted ? *painted : s.frame(std::abs(frame) < 1e9 ? frame : 0);
   if (!p) return;
   const auto c =
       cut(*p, s.density, s.density, sx, sy, sw, sh, ox, oy, {x, y, xscale, yscale, angle});

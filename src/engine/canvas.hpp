@@ -109,7 +109,8 @@ class Canvas {
     Affine units_to_px;  // stage or image units to target pixels
     double px_per_unit = 1;
   };
-  void emit(DrawCmd cmd);
+  template <class Cmd>
+  void emit(Cmd cmd);
   void quad(const PixmapPtr& src, int sx, int sy, int sw, int sh, const Affine& texel_to_units,
             Color tint, double alpha, bool flat);
   void draw_frame_part(const Sprite& s, double frame, double sx, double sy, double sw, double sh,

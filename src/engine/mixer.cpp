@@ -157,32 +157,86 @@ double Mixer::master_gain() const {
   return master_;
 }
 
-// Sample i of this call hears a fade i samples further on, so a fade lands on its target on
-// the very sample its time runs out, however the calls split the stream.
+namespace {
+
+// Samples mixed at a time: the work buffers live on the stack.
+constexpr int kBlock = 256;
+
+// The fade's gain for the samples from..from+n of this call, into g: sample i of a call hears
+// the fade i samples further on, so a fade lands on its target on the very sample its time
+// runs out, however the calls split the stream. The ramp and the flat part after it are two
+// plain loops.
+void fade_gains(double value, double target, double step, int from, int n, float scale,
+                float* g) {
+  // The first sample that has arrived (arrived() grows with the sample index).
+  int arrival = from;
+  if (step != 0) {
+    arrival = from + n;
+    const double need = (std::fabs(target - value) - 1e-12) / std::fabs(step);
+    if (need < arrival) arrival = std::max(from, static_cast<int>(std::ceil(need)));
+    while (arrival > from && arrived(value, target, step, arrival - 1)) --arrival;
+    while (arrival < from + n && !arrived(value, target, step, arrival)) ++arrival;
+  }
+  int i = from;
+  for (; i < arrival; ++i) g[i - from] = static_cast<float>((value + step * i) * scale);
+  for (; i < from + n; ++i) g[i - from] = static_cast<float>(target * scale);
+}
+
+}  // namespace
+
+// Block by block: each voice adds its samples times its gain (one number while no fade runs,
+// a gain per sample while one does) in runs that end only where the block or the sound does;
+// the limiter looks at a block only when something in it passes its knee.
 void Mixer::mix(float* out, int frames) {
   std::lock_guard lock(mu_);
   if (frames <= 0) return;
-  std::fill(out, out + 2 * frames, 0.0f);
-  const auto at = [](const Fade& f, int i) {
-    return arrived(f.value, f.target, f.step, i) ? f.target : f.value + f.step * i;
-  };
-  for (Voice& v : voices_) {
-    const Sound& s = sounds_[v.snd];
-    const size_t n = s.pcm.size();
-    // Most of the time no fade runs: the gain is worked out once for the whole buffer.
-    const bool steady = s.gain.step == 0 && (!s.effects || group_.step == 0);
-    const double steady_gain = s.gain.value * (s.effects ? group_.value : 1.0);
-    for (int i = 0; i < frames; ++i) {
-      if (v.pos >= n) {
-        if (!v.loop) break;
-        v.pos = 0;
+  float sum[kBlock], gains[kBlock];
+  for (int from = 0; from < frames; from += kBlock) {
+    const int n = std::min(kBlock, frames - from);
+    std::fill(sum, sum + n, 0.0f);
+    for (Voice& v : voices_) {
+      const Sound& s = sounds_[v.snd];
+      const float* pcm = s.pcm.data();
+      const size_t len = s.pcm.size();
+      const bool grouped = s.effects && group_.step != 0;
+      const bool steady = s.gain.step == 0 && !grouped;
+      const float steady_gain = static_cast<float>(
+          s.gain.value * (s.effects ? group_.value : 1.0) * master_);
+      if (!steady) {
+        fade_gains(s.gain.value, s.gain.target, s.gain.step, from, n, static_cast<float>(master_), gains);
+        if (grouped) {
+          float group[kBlock];
+          fade_gains(group_.value, group_.target, group_.step, from, n, 1, group);
+          for (int i = 0; i < n; ++i) gains[i] *= group[i];
+        } else if (s.effects) {
+          for (int i = 0; i < n; ++i) gains[i] *= static_cast<float>(group_.value);
+        }
       }
-      const double g = steady ? steady_gain : at(s.gain, i) * (s.effects ? at(group_, i) : 1.0);
-      out[2 * i] += static_cast<float>(s.pcm[v.pos++] * g * master_);
+      for (int k = 0; k < n;) {
+        if (v.pos >= len) {
+          if (!v.loop) break;
+          v.pos = 0;
+        }
+        const int run = static_cast<int>(std::min<size_t>(n - k, len - v.pos));
+        const float* src = pcm + v.pos;
+        if (steady) {
+          for (int i = 0; i < run; ++i) sum[k + i] += src[i] * steady_gain;
+        } else {
+          for (int i = 0; i < run; ++i) sum[k + i] += src[i] * gains[k + i];
+        }
+        k += run;
+        v.pos += static_cast<size_t>(run);
+      }
     }
+    int loud = 0;
+    for (int i = 0; i < n; ++i) loud += std::fabs(sum[i]) > kKnee;
+    if (loud > 0) {
+      for (int i = 0; i < n; ++i) sum[i] = soft_clip(sum[i]);
+    }
+    float* o = out + 2 * from;
+    for (int i = 0; i < n; ++i) o[2 * i] = o[2 * i + 1] = sum[i];
   }
   std::erase_if(voices_, [this](const Voice& v) { return !v.loop && v.pos >= sounds_[v.snd].pcm.size(); });
-  for (int i = 0; i < frames; ++i) out[2 * i] = out[2 * i + 1] = soft_clip(out[2 * i]);
   for (Sound& s : sounds_) s.gain.advance(frames);
   group_.advance(frames);
 }

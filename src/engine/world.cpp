@@ -5,6 +5,22 @@
 
 namespace eng {
 
+namespace {
+
+// Sorts a list that is nearly in order already; equal elements keep their order.
+template <class T, class Before>
+void sort_by_depth(std::vector<T>& v, Before before) {
+  for (size_t i = 1; i < v.size(); ++i) {
+    if (!before(v[i], v[i - 1])) continue;
+    T moving = v[i];
+    size_t j = i;
+    for (; j > 0 && before(moving, v[j - 1]); --j) v[j] = v[j - 1];
+    v[j] = moving;
+  }
+}
+
+}  // namespace
+
 World::World(Canvas& canvas, Mixer& mixer, Clock& clock, Input& input, const PathBank& paths)
     : canvas_(canvas), mixer_(mixer), clock_(clock), input_(input), paths_(paths),
       particles_(std::make_unique<Particles>(rng_, canvas.sprites())) {}
@@ -24,6 +40,7 @@ void World::adopt(std::unique_ptr<Object> obj, int kind, double x, double y) {
   by_kind_[static_cast<size_t>(kind)].push_back(raw);
   by_id_[raw->id_] = raw;
   objects_.push_back(std::move(obj));
+  draw_order_.push_back(raw);  // its place is found when the frame draws
   raw->on_create();
 }
 
@@ -164,7 +181,9 @@ void World::discard_all_except(Object* keep) {
   objects_ = std::move(kept);
   by_kind_.clear();
   by_id_.clear();
+  draw_order_.clear();
   for (auto& o : objects_) {
+    draw_order_.push_back(o.get());
     if (static_cast<int>(by_kind_.size()) <= o->kind_) by_kind_.resize(static_cast<size_t>(o->kind_) + 1);
     by_kind_[static_cast<size_t>(o->kind_)].push_back(o.get());
     by_id_[o->id_] = o.get();
@@ -180,8 +199,16 @@ void World::end_game() {
 
 // --- the frame ---
 
+// A phase visits the objects that existed when it began: those created meanwhile are appended
+// after them, and objects only leave the list in the sweep, after the last phase.
+template <class Visit>
+void World::each_object(Visit visit) {
+  const size_t n = objects_.size();
+  for (size_t i = 0; i < n; ++i) visit(objects_[i].get());
+}
+
 void World::run_timers() {
-  for (Object* o : snapshot()) {
+  each_object([](Object* o) {
     for (int n = 0; n < 4; ++n) {
       if (o->removed_ || !o->active_) break;
       if (o->timer[n] > 0 && --o->timer[n] == 0) {
@@ -189,17 +216,18 @@ void World::run_timers() {
         o->on_timer(n);
       }
     }
-  }
+  });
 }
 
 void World::run_steps() {
-  for (Object* o : snapshot())
+  each_object([](Object* o) {
     if (usable(o)) o->on_step();
+  });
 }
 
 void World::run_motion() {
-  for (Object* o : snapshot()) {
-    if (!usable(o)) continue;
+  each_object([this](Object* o) {
+    if (!usable(o)) return;
     o->x += o->hspeed;
     o->y += o->vspeed;
     if (o->path >= 0 && o->path_speed != 0) {
@@ -217,12 +245,12 @@ void World::run_motion() {
         o->on_path_end();
       }
     }
-  }
+  });
 }
 
 void World::run_animation() {
-  for (Object* o : snapshot()) {
-    if (!usable(o) || o->sprite < 0) continue;
+  each_object([this](Object* o) {
+    if (!usable(o) || o->sprite < 0) return;
     const int n = sprites().get(o->sprite).frame_count();
     o->frame += o->frame_speed;
     if (n > 0 && o->frame >= n) {
@@ -232,26 +260,33 @@ void World::run_animation() {
       o->frame += n;
       o->on_animation_end();
     }
-  }
+  });
 }
 
+// Depths change little from frame to frame, so the objects stay in drawing order between
+// frames and each frame mends that order: an insertion sort of an almost sorted list costs
+// about one comparison an object. Ids grow with creation, so they order equal depths.
 void World::frame_draw() {
-  struct Item {
-    double depth;
-    Object* obj;  // null for a particle system
-    int system;
-  };
-  std::vector<Item> items;
-  for (Object* o : snapshot())
-    if (usable(o) && o->visible) items.push_back({o->depth, o, -1});
-  std::vector<std::pair<double, int>> systems;
-  particles_->drawn_systems(systems);
-  for (auto [d, id] : systems) items.push_back({d, nullptr, id});
-  std::stable_sort(items.begin(), items.end(),
-                   [](const Item& a, const Item& b) { return a.depth > b.depth; });
+  sort_by_depth(draw_order_, [](const Object* a, const Object* b) {
+    return a->depth > b->depth || (a->depth == b->depth && a->id_ < b->id_);
+  });
+  particles_->drawn_systems(systems_);  // in creation order
+  sort_by_depth(systems_, [](const std::pair<double, int>& a, const std::pair<double, int>& b) {
+    return a.first > b.first;
+  });
+  // Among equal depths, objects come before particle systems.
+  draw_items_.clear();
+  auto sys = systems_.begin();
+  for (Object* o : draw_order_) {
+    if (!usable(o) || !o->visible) continue;
+    for (; sys != systems_.end() && sys->first > o->depth; ++sys) draw_items_.push_back({nullptr, sys->second});
+    draw_items_.push_back({o, -1});
+  }
+  for (; sys != systems_.end(); ++sys) draw_items_.push_back({nullptr, sys->second});
+
   canvas_.begin_frame(display_.view, display_.surface_w, display_.surface_h);
   canvas_.clear(background_);
-  for (const Item& it : items) {
+  for (const DrawItem& it : draw_items_) {
     if (it.obj) {
       if (usable(it.obj)) it.obj->on_draw();
     } else {
@@ -269,6 +304,7 @@ void World::sweep() {
   dirty_ = false;
   for (auto& list : by_kind_)
     std::erase_if(list, [](Object* o) { return o->removed_; });
+  std::erase_if(draw_order_, [](Object* o) { return o->removed_; });
   for (auto it = by_id_.begin(); it != by_id_.end();) {
     it = it->second->removed_ ? by_id_.erase(it) : std::next(it);
   }

@@ -168,6 +168,8 @@ class World {
   static bool usable(const Object* o) { return !o->removed_ && o->active_; }
   const std::vector<Object*>& list(int kind) const;
   std::vector<Object*> snapshot() const;  // live objects in creation order
+  template <class Visit>
+  void each_object(Visit visit);  // every object as the phase begins, in creation order
   void run_timers();
   void run_steps();
   void run_motion();
@@ -187,6 +189,13 @@ class World {
   std::vector<std::unique_ptr<Object>> objects_;  // creation order
   std::vector<std::vector<Object*>> by_kind_;
   std::unordered_map<std::uint64_t, Object*> by_id_;
+  std::vector<Object*> draw_order_;  // live objects, last frame's drawing order
+  struct DrawItem {
+    Object* obj;  // null for a particle system
+    int system;
+  };
+  std::vector<DrawItem> draw_items_;                  // this frame's, reused
+  std::vector<std::pair<double, int>> systems_;  // (depth, id) of the drawn systems, reused
   std::uint64_t next_id_ = 1;
   std::uint64_t frame_no_ = 0;
   int builds_ = 0;

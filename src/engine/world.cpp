@@ -91,15 +91,35 @@ std::vector<Object*> World::snapshot() const {
 
 // --- collisions ---
 
+// A sprite's collision box about its origin, unscaled. Sprites never change once in the bank,
+// so each is worked out once, the first time one is asked for after it was added.
+void World::add_boxes() const {
+  for (int i = static_cast<int>(boxes_.size()); i < sprites().size(); ++i) {
+    const Sprite& s = sprites().get(i);
+    boxes_.push_back({s.box.left - s.origin_x, s.box.top - s.origin_y, s.box.right - s.origin_x,
+                      s.box.bottom - s.origin_y});
+  }
+}
+
+namespace {
+
+// The extent of a box about an origin, scaled (a negative scale mirrors it), placed at `at`.
+inline void span(double lo, double hi, double scale, double at, double& from, double& to) {
+  double a = lo * scale, b = hi * scale;
+  if (a > b) std::swap(a, b);
+  from = at + a;
+  to = at + b;
+}
+
+}  // namespace
+
 std::optional<Box> World::bbox(const Object& o, double ax, double ay) const {
-  const int spr = o.mask >= 0 ? o.mask : o.sprite;
-  if (spr < 0) return std::nullopt;
-  const Sprite& s = sprites().get(spr);
-  double l = (s.box.left - s.origin_x) * o.xscale, r = (s.box.right - s.origin_x) * o.xscale;
-  double t = (s.box.top - s.origin_y) * o.yscale, b = (s.box.bottom - s.origin_y) * o.yscale;
-  if (l > r) std::swap(l, r);
-  if (t > b) std::swap(t, b);
-  return Box{ax + l, ay + t, ax + r, ay + b};
+  const Box* rel = box_about_origin(o);
+  if (!rel) return std::nullopt;
+  Box b;
+  span(rel->left, rel->right, o.xscale, ax, b.left, b.right);
+  span(rel->top, rel->bottom, o.yscale, ay, b.top, b.bottom);
+  return b;
 }
 
 bool World::overlaps(const Object& a, double ax, double ay, const Object& b) const {
@@ -107,13 +127,19 @@ bool World::overlaps(const Object& a, double ax, double ay, const Object& b) con
   return ba && bb && ba->overlaps(*bb);
 }
 
+// The lookups below test each object across first and down only if that overlaps.
 Object* World::place_of(int kind, const Object& self, double ax, double ay) const {
   const auto me = bbox(self, ax, ay);
   if (!me) return nullptr;
   for (Object* o : list(kind)) {
     if (!usable(o) || o == &self) continue;
-    const auto other = bbox(*o);
-    if (other && me->overlaps(*other)) return o;
+    const Box* rel = box_about_origin(*o);
+    if (!rel) continue;
+    double l, r, t, b;
+    span(rel->left, rel->right, o->xscale, o->x, l, r);
+    if (!(me->left < r && l < me->right)) continue;
+    span(rel->top, rel->bottom, o->yscale, o->y, t, b);
+    if (me->top < b && t < me->bottom) return o;
   }
   return nullptr;
 }
@@ -121,8 +147,13 @@ Object* World::place_of(int kind, const Object& self, double ax, double ay) cons
 Object* World::at_point_of(int kind, double px, double py) const {
   for (Object* o : list(kind)) {
     if (!usable(o)) continue;
-    const auto b = bbox(*o);
-    if (b && b->contains(px, py)) return o;
+    const Box* rel = box_about_origin(*o);
+    if (!rel) continue;
+    double l, r, t, b;
+    span(rel->left, rel->right, o->xscale, o->x, l, r);
+    if (!(px >= l && px < r)) continue;
+    span(rel->top, rel->bottom, o->yscale, o->y, t, b);
+    if (py >= t && py < b) return o;
   }
   return nullptr;
 }

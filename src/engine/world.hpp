@@ -166,6 +166,14 @@ class World {
   friend class Object;  // remove() marks the world for the end-of-frame sweep
   void adopt(std::unique_ptr<Object> obj, int kind, double x, double y);
   static bool usable(const Object* o) { return !o->removed_ && o->active_; }
+  // The collision box about the object's origin, unscaled; null without a sprite or mask.
+  const Box* box_about_origin(const Object& o) const {
+    const int spr = o.mask >= 0 ? o.mask : o.sprite;
+    if (spr < 0) return nullptr;
+    if (static_cast<size_t>(spr) >= boxes_.size()) add_boxes();
+    return &boxes_[static_cast<size_t>(spr)];
+  }
+  void add_boxes() const;
   const std::vector<Object*>& list(int kind) const;
   std::vector<Object*> snapshot() const;  // live objects in creation order
   template <class Visit>
@@ -189,6 +197,7 @@ class World {
   std::vector<std::unique_ptr<Object>> objects_;  // creation order
   std::vector<std::vector<Object*>> by_kind_;
   std::unordered_map<std::uint64_t, Object*> by_id_;
+  mutable std::vector<Box> boxes_;  // by sprite id, about the origin (box_about_origin)
   std::vector<Object*> draw_order_;  // live objects, last frame's drawing order
   struct DrawItem {
     Object* obj;  // null for a particle system

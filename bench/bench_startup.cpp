@@ -1,12 +1,14 @@
 // bench_startup.cpp -- the launch, phase by phase, each from nothing made: the sounds'
-// synthesis, the fonts' baking, the sprite table, the first frame of the title with the
-// painting of its pictures, that frame's software render, and all of it in the launch's own
-// order up to the first frame ready to present.
+// synthesis (all of it on one thread, and in the background as the launch runs it), the
+// fonts, the sprite table, the first frame of the title with the painting of its pictures,
+// that frame's software render, and all of it in the launch's own order up to the first
+// frame ready to present (its list recorded, every picture in it painted).
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
 #include "art/fonts.hpp"
+#include "art/sound_maker.hpp"
 #include "art/sounds.hpp"
 #include "art/sprites.hpp"
 #include "busy_play.hpp"
@@ -31,6 +33,17 @@ void BM_StartupSounds(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_StartupSounds)->Unit(benchmark::kMillisecond);
+
+// Until every sound is made by the launch's worker threads.
+void BM_StartupSoundsInBackground(benchmark::State& state) {
+  for (auto _ : state) {
+    eng::Mixer mixer;
+    art::SoundMaker maker(mixer, art::SoundMaker::default_threads());
+    while (!maker.done()) maker.make_next();  // this thread lends a hand, as mix() would wait
+  }
+  state.counters["threads"] = art::SoundMaker::default_threads();
+}
+BENCHMARK(BM_StartupSoundsInBackground)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_StartupFonts(benchmark::State& state) {
   for (auto _ : state) {
@@ -57,10 +70,11 @@ void BM_StartupFirstFrame(benchmark::State& state) {
     state.PauseTiming();
     auto assets = std::make_unique<app::Assets>(o.data_dir);
     state.ResumeTiming();
-    bench::Game g(o, *assets);
-    g.frame();
-    benchmark::DoNotOptimize(g.runtime().canvas().frame().size());
+    auto g = std::make_unique<bench::Game>(o, *assets);
+    g->world().frame();
+    benchmark::DoNotOptimize(g->runtime().canvas().frame().size());
     state.PauseTiming();
+    g.reset();
     assets.reset();
     state.ResumeTiming();
   }
@@ -75,21 +89,21 @@ void BM_StartupRender(benchmark::State& state) {
 }
 BENCHMARK(BM_StartupRender)->Unit(benchmark::kMillisecond);
 
-// Everything, as a launch does it, to the first frame rendered in software.
+// Everything, as a launch does it, to the first frame ready to present: the window's renderer
+// draws that list on the graphics card (the software render is the figure above).
 void BM_StartupToFirstFrame(benchmark::State& state) {
   const app::Options o = title_options();
   for (auto _ : state) {
     auto assets = std::make_unique<app::Assets>(o.data_dir);
-    {
-      bench::Game g(o, *assets);
-      g.frame();
-      benchmark::DoNotOptimize(g.runtime().canvas().render_last_frame().w);
-    }
+    auto g = std::make_unique<bench::Game>(o, *assets);
+    g->world().frame();
+    benchmark::DoNotOptimize(g->runtime().canvas().frame().size());
     state.PauseTiming();
+    g.reset();
     assets.reset();
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_StartupToFirstFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -17,10 +17,10 @@
 
 namespace app {
 
-Assets::Assets(const std::string& data_dir) {
-  art::build_sprites(sprites);
+Assets::Assets(const std::string& data_dir)
+    : sounds(std::make_unique<art::SoundMaker>(mixer, art::SoundMaker::default_threads())) {
   art::bake_fonts(fonts, data_dir);
-  art::build_sounds(mixer);
+  art::build_sprites(sprites);
   art::build_paths(paths);
 }
 
@@ -42,6 +42,10 @@ Runtime::Runtime(const Options& o, Assets& assets, const std::string& data_dir,
   canvas_ = std::make_unique<eng::Canvas>(assets_.sprites, assets_.fonts);
   world_ = std::make_unique<eng::World>(*canvas_, assets_.mixer, clock, input, assets_.paths);
   world_->set_fixed_seed(o.seed);
+  // Without worker threads the sounds are made between frames, one a frame (and any one the
+  // game asks for first at once).
+  if (art::SoundMaker::default_threads() == 0)
+    world_->add_idle_work([&sounds = *assets_.sounds] { return sounds.make_next(); });
   eng::Display& d = world_->display();
   d.display_w = d.surface_w = o.display_w;
   d.display_h = d.surface_h = o.display_h;

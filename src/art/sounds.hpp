@@ -21,6 +21,13 @@ struct Sound {
   Pcm pcm;
 };
 
+// The recipes, in name order: how many, each one's name and use, and its sound rendered and
+// levelled for its use (a pure function of i: any thread may render any recipe).
+int sound_count();
+const char* sound_name(int i);
+Use sound_use(int i);
+Pcm render_sound(int i);
+
 // Renders every sound, levelled for its use, in name order.
 std::vector<Sound> render_sounds();
 // Renders every sound and registers it in the mixer; music stays out of the effects group.

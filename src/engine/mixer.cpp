@@ -59,8 +59,7 @@ void Mixer::Fade::advance(int samples) {
   }
 }
 
-int Mixer::add(std::string name, std::vector<float> pcm, bool effects) {
-  std::lock_guard lock(mu_);
+int Mixer::register_sound(std::string name, bool effects) {
   int snd = lookup(by_name_, name);
   if (snd < 0) {
     snd = static_cast<int>(sounds_.size());
@@ -71,9 +70,41 @@ int Mixer::add(std::string name, std::vector<float> pcm, bool effects) {
     // A sound registered again replaces the old one; its voices pointed into the old samples.
     std::erase_if(voices_, [snd](const Voice& v) { return v.snd == snd; });
   }
-  sounds_[snd].pcm = std::move(pcm);
   sounds_[snd].effects = effects;
   return snd;
+}
+
+int Mixer::add(std::string name, std::vector<float> pcm, bool effects) {
+  std::lock_guard lock(mu_);
+  const int snd = register_sound(std::move(name), effects);
+  sounds_[snd].pcm = std::move(pcm);
+  sounds_[snd].ready = true;
+  return snd;
+}
+
+int Mixer::add_pending(std::string name, bool effects) {
+  std::lock_guard lock(mu_);
+  const int snd = register_sound(std::move(name), effects);
+  sounds_[snd].pcm.clear();
+  sounds_[snd].ready = false;
+  return snd;
+}
+
+void Mixer::provide(int snd, std::vector<float> pcm) {
+  {
+    std::lock_guard lock(mu_);
+    if (snd < 0 || snd >= static_cast<int>(sounds_.size())) return;
+    sounds_[snd].pcm = std::move(pcm);
+    sounds_[snd].ready = true;
+    // Voices of nothing at all end at once, as play() would not have started them.
+    if (sounds_[snd].pcm.empty()) std::erase_if(voices_, [snd](const Voice& v) { return v.snd == snd; });
+  }
+  provided_.notify_all();
+}
+
+void Mixer::set_loader(std::function<void(int)> loader) {
+  std::lock_guard lock(mu_);
+  loader_ = std::move(loader);
 }
 
 int Mixer::find(std::string_view name) const {
@@ -97,10 +128,17 @@ const std::string& Mixer::name(int snd) const {
 }
 
 void Mixer::play(int snd, bool loop) {
-  std::lock_guard lock(mu_);
+  std::unique_lock lock(mu_);
   if (snd < 0 || snd >= static_cast<int>(sounds_.size())) return;
+  if (!sounds_[snd].ready && loader_) {
+    const auto loader = loader_;
+    lock.unlock();  // making the samples must not hold up the device's mixing
+    loader(snd);
+    lock.lock();
+  }
   started_.push_back(snd);
-  if (!sounds_[snd].pcm.empty()) voices_.push_back({snd, 0, loop});
+  const Sound& s = sounds_[snd];
+  if (!s.ready || !s.pcm.empty()) voices_.push_back({snd, 0, loop});
 }
 
 void Mixer::stop(int snd) {
@@ -187,9 +225,19 @@ void fade_gains(double value, double target, double step, int from, int n, float
 // Block by block: each voice adds its samples times its gain (one number while no fade runs,
 // a gain per sample while one does) in runs that end only where the block or the sound does;
 // the limiter looks at a block only when something in it passes its knee.
+// Samples on their way are waited for, so that a voice started early starts with its first
+// sample and every run of the mix is the same.
+void Mixer::await_voices(std::unique_lock<std::mutex>& lock) {
+  provided_.wait(lock, [this] {
+    return std::all_of(voices_.begin(), voices_.end(),
+                       [this](const Voice& v) { return sounds_[v.snd].ready; });
+  });
+}
+
 void Mixer::mix(float* out, int frames) {
-  std::lock_guard lock(mu_);
+  std::unique_lock lock(mu_);
   if (frames <= 0) return;
+  await_voices(lock);
   float sum[kBlock], gains[kBlock];
   for (int from = 0; from < frames; from += kBlock) {
     const int n = std::min(kBlock, frames - from);

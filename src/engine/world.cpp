@@ -374,6 +374,7 @@ void World::frame_finish() {
     if (restart_hook_) restart_hook_(*this);
     build();
   }
+  if (!idle_work_.empty() && !idle_work_.front()()) idle_work_.erase(idle_work_.begin());
 }
 
 }  // namespace eng

@@ -52,6 +52,9 @@ class World {
   void set_background(Color c) { background_ = c; }
   // A fixed seed makes every build's randomize() repeatable: seed + build count.
   void set_fixed_seed(std::optional<std::uint64_t> s) { fixed_seed_ = s; }
+  // Work spread over frames, outside the game: after each frame, the oldest piece of work
+  // runs one step, and is dropped once its step returns false.
+  void add_idle_work(std::function<bool()> step) { idle_work_.push_back(std::move(step)); }
 
   // --- running ---
   void start();  // first stage build
@@ -209,6 +212,7 @@ class World {
   std::uint64_t frame_no_ = 0;
   int builds_ = 0;
   std::function<void(World&)> builder_, restart_hook_;
+  std::vector<std::function<bool()>> idle_work_;
   std::optional<std::uint64_t> fixed_seed_;
   Color background_ = kBlack;
   enum class Pending { None, Rebuild, Restart } pending_ = Pending::None;

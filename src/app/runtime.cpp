@@ -19,6 +19,7 @@ namespace app {
 
 Assets::Assets(const std::string& data_dir)
     : sounds(std::make_unique<art::SoundMaker>(mixer, art::SoundMaker::default_threads())) {
+  mixer.set_output_level(art::kMixLevel);
   art::bake_fonts(fonts, data_dir);
   art::build_sprites(sprites);
   art::build_paths(paths);

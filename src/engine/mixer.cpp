@@ -8,14 +8,11 @@
 namespace eng {
 namespace {
 
-// Below the knee the mix is left exactly as summed; above it, it bends smoothly towards 1, so a
-// loud pile-up of sounds rounds off instead of cracking.
-constexpr float kKnee = 0.9f;
 
 float soft_clip(float x) {
   const float a = std::fabs(x);
-  if (a <= kKnee) return x;
-  const float bent = kKnee + (1 - kKnee) * std::tanh((a - kKnee) / (1 - kKnee));
+  if (a <= kLimiterKnee) return x;
+  const float bent = kLimiterKnee + (1 - kLimiterKnee) * std::tanh((a - kLimiterKnee) / (1 - kLimiterKnee));
   return std::copysign(bent, x);
 }
 
@@ -190,6 +187,11 @@ void Mixer::set_master_gain(double gain) {
   master_ = sane_gain(gain);
 }
 
+void Mixer::set_output_level(double level) {
+  std::lock_guard lock(mu_);
+  output_level_ = sane_gain(level);
+}
+
 double Mixer::master_gain() const {
   std::lock_guard lock(mu_);
   return master_;
@@ -239,6 +241,7 @@ void Mixer::mix(float* out, int frames) {
   if (frames <= 0) return;
   await_voices(lock);
   float sum[kBlock], gains[kBlock];
+  const double level = master_ * output_level_;
   for (int from = 0; from < frames; from += kBlock) {
     const int n = std::min(kBlock, frames - from);
     std::fill(sum, sum + n, 0.0f);
@@ -248,10 +251,10 @@ void Mixer::mix(float* out, int frames) {
       const size_t len = s.pcm.size();
       const bool grouped = s.effects && group_.step != 0;
       const bool steady = s.gain.step == 0 && !grouped;
-      const float steady_gain = static_cast<float>(
-          s.gain.value * (s.effects ? group_.value : 1.0) * master_);
+      const float steady_gain =
+          static_cast<float>(s.gain.value * (s.effects ? group_.value : 1.0) * level);
       if (!steady) {
-        fade_gains(s.gain.value, s.gain.target, s.gain.step, from, n, static_cast<float>(master_), gains);
+        fade_gains(s.gain.value, s.gain.target, s.gain.step, from, n, static_cast<float>(level), gains);
         if (grouped) {
           float group[kBlock];
           fade_gains(group_.value, group_.target, group_.step, from, n, 1, group);
@@ -277,7 +280,7 @@ void Mixer::mix(float* out, int frames) {
       }
     }
     int loud = 0;
-    for (int i = 0; i < n; ++i) loud += std::fabs(sum[i]) > kKnee;
+    for (int i = 0; i < n; ++i) loud += std::fabs(sum[i]) > kLimiterKnee;
     if (loud > 0) {
       for (int i = 0; i < n; ++i) sum[i] = soft_clip(sum[i]);
     }

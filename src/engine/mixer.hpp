@@ -21,6 +21,9 @@ namespace eng {
 
 inline constexpr int kSampleRate = 48000;
 inline constexpr int kSamplesPerFrame = kSampleRate / 60;
+// Up to this level the mix is output exactly as summed; above it, it bends smoothly towards
+// full scale, so that a pile-up of sounds rounds off instead of cracking.
+inline constexpr float kLimiterKnee = 0.9f;
 
 class Mixer {
  public:
@@ -53,6 +56,9 @@ class Mixer {
   double group_gain() const;
   void set_master_gain(double gain);
   double master_gain() const;
+  // The level of the whole output, under every gain above (1 unless set; reset() keeps it):
+  // the headroom the game leaves its mix.
+  void set_output_level(double level);
 
   // Mixes `frames` stereo frames (interleaved left, right) into `out`, replacing its content.
   void mix(float* out, int frames);
@@ -89,6 +95,7 @@ class Mixer {
   std::vector<Voice> voices_;
   Fade group_;
   double master_ = 1;
+  double output_level_ = 1;
   std::vector<int> started_;
 };
 

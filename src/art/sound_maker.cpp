@@ -6,6 +6,10 @@
 
 #include "art/sounds.hpp"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace art {
 namespace {
 
@@ -62,7 +66,13 @@ SoundMaker::~SoundMaker() {
 void SoundMaker::make(int recipe) {
   if (claimed_[static_cast<size_t>(recipe)].exchange(true)) return;  // made or being made
   mixer_.provide(ids_[static_cast<size_t>(recipe)], render_sound(recipe));
+#if defined(__GLIBC__)
+  // Each worker's scratch memory stays with its own heap once freed: hand it back when the
+  // last sound is made, rather than carry it through the session.
+  if (--left_ == 0 && !workers_.empty()) malloc_trim(0);
+#else
   --left_;
+#endif
 }
 
 bool SoundMaker::make_next() {

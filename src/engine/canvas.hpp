@@ -128,6 +128,7 @@ class Canvas {
             Color tint, double alpha, bool flat);
   void push_quad(const PixmapPtr& src, int sx, int sy, int sw, int sh,
                  const Affine& texel_to_units, Color tint, double alpha, bool flat);
+  DrawCmd* recycled(const Pixmap* src);
   void draw_whole(const Sprite& s, double frame, const Pose& pose, Color tint, double alpha,
                   bool flat);
   void draw_frame_part(const Sprite& s, double frame, double sx, double sy, double sw, double sh,
@@ -140,6 +141,8 @@ class Canvas {
   const FontBank& fonts_;
   DisplayList frame_;
   DisplayList last_shown_;
+  DisplayList recycle_;  // the list of two frames ago, taken apart as this one is recorded
+  std::ptrdiff_t recycle_offset_ = 0;  // where in it this list's next command was, lately
   bool in_frame_ = false;
   Rect last_view_{};
   Rect view_{};

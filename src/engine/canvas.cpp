@@ -153,19 +153,19 @@ void Canvas::emit(Cmd cmd) {
 
 // --- sprites and pictures ---
 
-// The quad of two frames ago near this place in the list that shows the same pixmap, if any.
-// A frame mostly draws what the frame before last drew, in the same order give or take a few
-// particles: reusing its quad hands the pixmap over without touching its use count, which
-// costs an atomic operation each way once the program has threads.
-DrawCmd* Canvas::recycled(const Pixmap* src) {
+// The pixmap pointer of a quad of two frames ago near this place in the list that shows the
+// same pixmap, if any. A frame mostly draws what the frame before last drew, in the same order
+// give or take a few particles: taking that pointer over hands the pixmap on without touching
+// its use count, which costs an atomic operation each way once the program has threads.
+PixmapPtr* Canvas::recycled(const Pixmap* src) {
   const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(frame_.size()) + recycle_offset_;
   for (const std::ptrdiff_t d : {0, 1, -1, 2, -2}) {
     const std::ptrdiff_t j = at + d;
     if (j < 0 || j >= static_cast<std::ptrdiff_t>(recycle_.size())) continue;
-    const QuadCmd* q = std::get_if<QuadCmd>(&recycle_[static_cast<size_t>(j)]);
+    QuadCmd* q = std::get_if<QuadCmd>(&recycle_[static_cast<size_t>(j)]);
     if (q && q->src.get() == src) {
       recycle_offset_ = j - static_cast<std::ptrdiff_t>(frame_.size());
-      return &recycle_[static_cast<size_t>(j)];
+      return &q->src;
     }
   }
   return nullptr;
@@ -175,24 +175,16 @@ DrawCmd* Canvas::recycled(const Pixmap* src) {
 [[gnu::always_inline]] inline void Canvas::push_quad(const PixmapPtr& src, int sx, int sy, int sw,
                                                      int sh, const Affine& texel_to_units,
                                                      Color tint, double alpha, bool flat) {
-  const Affine m = surface_target_.after(texel_to_units);
-  const Color c = flat_ ? *flat_ : tint;
-  const bool f = flat || flat_.has_value();
-  if (DrawCmd* old = recycled(src.get())) {
-    QuadCmd& q = std::get<QuadCmd>(frame_.emplace_back(std::move(*old)));
-    q.sx = sx;
-    q.sy = sy;
-    q.sw = sw;
-    q.sh = sh;
-    q.m = m;
-    q.tint = c;
-    q.alpha = static_cast<float>(alpha);
-    q.flat = f;
-    q.blend = blend_;
-    return;
+  PixmapPtr* same = recycled(src.get());
+  DrawCmd& cmd = frame_.emplace_back(std::in_place_type<QuadCmd>, nullptr, sx, sy, sw, sh,
+                                     surface_target_.after(texel_to_units), flat_ ? *flat_ : tint,
+                                     static_cast<float>(alpha), flat || flat_.has_value(), blend_);
+  PixmapPtr& to = std::get_if<QuadCmd>(&cmd)->src;
+  if (same) {
+    to.swap(*same);
+  } else {
+    to = src;
   }
-  frame_.emplace_back(std::in_place_type<QuadCmd>, src, sx, sy, sw, sh, m, c,
-                      static_cast<float>(alpha), f, blend_);
 }
 
 // Most pictures are not turned at all, and the same turns come back frame after frame (a piece

@@ -128,7 +128,7 @@ class Canvas {
             Color tint, double alpha, bool flat);
   void push_quad(const PixmapPtr& src, int sx, int sy, int sw, int sh,
                  const Affine& texel_to_units, Color tint, double alpha, bool flat);
-  DrawCmd* recycled(const Pixmap* src);
+  PixmapPtr* recycled(const Pixmap* src);
   void draw_whole(const Sprite& s, double frame, const Pose& pose, Color tint, double alpha,
                   bool flat);
   void draw_frame_part(const Sprite& s, double frame, double sx, double sy, double sw, double sh,

@@ -92,7 +92,7 @@ std::vector<Object*> World::snapshot() const {
 // --- collisions ---
 
 // A sprite's collision box about its origin, unscaled. Sprites never change once in the bank,
-// so each is worked out once, the first time one is asked for after it was added.
+// so each is worked out once, by the first lookup after it was added.
 void World::add_boxes() const {
   for (int i = static_cast<int>(boxes_.size()); i < sprites().size(); ++i) {
     const Sprite& s = sprites().get(i);
@@ -114,6 +114,7 @@ inline void span(double lo, double hi, double scale, double at, double& from, do
 }  // namespace
 
 std::optional<Box> World::bbox(const Object& o, double ax, double ay) const {
+  boxes_ready();
   const Box* rel = box_about_origin(o);
   if (!rel) return std::nullopt;
   Box b;
@@ -129,7 +130,7 @@ bool World::overlaps(const Object& a, double ax, double ay, const Object& b) con
 
 // The lookups below test each object across first and down only if that overlaps.
 Object* World::place_of(int kind, const Object& self, double ax, double ay) const {
-  const auto me = bbox(self, ax, ay);
+  const auto me = bbox(self, ax, ay);  // makes the boxes ready
   if (!me) return nullptr;
   for (Object* o : list(kind)) {
     if (!usable(o) || o == &self) continue;
@@ -145,6 +146,7 @@ Object* World::place_of(int kind, const Object& self, double ax, double ay) cons
 }
 
 Object* World::at_point_of(int kind, double px, double py) const {
+  boxes_ready();
   for (Object* o : list(kind)) {
     if (!usable(o)) continue;
     const Box* rel = box_about_origin(*o);

@@ -169,12 +169,14 @@ class World {
   friend class Object;  // remove() marks the world for the end-of-frame sweep
   void adopt(std::unique_ptr<Object> obj, int kind, double x, double y);
   static bool usable(const Object* o) { return !o->removed_ && o->active_; }
-  // The collision box about the object's origin, unscaled; null without a sprite or mask.
+  // The collision box about the object's origin, unscaled; null without a sprite or mask. A
+  // lookup calls boxes_ready() once first.
   const Box* box_about_origin(const Object& o) const {
     const int spr = o.mask >= 0 ? o.mask : o.sprite;
-    if (spr < 0) return nullptr;
-    if (static_cast<size_t>(spr) >= boxes_.size()) add_boxes();
-    return &boxes_[static_cast<size_t>(spr)];
+    return spr < 0 ? nullptr : &boxes_[static_cast<size_t>(spr)];
+  }
+  void boxes_ready() const {
+    if (boxes_.size() < static_cast<size_t>(sprites().size())) add_boxes();
   }
   void add_boxes() const;
   const std::vector<Object*>& list(int kind) const;

@@ -4,10 +4,13 @@
 // the program over a long session.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <chrono>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "busy_play.hpp"
@@ -69,8 +72,16 @@ void BM_RenderBusyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderBusyFrame)->Arg(540)->Arg(1080)->Unit(benchmark::kMillisecond);
 
-// The program's peak resident memory over a whole session of the recorded run (until the
-// results screen) and right after its first frame, measured in a process of its own.
+// The program's peak resident memory (its own, read from /proc while it runs: a spawned
+// child's ru_maxrss also counts the spawning process) over a whole session of the recorded run
+// (until the results screen and on) and right after its first frame.
+double peak_mb_of(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024;
+  return 0;
+}
+
 void BM_PeakMemory(benchmark::State& state) {
   const std::string frames = std::to_string(state.range(0));
   double peak_mb = 0;
@@ -83,14 +94,19 @@ void BM_PeakMemory(benchmark::State& state) {
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     pid_t pid = 0;
+    if (posix_spawn(&pid, YATAI_BIN, nullptr, nullptr, argv.data(), environ) != 0) {
+      state.SkipWithError("the game did not start");
+      return;
+    }
     int status = 0;
-    rusage usage{};
-    if (posix_spawn(&pid, YATAI_BIN, nullptr, nullptr, argv.data(), environ) != 0 ||
-        wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+      peak_mb = std::max(peak_mb, peak_mb_of(pid));
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
       state.SkipWithError("the game did not run");
       return;
     }
-    peak_mb = usage.ru_maxrss / 1024.0;
   }
   state.counters["peak_MB"] = peak_mb;
 }

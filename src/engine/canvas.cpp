@@ -158,13 +158,14 @@ void Canvas::emit(Cmd cmd) {
 // give or take a few particles: taking that pointer over hands the pixmap on without touching
 // its use count, which costs an atomic operation each way once the program has threads.
 PixmapPtr* Canvas::recycled(const Pixmap* src) {
-  const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(frame_.size()) + recycle_offset_;
+  const std::ptrdiff_t here = static_cast<std::ptrdiff_t>(frame_.size());
+  const std::ptrdiff_t size = static_cast<std::ptrdiff_t>(recycle_.size());
   for (const std::ptrdiff_t d : {0, 1, -1, 2, -2}) {
-    const std::ptrdiff_t j = at + d;
-    if (j < 0 || j >= static_cast<std::ptrdiff_t>(recycle_.size())) continue;
+    const std::ptrdiff_t j = here + recycle_offset_ + d;
+    if (j < 0 || j >= size) continue;
     QuadCmd* q = std::get_if<QuadCmd>(&recycle_[static_cast<size_t>(j)]);
     if (q && q->src.get() == src) {
-      recycle_offset_ = j - static_cast<std::ptrdiff_t>(frame_.size());
+      recycle_offset_ += d;
       return &q->src;
     }
   }
@@ -425,8 +426,6 @@ void Canvas::target_image(ImageId id) {
   image_target_ = Target{dx, dy, 0, 0};
   current_image_ = id;
 }
-
-void Canvas::target_reset() { current_image_ = 0; }
 
 void Canvas::clear(Color c, double alpha) { emit(ClearCmd{c, static_cast<float>(alpha)}); }
 

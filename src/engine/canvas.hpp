@@ -88,7 +88,7 @@ class Canvas {
   double image_h(ImageId id) const;
   // Draw into an image instead of the surface, in the image's own units (0,0 top-left).
   void target_image(ImageId id);
-  void target_reset();
+  void target_reset() { current_image_ = 0; }
   void clear(Color c, double alpha = 1);  // the current target
   void image(ImageId id, double x, double y, double xscale = 1, double yscale = 1,
              double angle = 0, Color blend = kWhite, double alpha = 1);

@@ -1,113 +1,115 @@
-// Benchmarks of the whole game: start-up to the first presented frame (art, fonts and sounds
-// included), one simulated frame of the booted stage, and peak memory.
+// bench_game.cpp -- the whole game on the recorded stretch of busy play (busy_play.hpp): one
+// frame split into the game's steps, the display list's recording and the audio's mixing; the
+// software render of one of its frames at a phone's two surface sizes; and the peak memory of
+// the program over a long session.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
-#include <unistd.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
-#include <filesystem>
+#include <algorithm>
+#include <chrono>
 #include <fstream>
-#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
 
-#include "app/autoplay.hpp"
-#include "app/headless.hpp"
-#include "app/runtime.hpp"
-#include "art/fonts.hpp"
-#include "art/sounds.hpp"
-#include "art/sprites.hpp"
+#include "busy_play.hpp"
+#include "engine/canvas.hpp"
+#include "engine/world.hpp"
+
+extern char** environ;
 
 namespace {
 
-app::Options bench_options(bool play, int display_w = 1080, int display_h = 1920) {
-  static const std::string dir = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "yatai-bench-XXXXXX").string();
-    std::string d = mkdtemp(pattern.data());
-    // A player who has done both tutorials.
-    std::ofstream(d + "/guardar.ini") << "[guardar1]\ntutorial=MA==\ntutorialrecov=MA==\n";
-    return d;
-  }();
-  app::Options o;
-  o.headless = true;
-  o.seed = 7;
-  o.save_dir = dir;
-  o.data_dir = YATAI_BUILD_DIR;
-  o.start_play = play;
-  o.autoplay = play;
-  o.display_w = display_w;
-  o.display_h = display_h;
-  return o;
-}
-
-double peak_mb() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return u.ru_maxrss / 1024.0;
-}
-
-// Painting, baking and rendering every asset, as a launch does before its first frame.
-void BM_StartupAssets(benchmark::State& state) {
+// Each iteration is the stretch's next frame, so one repetition plays the stretch through;
+// its pictures are painted beforehand, as in a long session.
+void BM_BusyFrame(benchmark::State& state) {
+  static bool painted = false;
+  if (!painted) {
+    bench::Game warm(bench::play_options());
+    warm.run_to(bench::kBusyFrom + bench::kBusyFrames);
+    painted = true;
+  }
+  bench::Game g(bench::play_options());
+  g.run_to(bench::kBusyFrom);
+  if (!g.busy()) {
+    state.SkipWithError("the recorded stretch is no longer busy play");
+    return;
+  }
+  bench::PartTimes t;
+  double commands = 0;
   for (auto _ : state) {
-    eng::SpriteBank sprites;
-    eng::FontBank fonts;
-    eng::Mixer mixer;
-    art::build_sprites(sprites);
-    art::bake_fonts(fonts, YATAI_BUILD_DIR);
-    art::build_sounds(mixer);
-    benchmark::DoNotOptimize(sprites.size());
+    g.timed_frame(t);
+    commands += static_cast<double>(g.runtime().canvas().frame().size());
   }
-  state.counters["peak_MB"] = peak_mb();
+  if (!g.busy()) state.SkipWithError("the recorded stretch ends before the fever does");
+  const double n = static_cast<double>(state.iterations());
+  state.counters["frame_us"] = (t.steps + t.record + t.mix) / n * 1e6;
+  state.counters["steps_us"] = t.steps / n * 1e6;
+  state.counters["record_us"] = t.record / n * 1e6;
+  state.counters["mix_us"] = t.mix / n * 1e6;
+  state.counters["commands"] = commands / n;
+  state.counters["record_ns_per_cmd"] = t.record / commands * 1e9;
 }
-BENCHMARK(BM_StartupAssets)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BusyFrame)
+    ->Iterations(bench::kBusyFrames)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
 
-// From the assets to the first presented frame: the stage build and one frame, rendered.
-void BM_FirstFrame(benchmark::State& state) {
-  const app::Options o = bench_options(false);
-  for (auto _ : state) {
-    app::Session s(o);
-    s.frame();
-    benchmark::DoNotOptimize(s.canvas().render_last_frame().w);
-  }
-}
-BENCHMARK(BM_FirstFrame)->Unit(benchmark::kMillisecond);
-
-// A session well into play: the built-in player has built a tower and the scenery, clouds
-// and fog are all up.
-app::Session& playing_session(int display_w, int display_h) {
-  static std::unique_ptr<app::Session> s;
-  static int w = 0, h = 0;
-  if (!s || w != display_w || h != display_h) {
-    s.reset();
-    s = std::make_unique<app::Session>(bench_options(true, display_w, display_h));
-    app::Autoplayer bot;
-    for (int i = 0; i < 3000; ++i) {
-      bot.play(s->world(), s->input());
-      s->frame();
-    }
-    w = display_w;
-    h = display_h;
-  }
-  return *s;
-}
-
-// One simulated frame of a stage in play (no rendering).
-void BM_SimulatedFrame(benchmark::State& state) {
-  app::Session& s = playing_session(1080, 1920);
-  app::Autoplayer bot;
-  for (auto _ : state) {
-    bot.play(s.world(), s.input());
-    s.frame();
-  }
-  state.counters["objects"] = static_cast<double>(s.world().all_of(eng::kind_id_for("fantasma")).size());
-  state.counters["peak_MB"] = peak_mb();
-}
-BENCHMARK(BM_SimulatedFrame)->Unit(benchmark::kMicrosecond);
-
-// The software render of the last frame of that session, at a phone's two surface sizes.
-void BM_RenderPlayFrame(benchmark::State& state) {
+// The software render of the stretch's middle frame (the cannon firing over the full tower).
+void BM_RenderBusyFrame(benchmark::State& state) {
   const int w = static_cast<int>(state.range(0));
-  app::Session& s = playing_session(w, w * 16 / 9);
-  for (auto _ : state) benchmark::DoNotOptimize(s.canvas().render_last_frame().w);
-  state.counters["commands"] = static_cast<double>(s.canvas().frame().size());
+  bench::Game g(bench::play_options(w, w * 16 / 9));
+  g.run_to(bench::kBusyFrom + bench::kBusyFrames / 2);
+  if (!g.busy()) {
+    state.SkipWithError("the recorded stretch is no longer busy play");
+    return;
+  }
+  g.runtime().canvas().render_last_frame();  // its pictures painted
+  for (auto _ : state) benchmark::DoNotOptimize(g.runtime().canvas().render_last_frame().w);
+  state.counters["commands"] = static_cast<double>(g.runtime().canvas().frame().size());
 }
-BENCHMARK(BM_RenderPlayFrame)->Arg(540)->Arg(1080)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderBusyFrame)->Arg(540)->Arg(1080)->Unit(benchmark::kMillisecond);
+
+// The program's peak resident memory (its own, read from /proc while it runs: a spawned
+// child's ru_maxrss also counts the spawning process) over a whole session of the recorded run
+// (until the results screen and on) and right after its first frame.
+double peak_mb_of(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024;
+  return 0;
+}
+
+void BM_PeakMemory(benchmark::State& state) {
+  const std::string frames = std::to_string(state.range(0));
+  double peak_mb = 0;
+  for (auto _ : state) {
+    const app::Options o = bench::play_options();
+    std::vector<std::string> args = {YATAI_BIN, "--headless", "--autoplay", "--start", "play",
+                                     "--seed", std::to_string(bench::kSeed), "--frames", frames,
+                                     "--save-dir", o.save_dir, "--data-dir", o.data_dir};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, YATAI_BIN, nullptr, nullptr, argv.data(), environ) != 0) {
+      state.SkipWithError("the game did not start");
+      return;
+    }
+    int status = 0;
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+      peak_mb = std::max(peak_mb, peak_mb_of(pid));
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      state.SkipWithError("the game did not run");
+      return;
+    }
+  }
+  state.counters["peak_MB"] = peak_mb;
+}
+BENCHMARK(BM_PeakMemory)->Arg(1)->Arg(30000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

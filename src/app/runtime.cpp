@@ -17,27 +17,36 @@
 
 namespace app {
 
+Assets::Assets(const std::string& data_dir)
+    : sounds(std::make_unique<art::SoundMaker>(mixer, art::SoundMaker::default_threads())) {
+  mixer.set_output_level(art::kMixLevel);
+  art::bake_fonts(fonts, data_dir);
+  art::build_sprites(sprites);
+  art::build_paths(paths);
+}
+
 Assets& shared_assets(const std::string& data_dir) {
-  static Assets* assets = [&] {
-    auto* a = new Assets;
-    art::build_sprites(a->sprites);
-    art::bake_fonts(a->fonts, data_dir);
-    art::build_sounds(a->mixer);
-    art::build_paths(a->paths);
-    return a;
-  }();
+  static Assets* assets = new Assets(data_dir);
   return *assets;
 }
 
 Runtime::Runtime(const Options& o, const std::string& data_dir, const std::string& save_dir,
                  eng::Clock& clock, eng::Input& input)
-    : opts_(o), assets_(shared_assets(data_dir)) {
+    : Runtime(o, shared_assets(data_dir), data_dir, save_dir, clock, input) {}
+
+Runtime::Runtime(const Options& o, Assets& assets, const std::string& data_dir,
+                 const std::string& save_dir, eng::Clock& clock, eng::Input& input)
+    : opts_(o), assets_(assets) {
   assets_.mixer.reset();
   game::g = game::Globals{};
   game::setup = game::Setup{};
   canvas_ = std::make_unique<eng::Canvas>(assets_.sprites, assets_.fonts);
   world_ = std::make_unique<eng::World>(*canvas_, assets_.mixer, clock, input, assets_.paths);
   world_->set_fixed_seed(o.seed);
+  // Without worker threads the sounds are made between frames, one a frame (and any one the
+  // game asks for first at once).
+  if (art::SoundMaker::default_threads() == 0)
+    world_->add_idle_work([&sounds = *assets_.sounds] { return sounds.make_next(); });
   eng::Display& d = world_->display();
   d.display_w = d.surface_w = o.display_w;
   d.display_h = d.surface_h = o.display_h;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/options.hpp"
+#include "art/sound_maker.hpp"
 #include "engine/canvas.hpp"
 #include "engine/font.hpp"
 #include "engine/game_services.hpp"
@@ -16,21 +17,33 @@
 
 namespace app {
 
-// The art, fonts and sounds, made once per process (they never change after start-up).
+// The art, fonts and sounds. They never change after start-up, so a process makes them once
+// (shared_assets) and every run in it shares them; benchmarks of the start-up make their own.
+// The launch's order: the sounds are set going first (on worker threads, where there are
+// any), then the fonts, the sprite table and the paths; the pictures are painted as the first
+// frames draw them.
 struct Assets {
+  explicit Assets(const std::string& data_dir);
+  Assets(const Assets&) = delete;
+  Assets& operator=(const Assets&) = delete;
+
   eng::SpriteBank sprites;
   eng::FontBank fonts;
   eng::Mixer mixer;
   eng::PathBank paths;
+  std::unique_ptr<art::SoundMaker> sounds;  // after the mixer, so that it stops first
 };
 Assets& shared_assets(const std::string& data_dir);
 
 class Runtime {
  public:
-  // Paints the art, bakes the fonts, renders the sounds and points the game at its files.
+  // Sets the assets going (see Assets) and points the game at its files.
   // `data_dir` holds idiomas.ini.txt and fonts/; `save_dir` holds guardar.ini.
   Runtime(const Options& o, const std::string& data_dir, const std::string& save_dir,
           eng::Clock& clock, eng::Input& input);
+  // The same with assets of the caller's, which must outlive the runtime.
+  Runtime(const Options& o, Assets& assets, const std::string& data_dir,
+          const std::string& save_dir, eng::Clock& clock, eng::Input& input);
   // Builds the first stage.
   void start();
 

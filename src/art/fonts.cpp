@@ -8,6 +8,9 @@
 #include <memory>
 #include <vector>
 
+#include "art/font_cache.hpp"
+#include "engine/atomic_file.hpp"
+
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb/stb_truetype.h>
 
@@ -122,9 +125,9 @@ std::pair<int, int> pack(std::vector<Placed>& glyphs) {
   return {width, y + shelf + kPad};
 }
 
-}  // namespace
-
-eng::Font bake_font(const std::string& name, const std::string& path, double size, double density) {
+// Bakes the font file's bytes (`path` only names it in a message).
+eng::Font bake(const std::string& name, const std::string& path,
+               const std::vector<unsigned char>& data, double size, double density) {
   eng::Font font;
   font.name = name;
   font.size = size;
@@ -132,7 +135,6 @@ eng::Font bake_font(const std::string& name, const std::string& path, double siz
   font.line_height = size;
   font.density = density;
 
-  const std::vector<unsigned char> data = read_file(path);
   stbtt_fontinfo info;
   if (!tables_fit(data) || stbtt_GetFontOffsetForIndex(data.data(), 0) != 0 ||
       !stbtt_InitFont(&info, data.data(), 0)) {
@@ -202,9 +204,62 @@ eng::Font bake_font(const std::string& name, const std::string& path, double siz
   return font;
 }
 
+// The fonts' files, and the key of everything they are baked from: a new build of the baking
+// bumps kVersion, so that an old file of baked fonts is never taken for a new one.
+struct Sources {
+  std::vector<std::vector<unsigned char>> files;  // by recipe
+  std::uint64_t key = 0;
+  bool complete = true;
+};
+
+Sources read_sources(const std::string& data_dir) {
+  constexpr double kVersion = 1;
+  Sources s;
+  FontKey key;
+  key.add(kVersion);
+  key.add(kFontDensity);
+  for (const Recipe& r : kRecipes) {
+    s.files.push_back(read_file(data_dir + "/fonts/" + r.file));
+    s.complete = s.complete && !s.files.back().empty();
+    key.add(r.name);
+    key.add(r.size);
+    key.add(std::string_view(reinterpret_cast<const char*>(s.files.back().data()), s.files.back().size()));
+  }
+  s.key = key.value;
+  return s;
+}
+
+std::vector<eng::Font> bake_all(const std::string& data_dir, const Sources& s) {
+  std::vector<eng::Font> fonts;
+  for (size_t i = 0; i < std::size(kRecipes); ++i) {
+    const Recipe& r = kRecipes[i];
+    fonts.push_back(bake(r.name, data_dir + "/fonts/" + r.file, s.files[i], r.size, kFontDensity));
+  }
+  return fonts;
+}
+
+}  // namespace
+
+eng::Font bake_font(const std::string& name, const std::string& path, double size, double density) {
+  return bake(name, path, read_file(path), size, density);
+}
+
+std::string baked_fonts_path(const std::string& data_dir) { return data_dir + "/fonts/baked.bin"; }
+
 void bake_fonts(eng::FontBank& bank, const std::string& data_dir) {
-  for (const Recipe& r : kRecipes)
-    bank.add(bake_font(r.name, data_dir + "/fonts/" + r.file, r.size));
+  const Sources s = read_sources(data_dir);
+  std::optional<std::vector<eng::Font>> fonts;
+  if (s.complete) {
+    if (const auto bytes = eng::read_file(baked_fonts_path(data_dir))) fonts = decode_fonts(*bytes, s.key);
+  }
+  if (!fonts) fonts = bake_all(data_dir, s);
+  for (eng::Font& f : *fonts) bank.add(std::move(f));
+}
+
+bool write_baked_fonts(const std::string& data_dir) {
+  const Sources s = read_sources(data_dir);
+  if (!s.complete) return false;
+  return eng::write_file_atomic(baked_fonts_path(data_dir), encode_fonts(bake_all(data_dir, s), s.key));
 }
 
 }  // namespace art

@@ -1,5 +1,6 @@
-// fonts.hpp -- the game's four fonts, baked at start-up from the font files shipped in
-// DATA_DIR/fonts/ into one white coverage atlas each.
+// fonts.hpp -- the game's four fonts, baked from the font files shipped in DATA_DIR/fonts/ into
+// one white coverage atlas each: once per build into DATA_DIR/fonts/baked.bin, which a launch
+// reads, or at start-up when that file is missing or was baked from other files.
 #pragma once
 #include <string>
 
@@ -22,5 +23,10 @@ eng::Font bake_font(const std::string& name, const std::string& path, double siz
 // fnt_base (menu texts and credits) and fnt_1 (the order badge's points) in `bank`, reading
 // data_dir + "/fonts/". Every name is registered even when its file is missing.
 void bake_fonts(eng::FontBank& bank, const std::string& data_dir);
+
+// Where the build keeps the baked fonts, and the build's step that bakes them there (false if
+// a font file is missing or the file cannot be written).
+std::string baked_fonts_path(const std::string& data_dir);
+bool write_baked_fonts(const std::string& data_dir);
 
 }  // namespace art

@@ -702,14 +702,21 @@ void level(Pcm& p, Use use, double trim) {
 
 }  // namespace
 
+int sound_count() { return static_cast<int>(std::size(kRecipes)); }
+const char* sound_name(int i) { return kRecipes[i].name; }
+Use sound_use(int i) { return kRecipes[i].use; }
+
+Pcm render_sound(int i) {
+  const Recipe& r = kRecipes[i];
+  Pcm p = r.render();
+  level(p, r.use, r.level);
+  return p;
+}
+
 std::vector<Sound> render_sounds() {
   std::vector<Sound> out;
   out.reserve(std::size(kRecipes));
-  for (const Recipe& r : kRecipes) {
-    Pcm p = r.render();
-    level(p, r.use, r.level);
-    out.push_back({r.name, r.use, std::move(p)});
-  }
+  for (int i = 0; i < sound_count(); ++i) out.push_back({sound_name(i), sound_use(i), render_sound(i)});
   return out;
 }
 

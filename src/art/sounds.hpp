@@ -21,9 +21,21 @@ struct Sound {
   Pcm pcm;
 };
 
+// The recipes, in name order: how many, each one's name and use, and its sound rendered and
+// levelled for its use (a pure function of i: any thread may render any recipe).
+int sound_count();
+const char* sound_name(int i);
+Use sound_use(int i);
+Pcm render_sound(int i);
+
 // Renders every sound, levelled for its use, in name order.
 std::vector<Sound> render_sounds();
 // Renders every sound and registers it in the mixer; music stays out of the effects group.
 void build_sounds(eng::Mixer& m);
+
+// The mix's output level. Each sound alone may peak at -3 dBFS, and the busiest moments (a
+// fever's thirty shots and falling pieces over the belts and the claw) add up to twice that:
+// 6 dB down, they still stay under the mixer's limiter.
+inline constexpr double kMixLevel = 0.5;
 
 }  // namespace art

@@ -1,19 +1,19 @@
 #include "engine/canvas.hpp"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <numbers>
 #include <optional>
 #include <vector>
 
+#include "engine/rounding.hpp"
+
 namespace eng {
 namespace {
 
-// Where a picture goes: the point its origin lands on, its scale (negative mirrors) and its
-// turn in degrees counter-clockwise on screen.
-struct Pose {
-  double x, y, xscale, yscale, angle;
-};
+using Pose = Canvas::Pose;
 
 // Cosine and sine, exact for quarter turns so that those stay on the pixel grid.
 Vec2 turn(double degrees) {
@@ -26,13 +26,23 @@ Vec2 turn(double degrees) {
   return {std::cos(r), std::sin(r)};
 }
 
+// The texel edge nearest a length in units: v * d rounded, clamped to 0..size.
+int texel(double v, double d, int size) {
+  const double x = v * d;
+  if (!(x > 0)) return 0;
+  if (x >= size) return size;
+  return static_cast<int>(round_half_away(x));
+}
+
 // Texel coordinates of a picture at (dx, dy) texels per unit, whose origin lies (ox, oy) units
 // from the texel (0, 0), to units: scaled, turned (y down, so x' = x cos + y sin and
 // y' = -x sin + y cos) and moved to the pose's point.
-Affine placement(double dx, double dy, double ox, double oy, const Pose& p) {
-  const Affine local{p.xscale / dx, 0, 0, p.yscale / dy, -ox * p.xscale, -oy * p.yscale};
-  const Vec2 cs = turn(p.angle);
-  return local.then(Affine{cs.x, -cs.y, cs.y, cs.x, p.x, p.y});
+// `cs` is the cosine and sine of the pose's angle. Scaling then turning, written out.
+inline Affine placement(double dx, double dy, double ox, double oy, const Pose& p, Vec2 cs) {
+  const double kx = p.xscale / dx, ky = p.yscale / dy;
+  const double lx = -ox * p.xscale, ly = -oy * p.yscale;  // the origin, scaled
+  return {cs.x * kx, -cs.y * kx, cs.y * ky, cs.x * ky, cs.x * lx + cs.y * ly + p.x,
+          -cs.y * lx + cs.x * ly + p.y};
 }
 
 // The texels of a pixmap (dx, dy texels per unit) under a rectangle given in units from its
@@ -43,11 +53,8 @@ struct Cut {
   Affine to_units;
 };
 std::optional<Cut> cut(const Pixmap& p, double dx, double dy, double left, double top, double w,
-                       double h, double ox, double oy, const Pose& pose) {
+                       double h, double ox, double oy, const Pose& pose, Vec2 cs) {
   if (!(dx > 0 && dy > 0) || !std::isfinite(left + top + w + h)) return std::nullopt;
-  auto texel = [](double v, double d, int size) {
-    return static_cast<int>(std::clamp(std::round(v * d), 0.0, double(size)));
-  };
   Cut c;
   c.sx = texel(left, dx, p.w);
   c.sy = texel(top, dy, p.h);
@@ -55,7 +62,7 @@ std::optional<Cut> cut(const Pixmap& p, double dx, double dy, double left, doubl
   c.sh = texel(top + h, dy, p.h) - c.sy;
   if (c.sw <= 0 || c.sh <= 0) return std::nullopt;
   // A part cut short on its top or left side keeps the rest where it was.
-  c.to_units = placement(dx, dy, ox + left - c.sx / dx, oy + top - c.sy / dy, pose);
+  c.to_units = placement(dx, dy, ox + left - c.sx / dx, oy + top - c.sy / dy, pose, cs);
   return c;
 }
 
@@ -63,9 +70,8 @@ const Sprite* sprite_at(const SpriteBank& bank, int id) {
   return id >= 0 && id < bank.size() ? &bank.get(id) : nullptr;
 }
 
-// An ellipse filling the box with corners a and b, in target pixels.
-EllipseCmd ellipse_in(const Affine& to_px, Vec2 a, Vec2 b, Color c, double alpha) {
-  const Vec2 pa = to_px.apply(a), pb = to_px.apply(b);
+// An ellipse filling the box with corners pa and pb, in target pixels.
+EllipseCmd ellipse_px(Vec2 pa, Vec2 pb, Color c, double alpha) {
   EllipseCmd e;
   e.c = {(pa.x + pb.x) / 2, (pa.y + pb.y) / 2};
   e.rx = std::abs(pb.x - pa.x) / 2;
@@ -103,14 +109,17 @@ constexpr int kMaxPolygon = std::tuple_size_v<decltype(PolyCmd::p)>;
 // --- frame ---
 
 void Canvas::begin_frame(const Rect& view, int surface_w, int surface_h) {
-  frame_.clear();
+  // The list of two frames ago is taken apart for its quads (see push_quad).
+  recycle_.clear();
+  recycle_.swap(frame_);
+  recycle_offset_ = 0;
   in_frame_ = true;
   view_ = view;
   surface_w_ = surface_w;
   surface_h_ = surface_h;
   const double sx = view.w > 0 ? surface_w / view.w : 1;
   const double sy = view.h > 0 ? surface_h / view.h : 1;
-  surface_target_ = Target{Affine{sx, 0, 0, sy, -view.x * sx, -view.y * sy}, sx};
+  surface_target_ = Target{sx, sy, -view.x * sx, -view.y * sy};
   // A frame starts on the surface, in its own colours, in the normal blend.
   current_image_ = 0;
   flat_.reset();
@@ -127,78 +136,139 @@ const DisplayList& Canvas::end_frame() {
   return last_shown_;
 }
 
-void Canvas::emit(DrawCmd cmd) {
-  std::visit(
-      [this](auto& c) {
-        if constexpr (requires { c.blend; }) c.blend = blend_;
-      },
-      cmd);
+// A command goes straight into the list, or is rasterized into the target image at once.
+template <class Cmd>
+void Canvas::emit(Cmd cmd) {
+  if constexpr (requires { cmd.blend; }) cmd.blend = blend_;
   if (!current_image_) {
-    frame_.push_back(std::move(cmd));
+    frame_.emplace_back(std::move(cmd));
     return;
   }
   Image& img = images_.at(current_image_);
   // A list already drawn may still show this image: it keeps the old pixels, and the drawing
   // goes into a copy.
   if (img.pix.use_count() > 1) img.pix = std::make_shared<Pixmap>(*img.pix);
-  rasterize(cmd, *img.pix);
+  rasterize(DrawCmd(std::move(cmd)), *img.pix);
 }
 
 // --- sprites and pictures ---
 
+// The pixmap pointer of a quad of two frames ago near this place in the list that shows the
+// same pixmap, if any. A frame mostly draws what the frame before last drew, in the same order
+// give or take a few particles: taking that pointer over hands the pixmap on without touching
+// its use count, which costs an atomic operation each way once the program has threads.
+PixmapPtr* Canvas::recycled(const Pixmap* src) {
+  const std::ptrdiff_t here = static_cast<std::ptrdiff_t>(frame_.size());
+  const std::ptrdiff_t size = static_cast<std::ptrdiff_t>(recycle_.size());
+  for (const std::ptrdiff_t d : {0, 1, -1, 2, -2}) {
+    const std::ptrdiff_t j = here + recycle_offset_ + d;
+    if (j < 0 || j >= size) continue;
+    QuadCmd* q = std::get_if<QuadCmd>(&recycle_[static_cast<size_t>(j)]);
+    if (q && q->src.get() == src) {
+      recycle_offset_ += d;
+      return &q->src;
+    }
+  }
+  return nullptr;
+}
+
+// A quad onto the surface, built where the list keeps it: what nearly every picture becomes.
+[[gnu::always_inline]] inline void Canvas::push_quad(const PixmapPtr& src, int sx, int sy, int sw,
+                                                     int sh, const Affine& texel_to_units,
+                                                     Color tint, double alpha, bool flat) {
+  PixmapPtr* same = recycled(src.get());
+  DrawCmd& cmd = frame_.emplace_back(std::in_place_type<QuadCmd>, nullptr, sx, sy, sw, sh,
+                                     surface_target_.after(texel_to_units), flat_ ? *flat_ : tint,
+                                     static_cast<float>(alpha), flat || flat_.has_value(), blend_);
+  PixmapPtr& to = std::get_if<QuadCmd>(&cmd)->src;
+  if (same) {
+    to.swap(*same);
+  } else {
+    to = src;
+  }
+}
+
+// Most pictures are not turned at all, and the same turns come back frame after frame (a piece
+// and its outline, particles that keep theirs): a small table of the last ones seen, by the
+// angle's bits, saves the library call for those.
+inline Vec2 Canvas::turned(double degrees) {
+  if (degrees == 0) return {1, 0};
+  const size_t slot = (std::bit_cast<std::uint64_t>(degrees) * 0x9E3779B97F4A7C15ull) >> 58;
+  if (!(turn_degrees_[slot] == degrees)) [[unlikely]] {
+    turn_degrees_[slot] = degrees;
+    turn_cs_[slot] = turn(degrees);
+  }
+  return turn_cs_[slot];
+}
+
 void Canvas::quad(const PixmapPtr& src, int sx, int sy, int sw, int sh,
                   const Affine& texel_to_units, Color tint, double alpha, bool flat) {
-  QuadCmd q;
-  q.src = src;
-  q.sx = sx;
-  q.sy = sy;
-  q.sw = sw;
-  q.sh = sh;
-  q.m = texel_to_units.then(target().units_to_px);
-  q.tint = flat_ ? *flat_ : tint;
-  q.alpha = static_cast<float>(alpha);
-  q.flat = flat || flat_.has_value();
-  emit(std::move(q));
+  if (!current_image_) {
+    push_quad(src, sx, sy, sw, sh, texel_to_units, tint, alpha, flat);
+    return;
+  }
+  emit(QuadCmd{src, sx, sy, sw, sh, image_target_.after(texel_to_units),
+               flat_ ? *flat_ : tint, static_cast<float>(alpha), flat || flat_.has_value()});
+}
+
+// A whole frame of a sprite: no cut, and the frame in hand when it is painted already.
+inline void Canvas::draw_whole(const Sprite& s, double frame, const Pose& pose, Color tint, double alpha,
+                        bool flat) {
+  const int n = s.frame_count();
+  if (n == 0 || !(s.density > 0)) return;
+  // A frame in range that is painted already is taken as it is; anything else asks the sprite
+  // (which paints it, wraps the index and reads an index that is no frame number at all as
+  // the first frame).
+  const PixmapPtr* painted =
+      frame >= 0 && frame < n ? &s.frames[static_cast<size_t>(frame)] : nullptr;
+  const PixmapPtr& p = painted && *painted ? *painted : s.frame(std::abs(frame) < 1e9 ? frame : 0);
+  if (!p) return;
+  const int tw = texel(s.w, s.density, p->w), th = texel(s.h, s.density, p->h);
+  if (tw <= 0 || th <= 0) return;
+  const Affine m =
+      placement(s.density, s.density, s.origin_x, s.origin_y, pose, turned(pose.angle));
+  if (current_image_) {
+    quad(p, 0, 0, tw, th, m, tint, alpha, flat);
+  } else {
+    push_quad(p, 0, 0, tw, th, m, tint, alpha, flat);
+  }
 }
 
 void Canvas::draw_frame_part(const Sprite& s, double frame, double sx, double sy, double sw,
-                             double sh, double x, double y, double ox, double oy, double xscale,
-                             double yscale, double angle, Color blend, double alpha, bool flat) {
+                             double sh, const Pose& pose, Color blend, double alpha) {
   if (s.frame_count() == 0) return;
   // An index that is no frame number at all reads as the first frame.
   const PixmapPtr& p = s.frame(std::abs(frame) < 1e9 ? frame : 0);
   if (!p) return;
-  const auto c =
-      cut(*p, s.density, s.density, sx, sy, sw, sh, ox, oy, {x, y, xscale, yscale, angle});
-  if (c) quad(p, c->sx, c->sy, c->sw, c->sh, c->to_units, blend, alpha, flat);
+  const auto c = cut(*p, s.density, s.density, sx, sy, sw, sh, 0, 0, pose, turned(pose.angle));
+  if (c) quad(p, c->sx, c->sy, c->sw, c->sh, c->to_units, blend, alpha, false);
 }
 
 void Canvas::sprite(int spr, double frame, double x, double y, double xscale, double yscale,
                     double angle, Color blend, double alpha) {
   if (const Sprite* s = sprite_at(sprites_, spr))
-    draw_frame_part(*s, frame, 0, 0, s->w, s->h, x, y, s->origin_x, s->origin_y, xscale, yscale,
-                    angle, blend, alpha, false);
+    draw_whole(*s, frame, {x, y, xscale, yscale, angle}, blend, alpha, false);
 }
 
 void Canvas::sprite_flat(int spr, double frame, double x, double y, double xscale, double yscale,
                          double angle, Color color, double alpha) {
   if (const Sprite* s = sprite_at(sprites_, spr))
-    draw_frame_part(*s, frame, 0, 0, s->w, s->h, x, y, s->origin_x, s->origin_y, xscale, yscale,
-                    angle, color, alpha, true);
+    draw_whole(*s, frame, {x, y, xscale, yscale, angle}, color, alpha, true);
 }
 
 void Canvas::sprite_part(int spr, double frame, double left, double top, double w, double h,
                          double x, double y, double xscale, double yscale, Color blend,
                          double alpha) {
   if (const Sprite* s = sprite_at(sprites_, spr))
-    draw_frame_part(*s, frame, left, top, w, h, x, y, 0, 0, xscale, yscale, 0, blend, alpha, false);
+    draw_frame_part(*s, frame, left, top, w, h, {x, y, xscale, yscale, 0}, blend, alpha);
 }
 
 void Canvas::pixmap(const PixmapPtr& p, double density, double ox, double oy, double x, double y,
                     double xscale, double yscale, double angle, Color tint, double alpha) {
   if (!p || p->w <= 0 || p->h <= 0 || !(density > 0)) return;
-  quad(p, 0, 0, p->w, p->h, placement(density, density, ox, oy, {x, y, xscale, yscale, angle}),
-       tint, alpha, false);
+  quad(p, 0, 0, p->w, p->h,
+       placement(density, density, ox, oy, {x, y, xscale, yscale, angle}, turned(angle)), tint,
+       alpha, false);
 }
 
 // --- shapes ---
@@ -215,9 +285,9 @@ void Canvas::line(double x1, double y1, double x2, double y2, double width, Colo
 // Rectangles fill whole pixels: their edges snap to the pixel grid, so that rectangles sharing
 // an edge (the sky bands) meet without a seam. One thinner than a pixel keeps its exact edges.
 void Canvas::rect(double x1, double y1, double x2, double y2, Color c, double alpha) {
-  Vec2 a = target().units_to_px.apply({x1, y1}), b = target().units_to_px.apply({x2, y2});
+  Vec2 a = target().apply({x1, y1}), b = target().apply({x2, y2});
   auto snap = [](double& lo, double& hi) {
-    const double l = std::round(lo), h = std::round(hi);
+    const double l = round_half_away(lo), h = round_half_away(hi);
     if (l != h) lo = l, hi = h;
   };
   snap(a.x, b.x);
@@ -247,14 +317,14 @@ void Canvas::circle(double x, double y, double r, Color c, double alpha) {
 
 void Canvas::ring(double x, double y, double r_inner, double r_outer, Color c, double alpha) {
   if (!(r_outer > 0)) return;
-  EllipseCmd e = ellipse_in(target().units_to_px, {x - r_outer, y - r_outer},
-                            {x + r_outer, y + r_outer}, flat_ ? *flat_ : c, alpha);
+  EllipseCmd e = ellipse_px(target().apply({x - r_outer, y - r_outer}),
+                            target().apply({x + r_outer, y + r_outer}), flat_ ? *flat_ : c, alpha);
   e.inner = r_inner > 0 ? std::min(r_inner / r_outer, 1.0) : 0;
   emit(e);
 }
 
 void Canvas::ellipse(double x1, double y1, double x2, double y2, Color c, double alpha) {
-  emit(ellipse_in(target().units_to_px, {x1, y1}, {x2, y2}, flat_ ? *flat_ : c, alpha));
+  emit(ellipse_px(target().apply({x1, y1}), target().apply({x2, y2}), flat_ ? *flat_ : c, alpha));
 }
 
 void Canvas::triangle(double x1, double y1, double x2, double y2, double x3, double y3, Color c,
@@ -266,7 +336,7 @@ void Canvas::triangle(double x1, double y1, double x2, double y2, double x3, dou
 void Canvas::polygon(const Vec2* pts, int n, Color c, double alpha) {
   if (n < 3 || n > kMaxPolygon) return;
   Vec2 px[kMaxPolygon];
-  for (int i = 0; i < n; ++i) px[i] = target().units_to_px.apply(pts[i]);
+  for (int i = 0; i < n; ++i) px[i] = target().apply(pts[i]);
   emit(polygon_px(px, n, flat_ ? *flat_ : c, alpha));
 }
 
@@ -281,7 +351,8 @@ void Canvas::text(int font, double x, double y, std::string_view utf8, HAlign h,
   const std::vector<std::u32string_view> lines = split_lines(s);
   const double block = lines.size() * f.line_height;
   const double top = v == VAlign::Top ? 0 : v == VAlign::Middle ? -block / 2 : -block;
-  const Affine block_to_units = placement(1, 1, 0, 0, {x, y, xscale, yscale, angle});
+  const Affine block_to_units =
+      placement(1, 1, 0, 0, {x, y, xscale, yscale, angle}, turned(angle));
   for (size_t i = 0; i < lines.size(); ++i) {
     const double w = f.line_width(lines[i]);
     double pen = h == HAlign::Left ? 0 : h == HAlign::Center ? -w / 2 : -w;
@@ -318,7 +389,7 @@ double Canvas::text_height(int font, std::string_view utf8) const {
 // --- off-screen images ---
 
 ImageId Canvas::image_create(double w, double h) {
-  const double ppu = std::max(1.0, surface_target_.px_per_unit);
+  const double ppu = std::max(1.0, surface_target_.sx);
   // A size that is no size at all makes a one-texel image.
   if (!(w > 0 && std::isfinite(w))) w = 1 / ppu;
   if (!(h > 0 && std::isfinite(h))) h = 1 / ppu;
@@ -352,11 +423,9 @@ void Canvas::target_image(ImageId id) {
   if (it == images_.end()) return;
   const Image& img = it->second;
   const double dx = img.pix->w / img.w, dy = img.pix->h / img.h;
-  image_target_ = Target{Affine{dx, 0, 0, dy, 0, 0}, dx};
+  image_target_ = Target{dx, dy, 0, 0};
   current_image_ = id;
 }
-
-void Canvas::target_reset() { current_image_ = 0; }
 
 void Canvas::clear(Color c, double alpha) { emit(ClearCmd{c, static_cast<float>(alpha)}); }
 
@@ -366,7 +435,7 @@ void Canvas::image(ImageId id, double x, double y, double xscale, double yscale,
   if (it == images_.end()) return;
   const Image& img = it->second;
   const auto c = cut(*img.pix, img.pix->w / img.w, img.pix->h / img.h, 0, 0, img.w, img.h, 0, 0,
-                     {x, y, xscale, yscale, angle});
+                     {x, y, xscale, yscale, angle}, turned(angle));
   if (c) quad(img.pix, c->sx, c->sy, c->sw, c->sh, c->to_units, blend, alpha, false);
 }
 
@@ -376,7 +445,7 @@ void Canvas::image_part(ImageId id, double left, double top, double w, double h,
   if (it == images_.end()) return;
   const Image& img = it->second;
   const auto c = cut(*img.pix, img.pix->w / img.w, img.pix->h / img.h, left, top, w, h, 0, 0,
-                     {x, y, xscale, yscale, 0});
+                     {x, y, xscale, yscale, 0}, {1, 0});
   if (c) quad(img.pix, c->sx, c->sy, c->sw, c->sh, c->to_units, blend, alpha, false);
 }
 

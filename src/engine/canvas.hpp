@@ -2,6 +2,7 @@
 // the surface is recorded as the frame's display list; drawing into an off-screen image is
 // rasterized at once, so the image can be drawn from later frames.
 #pragma once
+#include <array>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
@@ -87,7 +88,7 @@ class Canvas {
   double image_h(ImageId id) const;
   // Draw into an image instead of the surface, in the image's own units (0,0 top-left).
   void target_image(ImageId id);
-  void target_reset();
+  void target_reset() { current_image_ = 0; }
   void clear(Color c, double alpha = 1);  // the current target
   void image(ImageId id, double x, double y, double xscale = 1, double yscale = 1,
              double angle = 0, Color blend = kWhite, double alpha = 1);
@@ -100,27 +101,48 @@ class Canvas {
   // The surface as last shown, rendered to pixels (for screenshots).
   Pixmap render_last_frame() const;
 
+ public:
+  // Where a picture goes: the point its origin lands on, its scale (negative mirrors) and its
+  // turn in degrees counter-clockwise on screen.
+  struct Pose {
+    double x, y, xscale, yscale, angle;
+  };
+
  private:
   struct Image {
     PixmapPtr pix;
     double w = 0, h = 0;  // units
   };
+  // Stage or image units to target pixels: a scale and a shift, for targets are never turned.
+  // Written out, since every picture drawn goes through it.
   struct Target {
-    Affine units_to_px;  // stage or image units to target pixels
-    double px_per_unit = 1;
+    double sx = 1, sy = 1, tx = 0, ty = 0;
+    Vec2 apply(Vec2 p) const { return {sx * p.x + tx, sy * p.y + ty}; }
+    Affine after(const Affine& m) const {
+      return {sx * m.a, sy * m.b, sx * m.c, sy * m.d, sx * m.tx + tx, sy * m.ty + ty};
+    }
   };
-  void emit(DrawCmd cmd);
+  template <class Cmd>
+  void emit(Cmd cmd);
   void quad(const PixmapPtr& src, int sx, int sy, int sw, int sh, const Affine& texel_to_units,
             Color tint, double alpha, bool flat);
+  void push_quad(const PixmapPtr& src, int sx, int sy, int sw, int sh,
+                 const Affine& texel_to_units, Color tint, double alpha, bool flat);
+  PixmapPtr* recycled(const Pixmap* src);
+  void draw_whole(const Sprite& s, double frame, const Pose& pose, Color tint, double alpha,
+                  bool flat);
   void draw_frame_part(const Sprite& s, double frame, double sx, double sy, double sw, double sh,
-                       double x, double y, double ox, double oy, double xscale, double yscale,
-                       double angle, Color blend, double alpha, bool flat);
+                       const Pose& pose, Color blend, double alpha);
+  // Cosine and sine of a turn in degrees (recent ones are kept).
+  Vec2 turned(double degrees);
   const Target& target() const { return current_image_ ? image_target_ : surface_target_; }
 
   const SpriteBank& sprites_;
   const FontBank& fonts_;
   DisplayList frame_;
   DisplayList last_shown_;
+  DisplayList recycle_;  // the list of two frames ago, taken apart as this one is recorded
+  std::ptrdiff_t recycle_offset_ = 0;  // where in it this list's next command was, lately
   bool in_frame_ = false;
   Rect last_view_{};
   Rect view_{};
@@ -133,6 +155,13 @@ class Canvas {
   ImageId next_image_ = 1;
   std::optional<Color> flat_;
   Blend blend_ = Blend::Normal;
+  static constexpr size_t kTurnSlots = 64;  // the slot is the top 6 bits of a hash
+  std::array<double, kTurnSlots> turn_degrees_{};  // 0 turns by {1, 0}: a valid entry
+  std::array<Vec2, kTurnSlots> turn_cs_ = [] {
+    std::array<Vec2, kTurnSlots> cs;
+    cs.fill({1, 0});
+    return cs;
+  }();
 };
 
 }  // namespace eng

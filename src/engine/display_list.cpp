@@ -11,9 +11,4 @@ Affine Affine::inverse() const {
   return Affine{ia, ib, ic, id, -(ia * tx + ic * ty), -(ib * tx + id * ty)};
 }
 
-Affine Affine::then(const Affine& o) const {
-  return Affine{o.a * a + o.c * b, o.b * a + o.d * b,          o.a * c + o.c * d,
-                o.b * c + o.d * d, o.a * tx + o.c * ty + o.tx, o.b * tx + o.d * ty + o.ty};
-}
-
 }  // namespace eng

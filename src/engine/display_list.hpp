@@ -17,7 +17,11 @@ struct Affine {
   double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
   Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
   Affine inverse() const;
-  Affine then(const Affine& outer) const;  // outer after this
+  // Outer after this. Inline: every picture drawn composes two.
+  Affine then(const Affine& o) const {
+    return Affine{o.a * a + o.c * b, o.b * a + o.d * b,          o.a * c + o.c * d,
+                  o.b * c + o.d * d, o.a * tx + o.c * ty + o.tx, o.b * tx + o.d * ty + o.ty};
+  }
 };
 
 enum class Blend {

@@ -8,14 +8,11 @@
 namespace eng {
 namespace {
 
-// Below the knee the mix is left exactly as summed; above it, it bends smoothly towards 1, so a
-// loud pile-up of sounds rounds off instead of cracking.
-constexpr float kKnee = 0.9f;
 
 float soft_clip(float x) {
   const float a = std::fabs(x);
-  if (a <= kKnee) return x;
-  const float bent = kKnee + (1 - kKnee) * std::tanh((a - kKnee) / (1 - kKnee));
+  if (a <= kLimiterKnee) return x;
+  const float bent = kLimiterKnee + (1 - kLimiterKnee) * std::tanh((a - kLimiterKnee) / (1 - kLimiterKnee));
   return std::copysign(bent, x);
 }
 
@@ -59,8 +56,7 @@ void Mixer::Fade::advance(int samples) {
   }
 }
 
-int Mixer::add(std::string name, std::vector<float> pcm, bool effects) {
-  std::lock_guard lock(mu_);
+int Mixer::register_sound(std::string name, bool effects) {
   int snd = lookup(by_name_, name);
   if (snd < 0) {
     snd = static_cast<int>(sounds_.size());
@@ -71,9 +67,41 @@ int Mixer::add(std::string name, std::vector<float> pcm, bool effects) {
     // A sound registered again replaces the old one; its voices pointed into the old samples.
     std::erase_if(voices_, [snd](const Voice& v) { return v.snd == snd; });
   }
-  sounds_[snd].pcm = std::move(pcm);
   sounds_[snd].effects = effects;
   return snd;
+}
+
+int Mixer::add(std::string name, std::vector<float> pcm, bool effects) {
+  std::lock_guard lock(mu_);
+  const int snd = register_sound(std::move(name), effects);
+  sounds_[snd].pcm = std::move(pcm);
+  sounds_[snd].ready = true;
+  return snd;
+}
+
+int Mixer::add_pending(std::string name, bool effects) {
+  std::lock_guard lock(mu_);
+  const int snd = register_sound(std::move(name), effects);
+  sounds_[snd].pcm.clear();
+  sounds_[snd].ready = false;
+  return snd;
+}
+
+void Mixer::provide(int snd, std::vector<float> pcm) {
+  {
+    std::lock_guard lock(mu_);
+    if (snd < 0 || snd >= static_cast<int>(sounds_.size())) return;
+    sounds_[snd].pcm = std::move(pcm);
+    sounds_[snd].ready = true;
+    // Voices of nothing at all end at once, as play() would not have started them.
+    if (sounds_[snd].pcm.empty()) std::erase_if(voices_, [snd](const Voice& v) { return v.snd == snd; });
+  }
+  provided_.notify_all();
+}
+
+void Mixer::set_loader(std::function<void(int)> loader) {
+  std::lock_guard lock(mu_);
+  loader_ = std::move(loader);
 }
 
 int Mixer::find(std::string_view name) const {
@@ -97,10 +125,17 @@ const std::string& Mixer::name(int snd) const {
 }
 
 void Mixer::play(int snd, bool loop) {
-  std::lock_guard lock(mu_);
+  std::unique_lock lock(mu_);
   if (snd < 0 || snd >= static_cast<int>(sounds_.size())) return;
+  if (!sounds_[snd].ready && loader_) {
+    const auto loader = loader_;
+    lock.unlock();  // making the samples must not hold up the device's mixing
+    loader(snd);
+    lock.lock();
+  }
   started_.push_back(snd);
-  if (!sounds_[snd].pcm.empty()) voices_.push_back({snd, 0, loop});
+  const Sound& s = sounds_[snd];
+  if (!s.ready || !s.pcm.empty()) voices_.push_back({snd, 0, loop});
 }
 
 void Mixer::stop(int snd) {
@@ -152,37 +187,107 @@ void Mixer::set_master_gain(double gain) {
   master_ = sane_gain(gain);
 }
 
+void Mixer::set_output_level(double level) {
+  std::lock_guard lock(mu_);
+  output_level_ = sane_gain(level);
+}
+
 double Mixer::master_gain() const {
   std::lock_guard lock(mu_);
   return master_;
 }
 
-// Sample i of this call hears a fade i samples further on, so a fade lands on its target on
-// the very sample its time runs out, however the calls split the stream.
+namespace {
+
+// Samples mixed at a time: the work buffers live on the stack.
+constexpr int kBlock = 256;
+
+// The fade's gain for the samples from..from+n of this call, into g: sample i of a call hears
+// the fade i samples further on, so a fade lands on its target on the very sample its time
+// runs out, however the calls split the stream. The ramp and the flat part after it are two
+// plain loops.
+void fade_gains(double value, double target, double step, int from, int n, float scale,
+                float* g) {
+  // The first sample that has arrived (arrived() grows with the sample index).
+  int arrival = from;
+  if (step != 0) {
+    arrival = from + n;
+    const double need = (std::fabs(target - value) - 1e-12) / std::fabs(step);
+    if (need < arrival) arrival = std::max(from, static_cast<int>(std::ceil(need)));
+    while (arrival > from && arrived(value, target, step, arrival - 1)) --arrival;
+    while (arrival < from + n && !arrived(value, target, step, arrival)) ++arrival;
+  }
+  int i = from;
+  for (; i < arrival; ++i) g[i - from] = static_cast<float>((value + step * i) * scale);
+  for (; i < from + n; ++i) g[i - from] = static_cast<float>(target * scale);
+}
+
+}  // namespace
+
+// Block by block: each voice adds its samples times its gain (one number while no fade runs,
+// a gain per sample while one does) in runs that end only where the block or the sound does;
+// the limiter looks at a block only when something in it passes its knee.
+// Samples on their way are waited for, so that a voice started early starts with its first
+// sample and every run of the mix is the same.
+void Mixer::await_voices(std::unique_lock<std::mutex>& lock) {
+  provided_.wait(lock, [this] {
+    return std::all_of(voices_.begin(), voices_.end(),
+                       [this](const Voice& v) { return sounds_[v.snd].ready; });
+  });
+}
+
 void Mixer::mix(float* out, int frames) {
-  std::lock_guard lock(mu_);
+  std::unique_lock lock(mu_);
   if (frames <= 0) return;
-  std::fill(out, out + 2 * frames, 0.0f);
-  const auto at = [](const Fade& f, int i) {
-    return arrived(f.value, f.target, f.step, i) ? f.target : f.value + f.step * i;
-  };
-  for (Voice& v : voices_) {
-    const Sound& s = sounds_[v.snd];
-    const size_t n = s.pcm.size();
-    // Most of the time no fade runs: the gain is worked out once for the whole buffer.
-    const bool steady = s.gain.step == 0 && (!s.effects || group_.step == 0);
-    const double steady_gain = s.gain.value * (s.effects ? group_.value : 1.0);
-    for (int i = 0; i < frames; ++i) {
-      if (v.pos >= n) {
-        if (!v.loop) break;
-        v.pos = 0;
+  await_voices(lock);
+  float sum[kBlock], gains[kBlock];
+  const double level = master_ * output_level_;
+  for (int from = 0; from < frames; from += kBlock) {
+    const int n = std::min(kBlock, frames - from);
+    std::fill(sum, sum + n, 0.0f);
+    for (Voice& v : voices_) {
+      const Sound& s = sounds_[v.snd];
+      const float* pcm = s.pcm.data();
+      const size_t len = s.pcm.size();
+      const bool grouped = s.effects && group_.step != 0;
+      const bool steady = s.gain.step == 0 && !grouped;
+      const float steady_gain =
+          static_cast<float>(s.gain.value * (s.effects ? group_.value : 1.0) * level);
+      if (!steady) {
+        fade_gains(s.gain.value, s.gain.target, s.gain.step, from, n, static_cast<float>(level), gains);
+        if (grouped) {
+          float group[kBlock];
+          fade_gains(group_.value, group_.target, group_.step, from, n, 1, group);
+          for (int i = 0; i < n; ++i) gains[i] *= group[i];
+        } else if (s.effects) {
+          for (int i = 0; i < n; ++i) gains[i] *= static_cast<float>(group_.value);
+        }
       }
-      const double g = steady ? steady_gain : at(s.gain, i) * (s.effects ? at(group_, i) : 1.0);
-      out[2 * i] += static_cast<float>(s.pcm[v.pos++] * g * master_);
+      for (int k = 0; k < n;) {
+        if (v.pos >= len) {
+          if (!v.loop) break;
+          v.pos = 0;
+        }
+        const int run = static_cast<int>(std::min<size_t>(n - k, len - v.pos));
+        const float* src = pcm + v.pos;
+        if (steady) {
+          for (int i = 0; i < run; ++i) sum[k + i] += src[i] * steady_gain;
+        } else {
+          for (int i = 0; i < run; ++i) sum[k + i] += src[i] * gains[k + i];
+        }
+        k += run;
+        v.pos += static_cast<size_t>(run);
+      }
     }
+    int loud = 0;
+    for (int i = 0; i < n; ++i) loud += std::fabs(sum[i]) > kLimiterKnee;
+    if (loud > 0) {
+      for (int i = 0; i < n; ++i) sum[i] = soft_clip(sum[i]);
+    }
+    float* o = out + 2 * from;
+    for (int i = 0; i < n; ++i) o[2 * i] = o[2 * i + 1] = sum[i];
   }
   std::erase_if(voices_, [this](const Voice& v) { return !v.loop && v.pos >= sounds_[v.snd].pcm.size(); });
-  for (int i = 0; i < frames; ++i) out[2 * i] = out[2 * i + 1] = soft_clip(out[2 * i]);
   for (Sound& s : sounds_) s.gain.advance(frames);
   group_.advance(frames);
 }

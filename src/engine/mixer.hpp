@@ -2,8 +2,14 @@
 // kSampleRate, registered by name at start-up. The platform pulls stereo samples from mix();
 // headless runs pull exactly one frame of samples per frame. Thread-safe: the device may call
 // mix() from its own thread.
+//
+// A sound may be registered before its samples exist (they are being made elsewhere) and
+// provided later. It plays like any other: a voice started before its samples arrive starts
+// with them, from its first sample, for mix() waits for the samples of every voice it mixes.
 #pragma once
+#include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -15,11 +21,20 @@ namespace eng {
 
 inline constexpr int kSampleRate = 48000;
 inline constexpr int kSamplesPerFrame = kSampleRate / 60;
+// Up to this level the mix is output exactly as summed; above it, it bends smoothly towards
+// full scale, so that a pile-up of sounds rounds off instead of cracking.
+inline constexpr float kLimiterKnee = 0.9f;
 
 class Mixer {
  public:
   // Registers a sound; `effects` puts it in the effects group (its gain applies). Returns its id.
   int add(std::string name, std::vector<float> pcm, bool effects);
+  // Registers a sound whose samples come later, through provide(). Returns its id.
+  int add_pending(std::string name, bool effects);
+  void provide(int snd, std::vector<float> pcm);
+  // Called by play() with a sound whose samples have not arrived yet, before the voice starts:
+  // it makes them now or sees that they are on their way. The caller keeps it valid while set.
+  void set_loader(std::function<void(int snd)> loader);
   int find(std::string_view name) const;  // -1 when unknown
   int id(std::string_view name) const;    // aborts on an unknown name
   const std::string& name(int snd) const;  // valid until the next add()
@@ -41,6 +56,9 @@ class Mixer {
   double group_gain() const;
   void set_master_gain(double gain);
   double master_gain() const;
+  // The level of the whole output, under every gain above (1 unless set; reset() keeps it):
+  // the headroom the game leaves its mix.
+  void set_output_level(double level);
 
   // Mixes `frames` stereo frames (interleaved left, right) into `out`, replacing its content.
   void mix(float* out, int frames);
@@ -57,6 +75,7 @@ class Mixer {
     std::string name;
     std::vector<float> pcm;
     bool effects = true;
+    bool ready = true;  // false until a pending sound's samples are provided
     Fade gain;
   };
   struct Voice {
@@ -65,12 +84,18 @@ class Mixer {
     bool loop = false;
   };
 
+  int register_sound(std::string name, bool effects);  // under mu_
+  void await_voices(std::unique_lock<std::mutex>& lock);
+
   mutable std::mutex mu_;
+  std::condition_variable provided_;
+  std::function<void(int)> loader_;
   std::vector<Sound> sounds_;
   NameIndex by_name_;
   std::vector<Voice> voices_;
   Fade group_;
   double master_ = 1;
+  double output_level_ = 1;
   std::vector<int> started_;
 };
 

@@ -9,6 +9,7 @@
 
 #include "engine/canvas.hpp"
 #include "engine/random.hpp"
+#include "engine/rounding.hpp"
 #include "engine/sprite.hpp"
 
 namespace eng {
@@ -57,7 +58,7 @@ double lerp(double a, double b, double t) { return a + (b - a) * t; }
 
 Color lerp(Color a, Color b, double t) {
   auto ch = [t](std::uint8_t u, std::uint8_t v) {
-    return static_cast<std::uint8_t>(std::lround(lerp(u, v, t)));
+    return static_cast<std::uint8_t>(round_half_away(lerp(u, v, t)));
   };
   return {ch(a.r, b.r), ch(a.g, b.g), ch(a.b, b.b)};
 }
@@ -305,7 +306,10 @@ void Particles::system_draw(int id, Canvas& c) const {
       c.set_blend(t.additive ? Blend::Add : Blend::Normal);
     }
     const double life = static_cast<double>(p.age) / p.life;
-    const Color color = over_life(t.color1, t.color2, t.color3, life);
+    // Many types keep one colour all their life: nothing to blend then.
+    const Color color = t.color1 == t.color2 && t.color2 == t.color3
+                            ? t.color1
+                            : over_life(t.color1, t.color2, t.color3, life);
     const double alpha = over_life(t.alpha1, t.alpha2, t.alpha3, life);
     const double x = s->x + p.x, y = s->y + p.y;
     const double xs = p.size * t.xscale, ys = p.size * t.yscale;

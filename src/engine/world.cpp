@@ -5,6 +5,22 @@
 
 namespace eng {
 
+namespace {
+
+// Sorts a list that is nearly in order already; equal elements keep their order.
+template <class T, class Before>
+void sort_by_depth(std::vector<T>& v, Before before) {
+  for (size_t i = 1; i < v.size(); ++i) {
+    if (!before(v[i], v[i - 1])) continue;
+    T moving = v[i];
+    size_t j = i;
+    for (; j > 0 && before(moving, v[j - 1]); --j) v[j] = v[j - 1];
+    v[j] = moving;
+  }
+}
+
+}  // namespace
+
 World::World(Canvas& canvas, Mixer& mixer, Clock& clock, Input& input, const PathBank& paths)
     : canvas_(canvas), mixer_(mixer), clock_(clock), input_(input), paths_(paths),
       particles_(std::make_unique<Particles>(rng_, canvas.sprites())) {}
@@ -24,6 +40,7 @@ void World::adopt(std::unique_ptr<Object> obj, int kind, double x, double y) {
   by_kind_[static_cast<size_t>(kind)].push_back(raw);
   by_id_[raw->id_] = raw;
   objects_.push_back(std::move(obj));
+  draw_order_.push_back(raw);  // its place is found when the frame draws
   raw->on_create();
 }
 
@@ -74,15 +91,36 @@ std::vector<Object*> World::snapshot() const {
 
 // --- collisions ---
 
+// A sprite's collision box about its origin, unscaled. Sprites never change once in the bank,
+// so each is worked out once, by the first lookup after it was added.
+void World::add_boxes() const {
+  for (int i = static_cast<int>(boxes_.size()); i < sprites().size(); ++i) {
+    const Sprite& s = sprites().get(i);
+    boxes_.push_back({s.box.left - s.origin_x, s.box.top - s.origin_y, s.box.right - s.origin_x,
+                      s.box.bottom - s.origin_y});
+  }
+}
+
+namespace {
+
+// The extent of a box about an origin, scaled (a negative scale mirrors it), placed at `at`.
+inline void span(double lo, double hi, double scale, double at, double& from, double& to) {
+  double a = lo * scale, b = hi * scale;
+  if (a > b) std::swap(a, b);
+  from = at + a;
+  to = at + b;
+}
+
+}  // namespace
+
 std::optional<Box> World::bbox(const Object& o, double ax, double ay) const {
-  const int spr = o.mask >= 0 ? o.mask : o.sprite;
-  if (spr < 0) return std::nullopt;
-  const Sprite& s = sprites().get(spr);
-  double l = (s.box.left - s.origin_x) * o.xscale, r = (s.box.right - s.origin_x) * o.xscale;
-  double t = (s.box.top - s.origin_y) * o.yscale, b = (s.box.bottom - s.origin_y) * o.yscale;
-  if (l > r) std::swap(l, r);
-  if (t > b) std::swap(t, b);
-  return Box{ax + l, ay + t, ax + r, ay + b};
+  boxes_ready();
+  const Box* rel = box_about_origin(o);
+  if (!rel) return std::nullopt;
+  Box b;
+  span(rel->left, rel->right, o.xscale, ax, b.left, b.right);
+  span(rel->top, rel->bottom, o.yscale, ay, b.top, b.bottom);
+  return b;
 }
 
 bool World::overlaps(const Object& a, double ax, double ay, const Object& b) const {
@@ -90,22 +128,34 @@ bool World::overlaps(const Object& a, double ax, double ay, const Object& b) con
   return ba && bb && ba->overlaps(*bb);
 }
 
+// The lookups below test each object across first and down only if that overlaps.
 Object* World::place_of(int kind, const Object& self, double ax, double ay) const {
-  const auto me = bbox(self, ax, ay);
+  const auto me = bbox(self, ax, ay);  // makes the boxes ready
   if (!me) return nullptr;
   for (Object* o : list(kind)) {
     if (!usable(o) || o == &self) continue;
-    const auto other = bbox(*o);
-    if (other && me->overlaps(*other)) return o;
+    const Box* rel = box_about_origin(*o);
+    if (!rel) continue;
+    double l, r, t, b;
+    span(rel->left, rel->right, o->xscale, o->x, l, r);
+    if (!(me->left < r && l < me->right)) continue;
+    span(rel->top, rel->bottom, o->yscale, o->y, t, b);
+    if (me->top < b && t < me->bottom) return o;
   }
   return nullptr;
 }
 
 Object* World::at_point_of(int kind, double px, double py) const {
+  boxes_ready();
   for (Object* o : list(kind)) {
     if (!usable(o)) continue;
-    const auto b = bbox(*o);
-    if (b && b->contains(px, py)) return o;
+    const Box* rel = box_about_origin(*o);
+    if (!rel) continue;
+    double l, r, t, b;
+    span(rel->left, rel->right, o->xscale, o->x, l, r);
+    if (!(px >= l && px < r)) continue;
+    span(rel->top, rel->bottom, o->yscale, o->y, t, b);
+    if (py >= t && py < b) return o;
   }
   return nullptr;
 }
@@ -164,7 +214,9 @@ void World::discard_all_except(Object* keep) {
   objects_ = std::move(kept);
   by_kind_.clear();
   by_id_.clear();
+  draw_order_.clear();
   for (auto& o : objects_) {
+    draw_order_.push_back(o.get());
     if (static_cast<int>(by_kind_.size()) <= o->kind_) by_kind_.resize(static_cast<size_t>(o->kind_) + 1);
     by_kind_[static_cast<size_t>(o->kind_)].push_back(o.get());
     by_id_[o->id_] = o.get();
@@ -180,8 +232,16 @@ void World::end_game() {
 
 // --- the frame ---
 
+// A phase visits the objects that existed when it began: those created meanwhile are appended
+// after them, and objects only leave the list in the sweep, after the last phase.
+template <class Visit>
+void World::each_object(Visit visit) {
+  const size_t n = objects_.size();
+  for (size_t i = 0; i < n; ++i) visit(objects_[i].get());
+}
+
 void World::run_timers() {
-  for (Object* o : snapshot()) {
+  each_object([](Object* o) {
     for (int n = 0; n < 4; ++n) {
       if (o->removed_ || !o->active_) break;
       if (o->timer[n] > 0 && --o->timer[n] == 0) {
@@ -189,17 +249,18 @@ void World::run_timers() {
         o->on_timer(n);
       }
     }
-  }
+  });
 }
 
 void World::run_steps() {
-  for (Object* o : snapshot())
+  each_object([](Object* o) {
     if (usable(o)) o->on_step();
+  });
 }
 
 void World::run_motion() {
-  for (Object* o : snapshot()) {
-    if (!usable(o)) continue;
+  each_object([this](Object* o) {
+    if (!usable(o)) return;
     o->x += o->hspeed;
     o->y += o->vspeed;
     if (o->path >= 0 && o->path_speed != 0) {
@@ -217,12 +278,12 @@ void World::run_motion() {
         o->on_path_end();
       }
     }
-  }
+  });
 }
 
 void World::run_animation() {
-  for (Object* o : snapshot()) {
-    if (!usable(o) || o->sprite < 0) continue;
+  each_object([this](Object* o) {
+    if (!usable(o) || o->sprite < 0) return;
     const int n = sprites().get(o->sprite).frame_count();
     o->frame += o->frame_speed;
     if (n > 0 && o->frame >= n) {
@@ -232,26 +293,33 @@ void World::run_animation() {
       o->frame += n;
       o->on_animation_end();
     }
-  }
+  });
 }
 
-void World::run_draw() {
-  struct Item {
-    double depth;
-    Object* obj;  // null for a particle system
-    int system;
-  };
-  std::vector<Item> items;
-  for (Object* o : snapshot())
-    if (usable(o) && o->visible) items.push_back({o->depth, o, -1});
-  std::vector<std::pair<double, int>> systems;
-  particles_->drawn_systems(systems);
-  for (auto [d, id] : systems) items.push_back({d, nullptr, id});
-  std::stable_sort(items.begin(), items.end(),
-                   [](const Item& a, const Item& b) { return a.depth > b.depth; });
+// Depths change little from frame to frame, so the objects stay in drawing order between
+// frames and each frame mends that order: an insertion sort of an almost sorted list costs
+// about one comparison an object. Ids grow with creation, so they order equal depths.
+void World::frame_draw() {
+  sort_by_depth(draw_order_, [](const Object* a, const Object* b) {
+    return a->depth > b->depth || (a->depth == b->depth && a->id_ < b->id_);
+  });
+  particles_->drawn_systems(systems_);  // in creation order
+  sort_by_depth(systems_, [](const std::pair<double, int>& a, const std::pair<double, int>& b) {
+    return a.first > b.first;
+  });
+  // Among equal depths, objects come before particle systems.
+  draw_items_.clear();
+  auto sys = systems_.begin();
+  for (Object* o : draw_order_) {
+    if (!usable(o) || !o->visible) continue;
+    for (; sys != systems_.end() && sys->first > o->depth; ++sys) draw_items_.push_back({nullptr, sys->second});
+    draw_items_.push_back({o, -1});
+  }
+  for (; sys != systems_.end(); ++sys) draw_items_.push_back({nullptr, sys->second});
+
   canvas_.begin_frame(display_.view, display_.surface_w, display_.surface_h);
   canvas_.clear(background_);
-  for (const Item& it : items) {
+  for (const DrawItem& it : draw_items_) {
     if (it.obj) {
       if (usable(it.obj)) it.obj->on_draw();
     } else {
@@ -269,6 +337,7 @@ void World::sweep() {
   dirty_ = false;
   for (auto& list : by_kind_)
     std::erase_if(list, [](Object* o) { return o->removed_; });
+  std::erase_if(draw_order_, [](Object* o) { return o->removed_; });
   for (auto it = by_id_.begin(); it != by_id_.end();) {
     it = it->second->removed_ ? by_id_.erase(it) : std::next(it);
   }
@@ -276,6 +345,12 @@ void World::sweep() {
 }
 
 void World::frame() {
+  frame_simulate();
+  frame_draw();
+  frame_finish();
+}
+
+void World::frame_simulate() {
   ++frame_no_;
   input_.sample(display_);
   run_timers();
@@ -283,7 +358,9 @@ void World::frame() {
   run_motion();
   run_animation();
   particles_->update_automatic();
-  run_draw();
+}
+
+void World::frame_finish() {
   sweep();
   if (pending_ == Pending::Rebuild) {
     pending_ = Pending::None;
@@ -299,6 +376,7 @@ void World::frame() {
     if (restart_hook_) restart_hook_(*this);
     build();
   }
+  if (!idle_work_.empty() && !idle_work_.front()()) idle_work_.erase(idle_work_.begin());
 }
 
 }  // namespace eng

@@ -52,10 +52,19 @@ class World {
   void set_background(Color c) { background_ = c; }
   // A fixed seed makes every build's randomize() repeatable: seed + build count.
   void set_fixed_seed(std::optional<std::uint64_t> s) { fixed_seed_ = s; }
+  // Work spread over frames, outside the game: after each frame, the oldest piece of work
+  // runs one step, and is dropped once its step returns false.
+  void add_idle_work(std::function<bool()> step) { idle_work_.push_back(std::move(step)); }
 
   // --- running ---
   void start();  // first stage build
-  void frame();  // one whole frame
+  void frame();  // one whole frame: frame_simulate(), frame_draw(), frame_finish()
+  // The frame's three parts, in that order (benchmarks time them apart): input, timers,
+  // steps, motion, animation and particles; drawing by depth; freeing removed objects and a
+  // pending rebuild or restart.
+  void frame_simulate();
+  void frame_draw();
+  void frame_finish();
   void end_game();  // the game closes: game-end handlers of every object
   std::uint64_t frame_number() const { return frame_no_; }
   int build_count() const { return builds_; }
@@ -160,13 +169,24 @@ class World {
   friend class Object;  // remove() marks the world for the end-of-frame sweep
   void adopt(std::unique_ptr<Object> obj, int kind, double x, double y);
   static bool usable(const Object* o) { return !o->removed_ && o->active_; }
+  // The collision box about the object's origin, unscaled; null without a sprite or mask. A
+  // lookup calls boxes_ready() once first.
+  const Box* box_about_origin(const Object& o) const {
+    const int spr = o.mask >= 0 ? o.mask : o.sprite;
+    return spr < 0 ? nullptr : &boxes_[static_cast<size_t>(spr)];
+  }
+  void boxes_ready() const {
+    if (boxes_.size() < static_cast<size_t>(sprites().size())) add_boxes();
+  }
+  void add_boxes() const;
   const std::vector<Object*>& list(int kind) const;
   std::vector<Object*> snapshot() const;  // live objects in creation order
+  template <class Visit>
+  void each_object(Visit visit);  // every object as the phase begins, in creation order
   void run_timers();
   void run_steps();
   void run_motion();
   void run_animation();
-  void run_draw();
   void sweep();
   void build();
   void discard_all_except(Object* keep);
@@ -182,10 +202,19 @@ class World {
   std::vector<std::unique_ptr<Object>> objects_;  // creation order
   std::vector<std::vector<Object*>> by_kind_;
   std::unordered_map<std::uint64_t, Object*> by_id_;
+  mutable std::vector<Box> boxes_;  // by sprite id, about the origin (box_about_origin)
+  std::vector<Object*> draw_order_;  // live objects, last frame's drawing order
+  struct DrawItem {
+    Object* obj;  // null for a particle system
+    int system;
+  };
+  std::vector<DrawItem> draw_items_;                  // this frame's, reused
+  std::vector<std::pair<double, int>> systems_;  // (depth, id) of the drawn systems, reused
   std::uint64_t next_id_ = 1;
   std::uint64_t frame_no_ = 0;
   int builds_ = 0;
   std::function<void(World&)> builder_, restart_hook_;
+  std::vector<std::function<bool()>> idle_work_;
   std::optional<std::uint64_t> fixed_seed_;
   Color background_ = kBlack;
   enum class Pending { None, Rebuild, Restart } pending_ = Pending::None;

@@ -34,8 +34,8 @@ std::vector<Sound> render_sounds();
 void build_sounds(eng::Mixer& m);
 
 // The mix's output level. Each sound alone may peak at -3 dBFS, and the busiest moments (a
-// fever's thirty shots and falling pieces over the belts and the claw) add up to twice that:
-// 6 dB down, they still stay under the mixer's limiter.
-inline constexpr double kMixLevel = 0.5;
+// fever's thirty shots and falling pieces over the belts and the claw) add up to more than
+// twice that: 7 dB down, they still stay under the mixer's limiter.
+inline constexpr double kMixLevel = 0.45;
 
 }  // namespace art

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdint>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <optional>
 #include <vector>
@@ -112,7 +113,8 @@ void Canvas::begin_frame(const Rect& view, int surface_w, int surface_h) {
   // The list of two frames ago is taken apart for its quads (see push_quad).
   recycle_.clear();
   recycle_.swap(frame_);
-  recycle_offset_ = 0;
+  recycle_size_ = recycle_.size();
+  recycle_at_ = 0;
   in_frame_ = true;
   view_ = view;
   surface_w_ = surface_w;
@@ -142,6 +144,7 @@ void Canvas::emit(Cmd cmd) {
   if constexpr (requires { cmd.blend; }) cmd.blend = blend_;
   if (!current_image_) {
     frame_.emplace_back(std::move(cmd));
+    ++recycle_at_;
     return;
   }
   Image& img = images_.at(current_image_);
@@ -156,16 +159,25 @@ void Canvas::emit(Cmd cmd) {
 // The pixmap pointer of a quad of two frames ago near this place in the list that shows the
 // same pixmap, if any. A frame mostly draws what the frame before last drew, in the same order
 // give or take a few particles: taking that pointer over hands the pixmap on without touching
-// its use count, which costs an atomic operation each way once the program has threads.
-PixmapPtr* Canvas::recycled(const Pixmap* src) {
-  const std::ptrdiff_t here = static_cast<std::ptrdiff_t>(frame_.size());
-  const std::ptrdiff_t size = static_cast<std::ptrdiff_t>(recycle_.size());
-  for (const std::ptrdiff_t d : {0, 1, -1, 2, -2}) {
-    const std::ptrdiff_t j = here + recycle_offset_ + d;
+// its use count, which costs an atomic operation each way once the program has threads. The
+// quad just where the last one was found is nearly always it.
+inline PixmapPtr* Canvas::recycled(const Pixmap* src) {
+  if (recycle_at_ < recycle_size_) {
+    QuadCmd* q = std::get_if<QuadCmd>(&recycle_[recycle_at_]);
+    if (q && q->src.get() == src) return &q->src;
+  }
+  return recycled_near(src);
+}
+
+PixmapPtr* Canvas::recycled_near(const Pixmap* src) {
+  const auto at = static_cast<std::ptrdiff_t>(recycle_at_);
+  const auto size = static_cast<std::ptrdiff_t>(recycle_size_);
+  for (const std::ptrdiff_t d : {1, -1, 2, -2}) {
+    const std::ptrdiff_t j = at + d;
     if (j < 0 || j >= size) continue;
     QuadCmd* q = std::get_if<QuadCmd>(&recycle_[static_cast<size_t>(j)]);
     if (q && q->src.get() == src) {
-      recycle_offset_ += d;
+      recycle_at_ = static_cast<size_t>(j);
       return &q->src;
     }
   }
@@ -180,6 +192,7 @@ PixmapPtr* Canvas::recycled(const Pixmap* src) {
   DrawCmd& cmd = frame_.emplace_back(std::in_place_type<QuadCmd>, nullptr, sx, sy, sw, sh,
                                      surface_target_.after(texel_to_units), flat_ ? *flat_ : tint,
                                      static_cast<float>(alpha), flat || flat_.has_value(), blend_);
+  ++recycle_at_;
   PixmapPtr& to = std::get_if<QuadCmd>(&cmd)->src;
   if (same) {
     to.swap(*same);
@@ -211,11 +224,34 @@ void Canvas::quad(const PixmapPtr& src, int sx, int sy, int sw, int sh,
                flat_ ? *flat_ : tint, static_cast<float>(alpha), flat || flat_.has_value()});
 }
 
+// A sprite's whole frame in texels, before it is cut to the frame's pixmap, or null for an id
+// that is no sprite's. Sprites never change once in the bank, so each is worked out once.
+inline const Canvas::Extent* Canvas::extent(int spr) {
+  const auto i = static_cast<size_t>(spr);
+  if (i >= extents_.size()) [[unlikely]] {
+    add_extents();
+    if (i >= extents_.size()) return nullptr;
+  }
+  return &extents_[i];
+}
+
+void Canvas::add_extents() {
+  constexpr int kAny = std::numeric_limits<int>::max();
+  for (int i = static_cast<int>(extents_.size()); i < sprites_.size(); ++i) {
+    const Sprite& s = sprites_.get(i);
+    extents_.push_back({texel(s.w, s.density, kAny), texel(s.h, s.density, kAny)});
+  }
+}
+
 // A whole frame of a sprite: no cut, and the frame in hand when it is painted already.
-inline void Canvas::draw_whole(const Sprite& s, double frame, const Pose& pose, Color tint, double alpha,
-                        bool flat) {
+inline void Canvas::draw_whole(int spr, double frame, const Pose& pose, Color tint, double alpha,
+                               bool flat) {
+  const Extent* e = extent(spr);
+  // A sprite of no size (or no density) draws nothing: its frame is not even painted.
+  if (!e || e->w <= 0 || e->h <= 0) return;
+  const Sprite& s = sprites_.get(spr);
   const int n = s.frame_count();
-  if (n == 0 || !(s.density > 0)) return;
+  if (n == 0) return;
   // A frame in range that is painted already is taken as it is; anything else asks the sprite
   // (which paints it, wraps the index and reads an index that is no frame number at all as
   // the first frame).
@@ -223,7 +259,8 @@ inline void Canvas::draw_whole(const Sprite& s, double frame, const Pose& pose, 
       frame >= 0 && frame < n ? &s.frames[static_cast<size_t>(frame)] : nullptr;
   const PixmapPtr& p = painted && *painted ? *painted : s.frame(std::abs(frame) < 1e9 ? frame : 0);
   if (!p) return;
-  const int tw = texel(s.w, s.density, p->w), th = texel(s.h, s.density, p->h);
+  // The texel edge nearest the sprite's size, cut to the frame.
+  const int tw = std::min(e->w, p->w), th = std::min(e->h, p->h);
   if (tw <= 0 || th <= 0) return;
   const Affine m =
       placement(s.density, s.density, s.origin_x, s.origin_y, pose, turned(pose.angle));
@@ -246,14 +283,12 @@ void Canvas::draw_frame_part(const Sprite& s, double frame, double sx, double sy
 
 void Canvas::sprite(int spr, double frame, double x, double y, double xscale, double yscale,
                     double angle, Color blend, double alpha) {
-  if (const Sprite* s = sprite_at(sprites_, spr))
-    draw_whole(*s, frame, {x, y, xscale, yscale, angle}, blend, alpha, false);
+  draw_whole(spr, frame, {x, y, xscale, yscale, angle}, blend, alpha, false);
 }
 
 void Canvas::sprite_flat(int spr, double frame, double x, double y, double xscale, double yscale,
                          double angle, Color color, double alpha) {
-  if (const Sprite* s = sprite_at(sprites_, spr))
-    draw_whole(*s, frame, {x, y, xscale, yscale, angle}, color, alpha, true);
+  draw_whole(spr, frame, {x, y, xscale, yscale, angle}, color, alpha, true);
 }
 
 void Canvas::sprite_part(int spr, double frame, double left, double top, double w, double h,

@@ -129,8 +129,13 @@ class Canvas {
   void push_quad(const PixmapPtr& src, int sx, int sy, int sw, int sh,
                  const Affine& texel_to_units, Color tint, double alpha, bool flat);
   PixmapPtr* recycled(const Pixmap* src);
-  void draw_whole(const Sprite& s, double frame, const Pose& pose, Color tint, double alpha,
-                  bool flat);
+  PixmapPtr* recycled_near(const Pixmap* src);
+  struct Extent {
+    int w, h;  // texels
+  };
+  const Extent* extent(int spr);
+  void add_extents();
+  void draw_whole(int spr, double frame, const Pose& pose, Color tint, double alpha, bool flat);
   void draw_frame_part(const Sprite& s, double frame, double sx, double sy, double sw, double sh,
                        const Pose& pose, Color blend, double alpha);
   // Cosine and sine of a turn in degrees (recent ones are kept).
@@ -142,7 +147,8 @@ class Canvas {
   DisplayList frame_;
   DisplayList last_shown_;
   DisplayList recycle_;  // the list of two frames ago, taken apart as this one is recorded
-  std::ptrdiff_t recycle_offset_ = 0;  // where in it this list's next command was, lately
+  size_t recycle_size_ = 0;
+  size_t recycle_at_ = 0;  // where in it the next command recorded stood, lately
   bool in_frame_ = false;
   Rect last_view_{};
   Rect view_{};
@@ -151,6 +157,7 @@ class Canvas {
   Target surface_target_;
   Target image_target_;
   ImageId current_image_ = 0;
+  std::vector<Extent> extents_;  // by sprite id
   std::unordered_map<ImageId, Image> images_;
   ImageId next_image_ = 1;
   std::optional<Color> flat_;

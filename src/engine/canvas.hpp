@@ -128,27 +128,33 @@ class Canvas {
             Color tint, double alpha, bool flat);
   void push_quad(const PixmapPtr& src, int sx, int sy, int sw, int sh,
                  const Affine& texel_to_units, Color tint, double alpha, bool flat);
-  PixmapPtr* recycled(const Pixmap* src);
-  PixmapPtr* recycled_near(const Pixmap* src);
+  QuadCmd* quick_quad(const PixmapPtr& src);
+  QuadCmd& next_quad(const PixmapPtr& src);
+  QuadCmd& next_quad_moved(const PixmapPtr& src);
+  void park(PixmapPtr&& p);
   struct Extent {
     int w, h;  // texels
   };
   const Extent* extent(int spr);
   void add_extents();
-  void draw_whole(int spr, double frame, const Pose& pose, Color tint, double alpha, bool flat);
+  void fill_quad(QuadCmd& q, int sx, int sy, int sw, int sh, const Affine& texel_to_units,
+                 Color tint, double alpha, bool flat);
+  bool quick_whole(int spr, double frame, const Pose& pose, Color tint, double alpha, bool flat);
+  void draw_whole(int spr, double frame, double x, double y, double xscale, double yscale,
+                  double angle, Color tint, double alpha, bool flat);
   void draw_frame_part(const Sprite& s, double frame, double sx, double sy, double sw, double sh,
                        const Pose& pose, Color blend, double alpha);
   // Cosine and sine of a turn in degrees (recent ones are kept).
   Vec2 turned(double degrees);
+  static size_t turn_slot(double degrees);
   const Target& target() const { return current_image_ ? image_target_ : surface_target_; }
 
   const SpriteBank& sprites_;
   const FontBank& fonts_;
-  DisplayList frame_;
+  DisplayList frame_;       // recorded over the frame before last, whose commands are spare
   DisplayList last_shown_;
-  DisplayList recycle_;  // the list of two frames ago, taken apart as this one is recorded
-  size_t recycle_size_ = 0;
-  size_t recycle_at_ = 0;  // where in it the next command recorded stood, lately
+  size_t ahead_ = 0;        // how far on in the spare commands the last pointer was found
+  std::array<PixmapPtr, 2> parked_;  // pointers put aside for later quads
   bool in_frame_ = false;
   Rect last_view_{};
   Rect view_{};

@@ -177,10 +177,19 @@ PixmapPtr* Canvas::recycled(const Pixmap* src) {
                                                      int sh, const Affine& texel_to_units,
                                                      Color tint, double alpha, bool flat) {
   PixmapPtr* same = recycled(src.get());
-  DrawCmd& cmd = frame_.emplace_back(std::in_place_type<QuadCmd>, nullptr, sx, sy, sw, sh,
-                                     surface_target_.after(texel_to_units), flat_ ? *flat_ : tint,
-                                     static_cast<float>(alpha), flat || flat_.has_value(), blend_);
-  PixmapPtr& to = std::get_if<QuadCmd>(&cmd)->src;
+  // Filled in field by field: the browser's library cannot build an aggregate from a list of
+  // values in place.
+  QuadCmd& q = *std::get_if<QuadCmd>(&frame_.emplace_back(std::in_place_type<QuadCmd>));
+  q.sx = sx;
+  q.sy = sy;
+  q.sw = sw;
+  q.sh = sh;
+  q.m = surface_target_.after(texel_to_units);
+  q.tint = flat_ ? *flat_ : tint;
+  q.alpha = static_cast<float>(alpha);
+  q.flat = flat || flat_.has_value();
+  q.blend = blend_;
+  PixmapPtr& to = q.src;
   if (same) {
     to.swap(*same);
   } else {

@@ -21,7 +21,6 @@
 #include "platform/sdl/audio_device.hpp"
 #include "platform/sdl/game_window.hpp"
 #include "platform/sdl/gamepads.hpp"
-#include "platform/sdl/gpu_renderer.hpp"
 
 namespace platform {
 
@@ -82,6 +81,28 @@ struct Presence {
   }
 };
 
+// Whether presenting paces the loop: with vsync a present waits for the display's refresh, as
+// the browser's frames do, and the loop runs a frame for each. Some systems take the swap
+// interval and never wait; presents coming faster than any display refreshes show it, and the
+// loop sleeps between frames from then on.
+struct PresentPacing {
+  static constexpr int kProbe = 30;                   // presents timed together
+  static constexpr double kFastestRefreshMs = 3.5;    // past 240 Hz
+  bool waits;
+  int count = 0;
+  double since = 0;
+  void presented(double now_ms) {
+    if (!waits) return;
+    if (count++ == 0) {
+      since = now_ms;
+    } else if (count > kProbe) {
+      waits = now_ms - since >= kProbe * kFastestRefreshMs;
+      count = 0;
+    }
+  }
+  void restart() { count = 0; }  // the time away says nothing of the display
+};
+
 int run_loop(const app::Options& o, GameWindow& window, app::Runtime& rt, eng::SystemClock& clock,
              eng::Input& input, AudioDevice& audio, app::InputRecorder& recorder);
 
@@ -126,8 +147,11 @@ int run_desktop(const app::Options& opts) {
   int status = 0;
   {
     // The game display keeps its shape (by default the 9:16 of 1080 x 1920); the window may
-    // have any, and shows the picture letterboxed at its own pixel size.
-    GameWindow window(opts.display_w, opts.display_h);
+    // have any, and shows the picture letterboxed at its own pixel size. YATAI_SOFTWARE_RENDER=1
+    // shows the software rasterizer's picture instead (slow at window sizes, but the exact
+    // picture of headless screenshots, handy for comparing).
+    const char* software = std::getenv("YATAI_SOFTWARE_RENDER");
+    GameWindow window(opts.display_w, opts.display_h, software && std::strcmp(software, "1") == 0);
     if (!window.ok()) {
       status = 1;
     } else {
@@ -149,14 +173,9 @@ int run_loop(const app::Options& o, GameWindow& window, app::Runtime& rt, eng::S
   // samples it: holds and stalls of the window never make the replay differ.
   app::RecordingListener listening(recorder, w);
   if (recorder.is_open()) input.set_listener(&listening);
-  // YATAI_SOFTWARE_RENDER=1 draws every frame with the software rasterizer instead (slow at
-  // window sizes, but the exact picture of headless screenshots, handy for comparing).
-  const char* software_env = std::getenv("YATAI_SOFTWARE_RENDER");
-  SDL_Renderer* renderer = window.renderer();
-  auto gpu = std::make_unique<GpuRenderer>(renderer);
-  const bool software = (software_env && std::strcmp(software_env, "1") == 0) || !gpu->usable();
-  SDL_Texture* texture = nullptr;  // the software picture
-  int tex_w = 0, tex_h = 0;
+  const bool software = !window.drawn_by_card();
+  PresentPacing pacing{window.vsync()};
+  const eng::DisplayList nothing_over;
   Gamepads pads;
   Presence presence;
   bool running = true, away = false;
@@ -183,31 +202,7 @@ int run_loop(const app::Options& o, GameWindow& window, app::Runtime& rt, eng::S
     pacer.restart(clock.now_ms());  // no catching up on the time away
   };
 
-  auto present = [&] {
-    const eng::Canvas& canvas = rt.canvas();
-    SDL_Texture* shown = nullptr;
-    if (software) {
-      const eng::Pixmap frame = canvas.render_last_frame();
-      if (!texture || tex_w != frame.w || tex_h != frame.h) {
-        if (texture) SDL_DestroyTexture(texture);
-        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
-                                    frame.w, frame.h);
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-        tex_w = frame.w;
-        tex_h = frame.h;
-      }
-      SDL_UpdateTexture(texture, nullptr, frame.px.data(), frame.w * 4);
-      shown = texture;
-    } else {
-      shown = gpu->draw(canvas.frame(), canvas.surface_w(), canvas.surface_h());
-    }
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    const SDL_Rect box = window.box();
-    if (shown) SDL_RenderCopy(renderer, shown, nullptr, &box);
-    SDL_RenderPresent(renderer);
-  };
+  auto present = [&] { window.present(rt.canvas(), nothing_over); };
 
   while (running) {
     SDL_Event e;
@@ -255,7 +250,7 @@ int run_loop(const app::Options& o, GameWindow& window, app::Runtime& rt, eng::S
           break;
         }
         case SDL_RENDER_DEVICE_RESET:
-          gpu->forget_textures();
+          window.device_reset();
           break;
         default: break;
       }
@@ -272,6 +267,7 @@ int run_loop(const app::Options& o, GameWindow& window, app::Runtime& rt, eng::S
     if (away) {
       if (presence.shown) present();
       SDL_WaitEventTimeout(nullptr, kAwayWaitMs);
+      pacing.restart();
       continue;
     }
 
@@ -292,13 +288,13 @@ int run_loop(const app::Options& o, GameWindow& window, app::Runtime& rt, eng::S
       }
     }
     present();
-    SDL_Delay(static_cast<Uint32>(std::min(kMaxSleepMs, pacer.ms_until_due(clock.now_ms()))));
+    pacing.presented(clock.now_ms());
+    if (!pacing.waits)
+      SDL_Delay(static_cast<Uint32>(std::min(kMaxSleepMs, pacer.ms_until_due(clock.now_ms()))));
   }
 
   input.set_listener(nullptr);
   w.end_game();
-  if (texture) SDL_DestroyTexture(texture);
-  gpu.reset();  // its textures belong to the renderer
   return 0;
 }
 

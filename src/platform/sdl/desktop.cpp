@@ -3,20 +3,23 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
 
-#include "app/autoplay.hpp"
 #include "app/data_dir.hpp"
+#include "app/demo.hpp"
+#include "app/demo_mark.hpp"
 #include "app/frame_pacer.hpp"
 #include "app/recorder.hpp"
 #include "app/runtime.hpp"
 #include "engine/clock.hpp"
 #include "engine/input.hpp"
 #include "engine/pixmap.hpp"
+#include "game/core/globals.hpp"
 #include "game/frontend/pausa.hpp"
 #include "platform/sdl/audio_device.hpp"
 #include "platform/sdl/game_window.hpp"
@@ -56,6 +59,8 @@ int key_code(SDL_Keycode k) {
     default: return -1;
   }
 }
+
+bool modifier_key(SDL_Keycode k) { return (k >= SDLK_LCTRL && k <= SDLK_RGUI) || k == SDLK_MODE; }
 
 bool fullscreen_key(const SDL_KeyboardEvent& k) {
   if (k.keysym.sym == SDLK_F11) return true;
@@ -168,11 +173,13 @@ namespace {
 int run_loop(const app::Options& o, GameWindow& window, app::Runtime& rt, eng::SystemClock& clock,
              eng::Input& input, AudioDevice& audio, app::InputRecorder& recorder) {
   eng::World& w = rt.world();
-  app::Autoplayer bot;  // --autoplay: the built-in player, for demos
+  app::Demo demo(o.autoplay);  // --autoplay: the built-in player, until a person takes over
+  app::DemoMark mark(rt.canvas());
   // Every event the game is given, the built-in player's too, keyed by the game frame that
   // samples it: holds and stalls of the window never make the replay differ.
   app::RecordingListener listening(recorder, w);
   if (recorder.is_open()) input.set_listener(&listening);
+  int status = 0;
   const bool software = !window.drawn_by_card();
   PresentPacing pacing{window.vsync()};
   const eng::DisplayList nothing_over;
@@ -185,12 +192,13 @@ int run_loop(const app::Options& o, GameWindow& window, app::Runtime& rt, eng::S
     AudioDevice::Lock lock(audio);
     w.frame();
     rt.mixer().take_started();  // the sounds a frame started matter only to state dumps
+    demo.after_frame();
   };
   // The player has gone: the pause page opens where it can (one frame draws it), and nothing
   // runs until they are back. With nowhere to pause, what they held is simply let go of.
   auto leave = [&] {
     audio.pause(true);
-    if (!o.autoplay && game::pause_for_focus_loss(w)) {
+    if (!demo.playing() && game::pause_for_focus_loss(w)) {
       input.release_all();
       run_frame();
     } else {
@@ -201,13 +209,57 @@ int run_loop(const app::Options& o, GameWindow& window, app::Runtime& rt, eng::S
     audio.pause(false);
     pacer.restart(clock.now_ms());  // no catching up on the time away
   };
+  // The person's input passes through the demo, which swallows what hands it over. A
+  // recording ends at the hand-over: the restart that follows is no input a replay could
+  // repeat, and the recording replays the demo exactly.
+  auto admit = [&](app::Demo::Device device, std::int64_t id, app::Demo::Phase phase) {
+    const bool was_playing = demo.playing();
+    const bool admitted = demo.admit(w, input, device, id, phase);
+    if (was_playing && !demo.playing() && recorder.is_open()) {
+      input.set_listener(nullptr);
+      const long frames = static_cast<long>(w.frame_number());
+      std::string error;
+      if (recorder.close(frames, error)) {
+        std::fprintf(stderr, "yatai-crane: the recording ends at frame %ld, where the demo was handed over\n",
+                     frames);
+      } else {
+        std::fprintf(stderr, "yatai-crane: %s\n", error.c_str());
+        status = 2;
+      }
+    }
+    return admitted;
+  };
+  using Device = app::Demo::Device;
+  using Phase = app::Demo::Phase;
 
-  auto present = [&] { window.present(rt.canvas(), nothing_over); };
+  auto present = [&] {
+    const eng::Canvas& canvas = rt.canvas();
+    const eng::DisplayList* over = &nothing_over;
+    if (demo.playing()) {
+      // The mark keeps its size on the screen, whatever the surface's to the box's.
+      const double ppp = window.pixel_scale() * canvas.surface_w() / std::max(1, window.box().w);
+      over = &mark.list(canvas.surface_w(), canvas.surface_h(), ppp, game::g.idioma == 1);
+    }
+    window.present(canvas, *over);
+  };
 
   while (running) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       double dx, dy;
+      switch (e.type) {
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+          if (!admit(Device::Pad, (std::int64_t{e.cbutton.which} << 8) | e.cbutton.button,
+                     e.type == SDL_CONTROLLERBUTTONDOWN ? Phase::Press : Phase::Release))
+            continue;
+          break;
+        case SDL_CONTROLLERAXISMOTION:
+          if (!admit(Device::Pad, (std::int64_t{e.caxis.which} << 8) | 0x80 | e.caxis.axis, Phase::Move))
+            continue;
+          break;
+        default: break;
+      }
       if (pads.handle(e, input)) continue;
       switch (e.type) {
         case SDL_QUIT: running = false; break;
@@ -218,34 +270,46 @@ int run_loop(const app::Options& o, GameWindow& window, app::Runtime& rt, eng::S
           break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
+          // The window's own keys, and modifiers alone, are never the game's or the demo's.
           if (fullscreen_key(e.key)) {
             if (e.type == SDL_KEYDOWN && !e.key.repeat) window.toggle_fullscreen();
-          } else if (!e.key.repeat && key_code(e.key.keysym.sym) >= 0) {
+          } else if (!e.key.repeat && !modifier_key(e.key.keysym.sym) &&
+                     admit(Device::Key, e.key.keysym.scancode,
+                           e.type == SDL_KEYDOWN ? Phase::Press : Phase::Release) &&
+                     key_code(e.key.keysym.sym) >= 0) {
             input.key_event(key_code(e.key.keysym.sym), e.type == SDL_KEYDOWN);
           }
           break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-          if (e.button.button == SDL_BUTTON_LEFT) {
+          if (admit(Device::Mouse, e.button.button,
+                    e.type == SDL_MOUSEBUTTONDOWN ? Phase::Press : Phase::Release) &&
+              e.button.button == SDL_BUTTON_LEFT) {
             window.window_to_display(e.button.x, e.button.y, dx, dy);
             input.pointer_event(0, dx, dy, e.type == SDL_MOUSEBUTTONDOWN);
           }
           break;
         case SDL_MOUSEMOTION:
-          window.window_to_display(e.motion.x, e.motion.y, dx, dy);
-          input.pointer_move(0, dx, dy);
+          if (admit(Device::Mouse, 0, Phase::Move)) {
+            window.window_to_display(e.motion.x, e.motion.y, dx, dy);
+            input.pointer_move(0, dx, dy);
+          }
           break;
         case SDL_FINGERDOWN:
         case SDL_FINGERUP:
         case SDL_FINGERMOTION: {
+          const Phase phase = e.type == SDL_FINGERDOWN ? Phase::Press
+                              : e.type == SDL_FINGERUP ? Phase::Release
+                                                       : Phase::Move;
+          if (!admit(Device::Finger, e.tfinger.fingerId, phase)) break;
           window.fraction_to_display(e.tfinger.x, e.tfinger.y, dx, dy);
           // The system also turns the first finger into mouse events, which serve as the
           // primary pointer (id 0); every finger holds the game button's touch area.
           const int id = 1 + static_cast<int>(e.tfinger.fingerId % 7);
-          if (e.type == SDL_FINGERMOTION) {
+          if (phase == Phase::Move) {
             input.pointer_move(id, dx, dy);
           } else {
-            input.pointer_event(id, dx, dy, e.type == SDL_FINGERDOWN);
+            input.pointer_event(id, dx, dy, phase == Phase::Press);
           }
           break;
         }
@@ -280,7 +344,7 @@ int run_loop(const app::Options& o, GameWindow& window, app::Runtime& rt, eng::S
     d.surface_h = box.h;
 
     for (int n = pacer.due(clock.now_ms()); n > 0; --n) {
-      if (o.autoplay) bot.play(w, input);
+      demo.before_frame(w, input);
       run_frame();
       if (const double hold = clock.take_hold_ms(); hold > 0) {
         pacer.hold(clock.now_ms(), hold);
@@ -295,7 +359,7 @@ int run_loop(const app::Options& o, GameWindow& window, app::Runtime& rt, eng::S
 
   input.set_listener(nullptr);
   w.end_game();
-  return 0;
+  return status;
 }
 
 }  // namespace

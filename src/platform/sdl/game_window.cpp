@@ -90,6 +90,7 @@ bool GameWindow::open_gl(Uint32 flags) {
   if (window_) SDL_DestroyWindow(window_);
   context_ = nullptr;
   window_ = nullptr;
+  SDL_GL_ResetAttributes();  // SDL's own renderer asks for what it needs
   return false;
 }
 

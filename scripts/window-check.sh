@@ -19,7 +19,7 @@ set -m  # background jobs of their own, which take SIGINT: the window closes pro
 [ $# -ge 3 ] || { sed -n '2,15p' "$0"; exit 2; }
 out=$1 name=$2 seconds=$3
 shift 3
-bin=${BIN:-build/release/yatai-crane}
+bin=${BIN:-$(dirname "$0")/../build/release/yatai-crane}
 size=${SIZE:-540x960}
 w=${size%x*} h=${size#*x}
 tutorials_done=0 demo=0

@@ -7,6 +7,7 @@
 #include <memory>
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include "engine/display_list.hpp"
 
@@ -267,23 +268,10 @@ TEST(RasterQuad, SamplesOnlyItsSourceRectangle) {
 
 TEST(RasterQuad, EnlargedTurnedPictureMatchesItselfFramedInClearTexels) {
   // Framed, the picture's rim is sampled well inside the pixmap, where no texel needs a bounds
-  // check; unframed, the rim is sampled at the very edge of the source. Both must agree.
+  // check; unframed, the rim is sampled at the very edge of the source. Both must agree, for
+  // a coloured picture and a white one (whose alphas alone are sampled), enlarged a little
+  // and a lot.
   constexpr int kW = 9, kH = 7, kFrame = 2;
-  auto bare = std::make_shared<Pixmap>(kW, kH);
-  auto framed = std::make_shared<Pixmap>(kW + 2 * kFrame, kH + 2 * kFrame);
-  for (int y = 0; y < kH; ++y)
-    for (int x = 0; x < kW; ++x) {
-      const int a = (x + y) % 3 == 0 ? 255 : 40 + 23 * ((x * 5 + y * 3) % 9);
-      const std::uint8_t t[4] = {static_cast<std::uint8_t>(a * (x % 4) / 3),
-                                 static_cast<std::uint8_t>(a * (y % 3) / 2),
-                                 static_cast<std::uint8_t>(a / 2), static_cast<std::uint8_t>(a)};
-      std::copy(t, t + 4, bare->at(x, y));
-      std::copy(t, t + 4, framed->at(x + kFrame, y + kFrame));
-    }
-  // Six times larger, turned a little over a quarter of a turn, part of it off the target.
-  const double k = 6, c = k * std::cos(1.9), s = k * std::sin(1.9);
-  const Affine m{c, s, -s, c, 40, 10};
-  const Affine shift{1, 0, 0, 1, -kFrame, -kFrame};
   struct Case {
     const char* name;
     Blend blend;
@@ -297,36 +285,59 @@ TEST(RasterQuad, EnlargedTurnedPictureMatchesItselfFramedInClearTexels) {
       {"erase, flat", Blend::Erase, {10, 20, 30}, 0.8f, true},
       {"mask", Blend::Mask, kWhite, 1, false},
   };
-  for (const Case& cs : cases) {
-    Pixmap want(60, 50), got(60, 50);
-    for (Pixmap* p : {&want, &got})
-      for (int y = 0; y < p->h; ++y)
-        for (int x = 0; x < p->w; ++x) {
-          std::uint8_t* d = p->at(x, y);
-          d[0] = static_cast<std::uint8_t>(4 * x);
-          d[1] = static_cast<std::uint8_t>(5 * y);
-          d[2] = d[3] = 200;
-        }
-    QuadCmd q = quad(bare, m);
-    q.blend = cs.blend;
-    q.tint = cs.tint;
-    q.alpha = cs.alpha;
-    q.flat = cs.flat;
-    rasterize(q, want);
-    q.src = framed;
-    q.sw = framed->w;
-    q.sh = framed->h;
-    q.m = shift.then(m);
-    rasterize(q, got);
-    int changed = 0;
-    for (int y = 0; y < want.h; ++y)
-      for (int x = 0; x < want.w; ++x) {
-        const Rgba a = pixel(want, x, y), b = pixel(got, x, y);
-        for (int ch = 0; ch < 4; ++ch)
-          ASSERT_NEAR(a[ch], b[ch], 2) << cs.name << " at " << x << "," << y << ", channel " << ch;
-        changed += a != Rgba{4 * x, 5 * y, 200, 200};
+  for (const bool white : {false, true}) {
+    auto bare = std::make_shared<Pixmap>(kW, kH);
+    auto framed = std::make_shared<Pixmap>(kW + 2 * kFrame, kH + 2 * kFrame);
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        const int a = (x + y) % 3 == 0 ? 255 : 40 + 23 * ((x * 5 + y * 3) % 9);
+        std::uint8_t t[4] = {static_cast<std::uint8_t>(a * (x % 4) / 3),
+                             static_cast<std::uint8_t>(a * (y % 3) / 2),
+                             static_cast<std::uint8_t>(a / 2), static_cast<std::uint8_t>(a)};
+        if (white) t[0] = t[1] = t[2] = t[3];
+        std::copy(t, t + 4, bare->at(x, y));
+        std::copy(t, t + 4, framed->at(x + kFrame, y + kFrame));
       }
-    EXPECT_GT(changed, 500) << cs.name;
+    ASSERT_EQ(bare->white(), white);
+    // Turned a little over a quarter of a turn, part of it off the target.
+    for (const double k : {6.0, 1.3}) {
+      const double c = k * std::cos(1.9), s = k * std::sin(1.9);
+      const Affine m{c, s, -s, c, 40, 10};
+      const Affine shift{1, 0, 0, 1, -kFrame, -kFrame};
+      for (const Case& cs : cases) {
+        SCOPED_TRACE(std::string(cs.name) + (white ? ", white" : ", coloured") + ", x" +
+                     std::to_string(k));
+        Pixmap want(60, 50), got(60, 50);
+        for (Pixmap* p : {&want, &got})
+          for (int y = 0; y < p->h; ++y)
+            for (int x = 0; x < p->w; ++x) {
+              std::uint8_t* d = p->at(x, y);
+              d[0] = static_cast<std::uint8_t>(4 * x);
+              d[1] = static_cast<std::uint8_t>(5 * y);
+              d[2] = d[3] = 200;
+            }
+        QuadCmd q = quad(bare, m);
+        q.blend = cs.blend;
+        q.tint = cs.tint;
+        q.alpha = cs.alpha;
+        q.flat = cs.flat;
+        rasterize(q, want);
+        q.src = framed;
+        q.sw = framed->w;
+        q.sh = framed->h;
+        q.m = shift.then(m);
+        rasterize(q, got);
+        int changed = 0;
+        for (int y = 0; y < want.h; ++y)
+          for (int x = 0; x < want.w; ++x) {
+            const Rgba a = pixel(want, x, y), b = pixel(got, x, y);
+            for (int ch = 0; ch < 4; ++ch)
+              ASSERT_NEAR(a[ch], b[ch], 2) << "at " << x << "," << y << ", channel " << ch;
+            changed += a != Rgba{4 * x, 5 * y, 200, 200};
+          }
+        EXPECT_GT(changed, k > 2 ? 500 : 30);
+      }
+    }
   }
 }
 
@@ -377,6 +388,33 @@ TEST(RasterClear, SetsEveryPixelPremultiplied) {
   for (int y = 0; y < 2; ++y)
     for (int x = 0; x < 3; ++x) expect_near(pixel(p, x, y), {128, 0, 0, 128}, "clear");
   EXPECT_NE(p.version, before);
+}
+
+TEST(RasterClear, IsLeftOutOnlyWhereNothingOfItShows) {
+  // Replayed as a list, a clear that opaque polygons cover at once is not drawn: every list
+  // must come out as its commands drawn one by one.
+  auto band = [](double y0, double y1, double tilt, float alpha = 1) {
+    return poly({{-2, y0}, {42, y0 + tilt}, {42, y1 + tilt}, {-2, y1}}, {30, 160, 90}, alpha);
+  };
+  const DrawCmd clear = ClearCmd{{250, 20, 20}, 1};
+  const struct {
+    const char* name;
+    std::vector<DrawCmd> list;
+  } lists[] = {
+      {"tilted bands overlapping", {clear, band(-3, 12, 2), band(10, 24, -3), band(20, 33, 1)}},
+      {"a sliver between two bands", {clear, band(-3, 12, 2), band(14.5, 33, 0)}},
+      {"a translucent band first", {clear, band(-3, 33, 0, 0.5f), band(-3, 33, 0)}},
+      {"a ring over a gap", {clear, band(-3, 10, 0), ellipse({20, 15}, 30, 30, 0.5), band(20, 33, 0)}},
+      {"a bow-tie", {clear, poly({{-5, -5}, {45, 35}, {45, -5}, {-5, 35}})}},
+      {"covered, then cleared again",
+       {clear, band(-3, 33, 0), ClearCmd{{0, 0, 250}, 0.5f}, band(-3, 20, 0)}},
+  };
+  for (const auto& l : lists) {
+    Pixmap one_by_one(40, 30), replayed(40, 30);
+    for (const DrawCmd& cmd : l.list) rasterize(cmd, one_by_one);
+    rasterize(l.list, replayed);
+    EXPECT_EQ(one_by_one.px, replayed.px) << l.name;
+  }
 }
 
 TEST(RasterInput, GarbledCommandsDrawNothing) {

@@ -1,6 +1,7 @@
 #include "engine/pixmap.hpp"
 
 #include <algorithm>
+#include <cstring>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
@@ -8,13 +9,26 @@
 namespace eng {
 
 void Pixmap::clear(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
-  for (size_t i = 0; i < px.size(); i += 4) {
-    px[i] = r;
-    px[i + 1] = g;
-    px[i + 2] = b;
-    px[i + 3] = a;
+  const size_t n = px.size() / 4 * 4;
+  if (r == g && g == b && b == a) {
+    std::memset(px.data(), r, n);
+  } else if (n > 0) {
+    // One pixel, then the filled part copied onto the rest, doubling each time.
+    const std::uint8_t pixel[4] = {r, g, b, a};
+    std::memcpy(px.data(), pixel, 4);
+    for (size_t done = 4; done < n; done *= 2) std::memcpy(px.data() + done, px.data(), std::min(done, n - done));
   }
   ++version;
+}
+
+bool Pixmap::white() const {
+  if (white_version_ != version) {
+    white_ = true;
+    for (size_t i = 0; i + 3 < px.size() && white_; i += 4)
+      white_ = px[i] == px[i + 3] && px[i + 1] == px[i + 3] && px[i + 2] == px[i + 3];
+    white_version_ = version;
+  }
+  return white_;
 }
 
 bool write_png(const Pixmap& p, const std::string& path) {

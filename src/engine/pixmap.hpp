@@ -22,6 +22,13 @@ struct Pixmap {
     return px.data() + (static_cast<size_t>(y) * w + x) * 4;
   }
   void clear(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a);
+  // Whether every texel is white at its own alpha (r = g = b = a): tinted, such a picture is
+  // its alpha in the tint's colour. Worked out once per version.
+  bool white() const;
+
+ private:
+  mutable std::uint64_t white_version_ = ~std::uint64_t{0};
+  mutable bool white_ = false;
 };
 
 using PixmapPtr = std::shared_ptr<Pixmap>;

@@ -4,10 +4,15 @@
 // picture; shapes get exact coverage across a row and kBands samples down it, worked out once
 // per run of equal pixels, so a large fill costs little more than a memory fill.
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <type_traits>
+#include <utility>
+#include <variant>
+#include <vector>
 
 #include "engine/display_list.hpp"
 
@@ -187,6 +192,7 @@ class Source {
     return lerp(lerp(texel(r0, x), texel(r0, x + 1), fx), lerp(texel(r1, x), texel(r1, x + 1), fx),
                 fy);
   }
+  const Pixmap& pixmap() const { return p_; }
   // Texel (x, y) with no checks, for a caller that keeps within the inner bounds below.
   const std::uint8_t* at(int x, int y) const { return p_.at(sx_ + x, sy_ + y); }
   std::ptrdiff_t row_bytes() const { return std::ptrdiff_t{p_.w} * 4; }
@@ -231,6 +237,13 @@ class Shade {
     }
     return s;
   }
+  // A texel white at its alpha t shades to factors() * x / 255 on each channel (two pixels'
+  // lanes), where x is t scaled by alpha() / 255 for a flat shade and t itself otherwise.
+  u16x8 factors() const {
+    if (mode_ == Mode::Flat) return widen(color_, color_);
+    return u16x8{f_[0], f_[1], f_[2], f_[3], f_[0], f_[1], f_[2], f_[3]};
+  }
+  std::uint16_t alpha() const { return mode_ == Mode::Flat ? f_[3] : 255; }
   u32 operator()(u32 s) const {
     switch (mode_) {
       case Mode::Copy:
@@ -301,6 +314,140 @@ void quad_run_inner(std::uint8_t* p, int n, const Shade& shade, const Source& sr
   }
 }
 
+// Eight pixels at a time: each one's four channels in 16-bit lanes, two pixels a vector.
+using u8x16 = std::uint8_t __attribute__((vector_size(16)));
+using u32x4 = u32 __attribute__((vector_size(16)));
+
+u16x8 low_half(u8x16 x) {
+  return std::bit_cast<u16x8>(
+      __builtin_shufflevector(x, u8x16{}, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23));
+}
+u16x8 high_half(u8x16 x) {
+  return std::bit_cast<u16x8>(__builtin_shufflevector(x, u8x16{}, 8, 24, 9, 25, 10, 26, 11, 27, 12,
+                                                      28, 13, 29, 14, 30, 15, 31));
+}
+u8x16 pack(u16x8 a, u16x8 b) {
+  return __builtin_shufflevector(std::bit_cast<u8x16>(a), std::bit_cast<u8x16>(b), 0, 2, 4, 6, 8,
+                                 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
+}
+// Lane k of a spread over the four channels of pixel k: pixels 0-1, 2-3, 4-5 and 6-7.
+void spread(u16x8 a, u16x8 out[4]) {
+  const u32x4 lo = std::bit_cast<u32x4>(__builtin_shufflevector(a, a, 0, 8, 1, 9, 2, 10, 3, 11));
+  const u32x4 hi = std::bit_cast<u32x4>(__builtin_shufflevector(a, a, 4, 12, 5, 13, 6, 14, 7, 15));
+  out[0] = std::bit_cast<u16x8>(__builtin_shufflevector(lo, lo, 0, 4, 1, 5));
+  out[1] = std::bit_cast<u16x8>(__builtin_shufflevector(lo, lo, 2, 6, 3, 7));
+  out[2] = std::bit_cast<u16x8>(__builtin_shufflevector(hi, hi, 0, 4, 1, 5));
+  out[3] = std::bit_cast<u16x8>(__builtin_shufflevector(hi, hi, 2, 6, 3, 7));
+}
+bool all_zero(u16x8 a) { return std::bit_cast<unsigned __int128>(a) == 0; }
+
+// Puts eight pixels at p (32 bytes): pixel k is the factors (two pixels' lanes) times x[k].
+template <Blend B>
+[[gnu::always_inline]] inline void put8(std::uint8_t* p, u16x8 factors, u16x8 x) {
+  u8x16 d[2];
+  std::memcpy(d, p, 32);
+  u16x8 a[4];
+  spread(x, a);
+  const u16x8 lo0 = blend<B>(low_half(d[0]), mul(factors, a[0]));
+  const u16x8 hi0 = blend<B>(high_half(d[0]), mul(factors, a[1]));
+  const u16x8 lo1 = blend<B>(low_half(d[1]), mul(factors, a[2]));
+  const u16x8 hi1 = blend<B>(high_half(d[1]), mul(factors, a[3]));
+  d[0] = pack(lo0, hi0);
+  d[1] = pack(lo1, hi1);
+  std::memcpy(p, d, 32);
+}
+
+// The alphas of the four texels a sample at texel (x, y) blends, in one word: top left, top
+// right, bottom left, bottom right from the low byte. Read from the source...
+class SourceCorners {
+ public:
+  explicit SourceCorners(const Source& src) : base_(src.at(0, 0) + 3), below_(src.row_bytes()) {}
+  u32 at(int x, int y) const {
+    const std::uint8_t* t = base_ + y * below_ + std::ptrdiff_t{x} * 4;
+    return t[0] | u32{t[4]} << 8 | u32{t[below_]} << 16 | u32{t[below_ + 4]} << 24;
+  }
+
+ private:
+  const std::uint8_t* base_;
+  std::ptrdiff_t below_;
+};
+
+// ... or gathered once into a table, for a picture drawn enlarged, where many pixels sample
+// each texel.
+class CornerTable {
+ public:
+  CornerTable(const Source& src, int sw, int sh) : w_(sw) {
+    thread_local std::vector<u32> table;
+    table.resize(static_cast<size_t>(sw) * sh);
+    const SourceCorners from(src);
+    const int x0 = static_cast<int>(src.inner_u_lo() >> 16);
+    const int x1 = static_cast<int>(src.inner_u_hi() >> 16);
+    const int y0 = static_cast<int>(src.inner_v_lo() >> 16);
+    const int y1 = static_cast<int>(src.inner_v_hi() >> 16);
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) table[static_cast<size_t>(y) * sw + x] = from.at(x, y);
+    table_ = table.data();
+  }
+  u32 at(int x, int y) const { return table_[static_cast<std::ptrdiff_t>(y) * w_ + x]; }
+
+ private:
+  const u32* table_;
+  int w_;
+};
+
+// Puts n pixels from p as quad_run_inner does, for a flat shade or a white source: only the
+// texels' alphas are sampled, eight pixels at a time, and the shade is put on after.
+template <Blend B, class Corners>
+void alpha_run_inner(std::uint8_t* p, int n, const Shade& shade, const Corners& corners, i64 u,
+                     i64 v, i64 du, i64 dv) {
+  // The weights are bits 8..15 of u and v, stepped in the lanes as in quad_run_inner.
+  u16x8 fu, fv;
+  for (int k = 0; k < 8; ++k) {
+    fu[k] = static_cast<std::uint16_t>(u + k * du);
+    fv[k] = static_cast<std::uint16_t>(v + k * dv);
+  }
+  const u16x8 step_u = u16x8{} + static_cast<std::uint16_t>(8 * du),
+              step_v = u16x8{} + static_cast<std::uint16_t>(8 * dv);
+  const u16x8 factors = shade.factors(), fade = u16x8{} + shade.alpha();
+  for (int i = 0; i < n; i += 8, fu += step_u, fv += step_v) {
+    const int m = std::min(8, n - i);
+    u32 q[8] = {};
+    if (m == 8) {
+#pragma GCC unroll 8
+      for (int k = 0; k < 8; ++k, u += du, v += dv)
+        q[k] = corners.at(static_cast<int>(u >> 16), static_cast<int>(v >> 16));
+    } else {
+      for (int k = 0; k < m; ++k, u += du, v += dv)
+        q[k] = corners.at(static_cast<int>(u >> 16), static_cast<int>(v >> 16));
+    }
+    u32x4 first, second;
+    std::memcpy(&first, q, 16);
+    std::memcpy(&second, q + 4, 16);
+    // The low and the high half of each word: (top left, top right), (bottom left, bottom
+    // right).
+    const u16x8 top = __builtin_shufflevector(std::bit_cast<u16x8>(first),
+                                              std::bit_cast<u16x8>(second), 0, 2, 4, 6, 8, 10, 12,
+                                              14);
+    const u16x8 bottom = __builtin_shufflevector(std::bit_cast<u16x8>(first),
+                                                 std::bit_cast<u16x8>(second), 1, 3, 5, 7, 9, 11,
+                                                 13, 15);
+    const u16x8 fx = fu >> 8, fy = fv >> 8;
+    const u16x8 a =
+        mul(lerp(lerp(top & 0xFF, top >> 8, fx), lerp(bottom & 0xFF, bottom >> 8, fx), fy), fade);
+    // Clear texels leave the target as it is.
+    if (B != Blend::Mask && all_zero(a)) continue;
+    std::uint8_t* out = p + 4 * i;
+    if (m == 8) {
+      put8<B>(out, factors, a);
+    } else {
+      std::uint8_t rest[32] = {};
+      std::memcpy(rest, out, static_cast<size_t>(m) * 4);
+      put8<B>(rest, factors, a);
+      std::memcpy(out, rest, static_cast<size_t>(m) * 4);
+    }
+  }
+}
+
 i64 fixed(double v) { return std::llround(v * 65536); }
 
 i64 floor_div(i64 a, i64 b) { return a / b - (a % b != 0 && (a < 0) != (b < 0)); }
@@ -333,6 +480,8 @@ void draw_quad(const QuadCmd& q, const Affine& inv, const Source& src, Pixmap& d
                MaskOutside& mask) {
   const Affine& m = q.m;
   const Shade shade(q.tint, unit(q.alpha), q.flat);
+  // Drawn flat, or a white picture: only its alphas need sampling.
+  const bool alpha_only = q.flat || src.pixmap().white();
 
   // Texels reach half a texel beyond the rectangle.
   double x_min = INFINITY, x_max = -INFINITY, y_min = INFINITY, y_max = -INFINITY;
@@ -347,6 +496,9 @@ void draw_quad(const QuadCmd& q, const Affine& inv, const Source& src, Pixmap& d
   const int bx0 = clamp_to(std::floor(x_min), 0, dst.w), bx1 = clamp_to(std::ceil(x_max), 0, dst.w);
   const int by0 = clamp_to(std::floor(y_min), 0, dst.h), by1 = clamp_to(std::ceil(y_max), 0, dst.h);
   const bool axis_aligned = inv.b == 0 && inv.c == 0;
+  // Enlarged to twice the area or more, the picture's corners are gathered once.
+  std::optional<CornerTable> corners;
+  if (alpha_only && std::abs(m.a * m.d - m.b * m.c) >= 2) corners.emplace(src, q.sw, q.sh);
 
   for (int y = by0; y < by1; ++y) {
     // Texel coordinates of the centre of pixel x of this row: (u0 + inv.a x, v0 + inv.b x).
@@ -389,8 +541,15 @@ void draw_quad(const QuadCmd& q, const Affine& inv, const Source& src, Pixmap& d
         });
       };
       checked(0, i0);
-      quad_run_inner<B>(out + 4 * i0, static_cast<int>(i1 - i0), shade, src, u + i0 * du,
-                        v + i0 * dv, du, dv);
+      if (corners)
+        alpha_run_inner<B>(out + 4 * i0, static_cast<int>(i1 - i0), shade, *corners, u + i0 * du,
+                           v + i0 * dv, du, dv);
+      else if (alpha_only)
+        alpha_run_inner<B>(out + 4 * i0, static_cast<int>(i1 - i0), shade, SourceCorners(src),
+                           u + i0 * du, v + i0 * dv, du, dv);
+      else
+        quad_run_inner<B>(out + 4 * i0, static_cast<int>(i1 - i0), shade, src, u + i0 * du,
+                          v + i0 * dv, du, dv);
       checked(i1, n);
     }
     mask.row(y, x0, x1);
@@ -549,27 +708,57 @@ void rasterize_shape(Blend blend, double top, double bottom, u32 full, Pixmap& d
   mask.finish();
 }
 
-void rasterize_poly(const PolyCmd& c, Pixmap& dst) {
-  const int n = std::clamp(c.n, 0, static_cast<int>(c.p.size()));
-  double top = INFINITY, bottom = -INFINITY, check = 0;
-  for (int i = 0; i < n; ++i) {
-    top = std::min(top, c.p[i].y);
-    bottom = std::max(bottom, c.p[i].y);
-    check += c.p[i].x + c.p[i].y;
+// A polygon's outline: a horizontal line through it crosses it at least twice, and between
+// the leftmost and the rightmost crossing is inside (all of it, for a convex polygon).
+class Outline {
+ public:
+  explicit Outline(const PolyCmd& c)
+      : p_(c.p), n_(std::clamp(c.n, 0, static_cast<int>(c.p.size()))) {
+    double check = 0;
+    for (int i = 0; i < n_; ++i) {
+      top_ = std::min(top_, p_[i].y);
+      bottom_ = std::max(bottom_, p_[i].y);
+      check += p_[i].x + p_[i].y;
+    }
+    if (n_ < 3 || !std::isfinite(check)) top_ = bottom_ = NAN;
   }
-  if (n < 3 || !std::isfinite(check)) top = bottom = NAN;
-  // A horizontal line through a convex polygon crosses its outline twice: between the
-  // leftmost and the rightmost crossing is inside.
-  rasterize_shape(c.blend, top, bottom, premultiplied(c.color, c.alpha), dst,
+  double top() const { return top_; }
+  double bottom() const { return bottom_; }
+  // The inside along the line at height y: [l, r], empty when l > r.
+  void span(double y, double& l, double& r) const {
+    l = INFINITY;
+    r = -INFINITY;
+    for (int i = 0; i < n_; ++i) {
+      const Vec2 p = p_[i], q = p_[(i + 1) % n_];
+      if ((p.y <= y) == (q.y <= y)) continue;
+      const double x = p.x + (y - p.y) * (q.x - p.x) / (q.y - p.y);
+      l = std::min(l, x);
+      r = std::max(r, x);
+    }
+  }
+  // Whether it turns one way all round (or not at all).
+  bool convex() const {
+    int turns = 0;
+    for (int i = 0; i < n_; ++i) {
+      const Vec2 a = p_[i], b = p_[(i + 1) % n_], c = p_[(i + 2) % n_];
+      const double cross = (b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x);
+      turns |= cross > 0 ? 1 : cross < 0 ? 2 : 0;
+    }
+    return turns != 3;
+  }
+
+ private:
+  const std::array<Vec2, 8>& p_;
+  int n_;
+  double top_ = INFINITY, bottom_ = -INFINITY;
+};
+
+void rasterize_poly(const PolyCmd& c, Pixmap& dst) {
+  const Outline outline(c);
+  rasterize_shape(c.blend, outline.top(), outline.bottom(), premultiplied(c.color, c.alpha), dst,
                   [&](RowCover& rc, int b, double mid) {
-                    double l = INFINITY, r = -INFINITY;
-                    for (int i = 0; i < n; ++i) {
-                      const Vec2 p = c.p[i], q = c.p[(i + 1) % n];
-                      if ((p.y <= mid) == (q.y <= mid)) continue;
-                      const double x = p.x + (mid - p.y) * (q.x - p.x) / (q.y - p.y);
-                      l = std::min(l, x);
-                      r = std::max(r, x);
-                    }
+                    double l, r;
+                    outline.span(mid, l, r);
                     rc.add(b, l, r);
                   });
 }
@@ -617,8 +806,54 @@ void rasterize(const DrawCmd& cmd, Pixmap& dst) {
   ++dst.version;
 }
 
+// Whether the opaque convex polygons drawn right after list[at], before anything else, cover
+// every pixel of the target: the sky does, and whatever the clear at `at` set is never seen.
+bool hidden_by_what_follows(const DisplayList& list, size_t at, const Pixmap& dst) {
+  // For each row, a run of pixels that some polygon fills whole: [first, second).
+  std::vector<std::pair<int, int>> rows(static_cast<size_t>(dst.h), {0, 0});
+  int full = 0;
+  for (size_t i = at + 1; i < list.size() && full < dst.h; ++i) {
+    const auto* c = std::get_if<PolyCmd>(&list[i]);
+    if (!c || c->blend != Blend::Normal || alpha_of(premultiplied(c->color, c->alpha)) != 255)
+      break;
+    const Outline outline(*c);
+    if (!outline.convex() || !(outline.bottom() > outline.top())) continue;
+    // A convex polygon fills a whole row where it holds the row's top and bottom edges.
+    const int y0 = clamp_to(std::ceil(outline.top()), 0, dst.h);
+    const int y1 = clamp_to(std::floor(outline.bottom()), 0, dst.h);
+    double l0, r0;
+    outline.span(y0, l0, r0);
+    for (int y = y0; y < y1; ++y) {
+      double l1, r1;
+      outline.span(y + 1, l1, r1);
+      const int l = clamp_to(std::ceil(std::max(l0, l1)), 0, dst.w);
+      const int r = clamp_to(std::floor(std::min(r0, r1)), 0, dst.w);
+      l0 = l1;
+      r0 = r1;
+      auto& [a, b] = rows[static_cast<size_t>(y)];
+      if (r <= l || (a == 0 && b == dst.w)) continue;
+      if (l <= b && r >= a) {
+        a = std::min(a, l);
+        b = std::max(b, r);
+      } else if (r - l > b - a) {
+        a = l;
+        b = r;
+      }
+      full += a == 0 && b == dst.w;
+    }
+  }
+  return full == dst.h;
+}
+
 void rasterize(const DisplayList& list, Pixmap& dst) {
-  for (const DrawCmd& cmd : list) rasterize(cmd, dst);
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (std::holds_alternative<ClearCmd>(list[i]) && well_formed(dst) &&
+        hidden_by_what_follows(list, i, dst)) {
+      ++dst.version;
+      continue;
+    }
+    rasterize(list[i], dst);
+  }
 }
 
 }  // namespace eng

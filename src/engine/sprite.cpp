@@ -1,5 +1,6 @@
 #include "engine/sprite.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -16,7 +17,8 @@ const PixmapPtr& Sprite::frame(double index) const {
   if (i < 0) i += n;
   PixmapPtr& slot = frames[static_cast<size_t>(i)];
   if (!slot) {
-    slot = std::make_shared<Pixmap>(texels_w, texels_h);
+    slot = std::make_shared<Pixmap>(static_cast<int>(std::ceil(w * density)),
+                                    static_cast<int>(std::ceil(h * density)));
     if (painter) painter(*slot, density, i);
   }
   return slot;
@@ -27,6 +29,20 @@ int SpriteBank::add(Sprite s) {
   by_name_[s.name] = id;
   sprites_.push_back(std::move(s));
   return id;
+}
+
+void SpriteBank::fit_surface(int w, int h) const {
+  const double fit = std::min(w / 1080.0, h / 1920.0);
+  if (!(fit > 0)) return;
+  const double scale = std::clamp(std::round(fit * 16) / 16, 1.0 / 16, 1.0);
+  if (scale == surface_scale_) return;
+  surface_scale_ = scale;
+  for (const Sprite& s : sprites_) {
+    if (!s.painter) continue;
+    // Whole texels a unit, so that parts cut at whole units stay on the texel grid.
+    s.density = std::min(s.full_density, std::max(1.0, std::ceil(s.full_density * scale - 1e-9)));
+    for (PixmapPtr& f : s.frames) f.reset();
+  }
 }
 
 int SpriteBank::find(std::string_view name) const {

@@ -16,18 +16,21 @@ struct Sprite {
   double w = 0, h = 0;               // size in stage units
   double origin_x = 0, origin_y = 0; // origin, units from the top-left corner
   Box box;                           // collision box, units relative to the top-left corner
-  double density = 4;                // texels per stage unit of the frames
-  // The frames. A sprite with a painter has `painted_frames` slots, each painted into a
-  // pixmap of texels_w x texels_h the first time it is asked for: start-up stays quick and
+  // Texels per stage unit of the frames. A painted sprite's is its full density scaled to the
+  // surface it is shown on (SpriteBank::fit_surface).
+  mutable double density = 4;
+  double full_density = 4;  // for a 1080 x 1920 surface
+  // The frames. A sprite with a painter has a slot per frame, each painted into a pixmap of
+  // w x h units at the density the first time it is asked for: start-up stays quick and
   // frames that are never shown take no memory.
   mutable std::vector<PixmapPtr> frames;
   using Painter = void (*)(Pixmap& target, double density, int frame);
   Painter painter = nullptr;
-  int texels_w = 0, texels_h = 0;
 
   int frame_count() const { return static_cast<int>(frames.size()); }
   // The frame for a (possibly fractional or out-of-range) frame index, wrapped like an
-  // animation: floor(index) modulo the frame count. Valid for the run.
+  // animation: floor(index) modulo the frame count. The pointer is valid until the bank next
+  // fits a surface; a copy of it keeps the picture.
   const PixmapPtr& frame(double index) const;
 };
 
@@ -42,9 +45,20 @@ class SpriteBank {
   const Sprite& get(int id) const { return sprites_[static_cast<size_t>(id)]; }
   int size() const { return static_cast<int>(sprites_.size()); }
 
+  // Fits the painted sprites to a surface of w x h pixels: their full densities are for a
+  // 1080 x 1920 surface, and a smaller one has them painted at its own density (scaled by
+  // the surface's size to the nearest sixteenth, rounded up to whole texels a unit), which is
+  // what it shows of them and takes a quarter of the memory at half the size. Frames painted
+  // for another surface are let go. Called by the canvas at every frame; the frames are a
+  // cache of the painters' pictures, hence const.
+  void fit_surface(int w, int h) const;
+  // The factor the full densities are scaled by, 1/16 to 1.
+  double surface_scale() const { return surface_scale_; }
+
  private:
   std::vector<Sprite> sprites_;
   NameIndex by_name_;
+  mutable double surface_scale_ = 1;
 };
 
 }  // namespace eng

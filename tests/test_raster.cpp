@@ -266,11 +266,11 @@ TEST(RasterQuad, SamplesOnlyItsSourceRectangle) {
   EXPECT_GT(red, 100);
 }
 
-TEST(RasterQuad, EnlargedTurnedPictureMatchesItselfFramedInClearTexels) {
+TEST(RasterQuad, APictureMatchesItselfFramedInClearTexels) {
   // Framed, the picture's rim is sampled well inside the pixmap, where no texel needs a bounds
   // check; unframed, the rim is sampled at the very edge of the source. Both must agree, for
-  // a coloured picture and a white one (whose alphas alone are sampled), enlarged a little
-  // and a lot.
+  // a coloured picture and a white one (whose alphas alone are sampled), turned and enlarged
+  // a lot or a little, or unturned: mirrored and enlarged, or one texel a pixel off the grid.
   constexpr int kW = 9, kH = 7, kFrame = 2;
   struct Case {
     const char* name;
@@ -299,14 +299,23 @@ TEST(RasterQuad, EnlargedTurnedPictureMatchesItselfFramedInClearTexels) {
         std::copy(t, t + 4, framed->at(x + kFrame, y + kFrame));
       }
     ASSERT_EQ(bare->white(), white);
-    // Turned a little over a quarter of a turn, part of it off the target.
-    for (const double k : {6.0, 1.3}) {
-      const double c = k * std::cos(1.9), s = k * std::sin(1.9);
-      const Affine m{c, s, -s, c, 40, 10};
+    const double c = std::cos(1.9), s = std::sin(1.9);
+    const struct {
+      const char* name;
+      Affine m;
+      int changed;  // at least this many pixels
+    } poses[] = {
+        // Turned a little over a quarter of a turn, part of it off the target.
+        {"turned x6", {6 * c, 6 * s, -6 * s, 6 * c, 40, 10}, 500},
+        {"turned x1.3", {1.3 * c, 1.3 * s, -1.3 * s, 1.3 * c, 40, 10}, 30},
+        {"mirrored x2.5", {-2.5, 0, 0, 2.5, 50.3, 20.6}, 200},
+        {"off the grid", {1, 0, 0, 1, 10.3, 5.6}, 30},
+    };
+    for (const auto& pose : poses) {
+      const Affine m = pose.m;
       const Affine shift{1, 0, 0, 1, -kFrame, -kFrame};
       for (const Case& cs : cases) {
-        SCOPED_TRACE(std::string(cs.name) + (white ? ", white" : ", coloured") + ", x" +
-                     std::to_string(k));
+        SCOPED_TRACE(std::string(cs.name) + (white ? ", white, " : ", coloured, ") + pose.name);
         Pixmap want(60, 50), got(60, 50);
         for (Pixmap* p : {&want, &got})
           for (int y = 0; y < p->h; ++y)
@@ -335,7 +344,7 @@ TEST(RasterQuad, EnlargedTurnedPictureMatchesItselfFramedInClearTexels) {
               ASSERT_NEAR(a[ch], b[ch], 2) << "at " << x << "," << y << ", channel " << ch;
             changed += a != Rgba{4 * x, 5 * y, 200, 200};
           }
-        EXPECT_GT(changed, k > 2 ? 500 : 30);
+        EXPECT_GT(changed, pose.changed);
       }
     }
   }

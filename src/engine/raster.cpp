@@ -358,22 +358,24 @@ template <Blend B>
 }
 
 // The alphas of the four texels a sample at texel (x, y) blends, in one word: top left, top
-// right, bottom left, bottom right from the low byte. Read from the source...
+// right, bottom left, bottom right from the low byte; `at` takes the sample's fixed-point u
+// and v. Read from the source...
 class SourceCorners {
  public:
   explicit SourceCorners(const Source& src) : base_(src.at(0, 0) + 3), below_(src.row_bytes()) {}
-  u32 at(int x, int y) const {
+  u32 of(int x, int y) const {
     const std::uint8_t* t = base_ + y * below_ + std::ptrdiff_t{x} * 4;
     return t[0] | u32{t[4]} << 8 | u32{t[below_]} << 16 | u32{t[below_ + 4]} << 24;
   }
+  u32 at(i64 u, i64 v) const { return of(static_cast<int>(u >> 16), static_cast<int>(v >> 16)); }
 
  private:
   const std::uint8_t* base_;
   std::ptrdiff_t below_;
 };
 
-// ... or gathered once into a table, for a picture drawn enlarged, where many pixels sample
-// each texel.
+// ... or gathered once into a table, for a turned picture drawn enlarged, where many pixels
+// sample each texel...
 class CornerTable {
  public:
   CornerTable(const Source& src, int sw, int sh) : w_(sw) {
@@ -385,14 +387,33 @@ class CornerTable {
     const int y0 = static_cast<int>(src.inner_v_lo() >> 16);
     const int y1 = static_cast<int>(src.inner_v_hi() >> 16);
     for (int y = y0; y < y1; ++y)
-      for (int x = x0; x < x1; ++x) table[static_cast<size_t>(y) * sw + x] = from.at(x, y);
+      for (int x = x0; x < x1; ++x) table[static_cast<size_t>(y) * sw + x] = from.of(x, y);
     table_ = table.data();
   }
-  u32 at(int x, int y) const { return table_[static_cast<std::ptrdiff_t>(y) * w_ + x]; }
+  u32 at(i64 u, i64 v) const {
+    return table_[(v >> 16) * w_ + (u >> 16)];
+  }
 
  private:
   const u32* table_;
-  int w_;
+  std::ptrdiff_t w_;
+};
+
+// ... or along one texel row [x0, x1], for a row of pixels over it (an unturned picture).
+class RowCorners {
+ public:
+  RowCorners(const Source& src, int y, int x0, int x1) : x0_(x0) {
+    thread_local std::vector<u32> line;
+    line.resize(static_cast<size_t>(x1 - x0 + 1));
+    const SourceCorners from(src);
+    for (int x = x0; x <= x1; ++x) line[static_cast<size_t>(x - x0)] = from.of(x, y);
+    line_ = line.data();
+  }
+  u32 at(i64 u, i64) const { return line_[(u >> 16) - x0_]; }
+
+ private:
+  const u32* line_;
+  std::ptrdiff_t x0_;
 };
 
 // Puts n pixels from p as quad_run_inner does, for a flat shade or a white source: only the
@@ -414,11 +435,9 @@ void alpha_run_inner(std::uint8_t* p, int n, const Shade& shade, const Corners& 
     u32 q[8] = {};
     if (m == 8) {
 #pragma GCC unroll 8
-      for (int k = 0; k < 8; ++k, u += du, v += dv)
-        q[k] = corners.at(static_cast<int>(u >> 16), static_cast<int>(v >> 16));
+      for (int k = 0; k < 8; ++k, u += du, v += dv) q[k] = corners.at(u, v);
     } else {
-      for (int k = 0; k < m; ++k, u += du, v += dv)
-        q[k] = corners.at(static_cast<int>(u >> 16), static_cast<int>(v >> 16));
+      for (int k = 0; k < m; ++k, u += du, v += dv) q[k] = corners.at(u, v);
     }
     u32x4 first, second;
     std::memcpy(&first, q, 16);
@@ -496,9 +515,10 @@ void draw_quad(const QuadCmd& q, const Affine& inv, const Source& src, Pixmap& d
   const int bx0 = clamp_to(std::floor(x_min), 0, dst.w), bx1 = clamp_to(std::ceil(x_max), 0, dst.w);
   const int by0 = clamp_to(std::floor(y_min), 0, dst.h), by1 = clamp_to(std::ceil(y_max), 0, dst.h);
   const bool axis_aligned = inv.b == 0 && inv.c == 0;
-  // Enlarged to twice the area or more, the picture's corners are gathered once.
+  // Turned and enlarged to twice the area or more, the picture's corners are gathered once.
   std::optional<CornerTable> corners;
-  if (alpha_only && std::abs(m.a * m.d - m.b * m.c) >= 2) corners.emplace(src, q.sw, q.sh);
+  if (alpha_only && !axis_aligned && std::abs(m.a * m.d - m.b * m.c) >= 2)
+    corners.emplace(src, q.sw, q.sh);
 
   for (int y = by0; y < by1; ++y) {
     // Texel coordinates of the centre of pixel x of this row: (u0 + inv.a x, v0 + inv.b x).
@@ -541,15 +561,20 @@ void draw_quad(const QuadCmd& q, const Affine& inv, const Source& src, Pixmap& d
         });
       };
       checked(0, i0);
-      if (corners)
-        alpha_run_inner<B>(out + 4 * i0, static_cast<int>(i1 - i0), shade, *corners, u + i0 * du,
-                           v + i0 * dv, du, dv);
-      else if (alpha_only)
-        alpha_run_inner<B>(out + 4 * i0, static_cast<int>(i1 - i0), shade, SourceCorners(src),
-                           u + i0 * du, v + i0 * dv, du, dv);
-      else
-        quad_run_inner<B>(out + 4 * i0, static_cast<int>(i1 - i0), shade, src, u + i0 * du,
-                          v + i0 * dv, du, dv);
+      const int inner = static_cast<int>(i1 - i0);
+      const i64 ui = u + i0 * du, vi = v + i0 * dv;
+      std::uint8_t* at = out + 4 * i0;
+      if (inner > 0 && alpha_only && axis_aligned && std::abs(du) <= 65536) {
+        const int from = static_cast<int>(ui >> 16), to = static_cast<int>((ui + (inner - 1) * du) >> 16);
+        const RowCorners row(src, static_cast<int>(vi >> 16), std::min(from, to), std::max(from, to));
+        alpha_run_inner<B>(at, inner, shade, row, ui, vi, du, dv);
+      } else if (corners) {
+        alpha_run_inner<B>(at, inner, shade, *corners, ui, vi, du, dv);
+      } else if (alpha_only) {
+        alpha_run_inner<B>(at, inner, shade, SourceCorners(src), ui, vi, du, dv);
+      } else {
+        quad_run_inner<B>(at, inner, shade, src, ui, vi, du, dv);
+      }
       checked(i1, n);
     }
     mask.row(y, x0, x1);

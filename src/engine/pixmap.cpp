@@ -31,6 +31,31 @@ bool Pixmap::white() const {
   return white_;
 }
 
+Pixmap::Rect Pixmap::content() const {
+  if (content_version_ != version) {
+    int x0 = w, x1 = 0, y0 = h, y1 = 0;
+    for (int y = 0; y < h && px.size() == static_cast<size_t>(w) * h * 4; ++y) {
+      const std::uint8_t* row = at(0, y);
+      int first = 0, last = w - 1;
+      auto clear = [row](int x) {
+        std::uint32_t t;
+        std::memcpy(&t, row + static_cast<size_t>(x) * 4, 4);
+        return t == 0;
+      };
+      while (first < w && clear(first)) ++first;
+      if (first == w) continue;
+      while (clear(last)) --last;
+      x0 = std::min(x0, first);
+      x1 = std::max(x1, last + 1);
+      y0 = std::min(y0, y);
+      y1 = y + 1;
+    }
+    content_ = x1 > x0 ? Rect{x0, y0, x1 - x0, y1 - y0} : Rect{};
+    content_version_ = version;
+  }
+  return content_;
+}
+
 bool write_png(const Pixmap& p, const std::string& path) {
   if (p.w <= 0 || p.h <= 0 || p.px.size() != static_cast<size_t>(p.w) * p.h * 4) return false;
   // PNG stores straight alpha.

@@ -25,10 +25,18 @@ struct Pixmap {
   // Whether every texel is white at its own alpha (r = g = b = a): tinted, such a picture is
   // its alpha in the tint's colour. Worked out once per version.
   bool white() const;
+  // The smallest rectangle holding every texel that is not all zero (clear): what drawing the
+  // pixmap can change. Empty (w or h 0) for a clear pixmap. Worked out once per version.
+  struct Rect {
+    int x = 0, y = 0, w = 0, h = 0;
+  };
+  Rect content() const;
 
  private:
   mutable std::uint64_t white_version_ = ~std::uint64_t{0};
   mutable bool white_ = false;
+  mutable std::uint64_t content_version_ = ~std::uint64_t{0};
+  mutable Rect content_;
 };
 
 using PixmapPtr = std::shared_ptr<Pixmap>;

@@ -193,6 +193,7 @@ class Source {
                 fy);
   }
   const Pixmap& pixmap() const { return p_; }
+  int left() const { return sx_; }
   // Texel (x, y) with no checks, for a caller that keeps within the inner bounds below.
   const std::uint8_t* at(int x, int y) const { return p_.at(sx_ + x, sy_ + y); }
   std::ptrdiff_t row_bytes() const { return std::ptrdiff_t{p_.w} * 4; }
@@ -201,6 +202,11 @@ class Source {
   i64 inner_u_hi() const { return i64{x_hi_ - 1} << 16; }
   i64 inner_v_lo() const { return i64{y_lo_} << 16; }
   i64 inner_v_hi() const { return i64{y_hi_ - 1} << 16; }
+  // The same, widened by a texel all round: samples that blend the rim's clear texels.
+  i64 rim_u_lo() const { return i64{x_lo_ - 1} << 16; }
+  i64 rim_u_hi() const { return i64{x_hi_} << 16; }
+  i64 rim_v_lo() const { return i64{y_lo_ - 1} << 16; }
+  i64 rim_v_hi() const { return i64{y_hi_} << 16; }
 
  private:
   const Pixmap& p_;
@@ -359,61 +365,76 @@ template <Blend B>
 
 // The alphas of the four texels a sample at texel (x, y) blends, in one word: top left, top
 // right, bottom left, bottom right from the low byte; `at` takes the sample's fixed-point u
-// and v. Read from the source...
+// and v. Read from the source, for samples whose texels are all inside it...
 class SourceCorners {
  public:
   explicit SourceCorners(const Source& src) : base_(src.at(0, 0) + 3), below_(src.row_bytes()) {}
-  u32 of(int x, int y) const {
-    const std::uint8_t* t = base_ + y * below_ + std::ptrdiff_t{x} * 4;
+  u32 at(i64 u, i64 v) const {
+    const std::uint8_t* t = base_ + (v >> 16) * below_ + (u >> 16) * 4;
     return t[0] | u32{t[4]} << 8 | u32{t[below_]} << 16 | u32{t[below_ + 4]} << 24;
   }
-  u32 at(i64 u, i64 v) const { return of(static_cast<int>(u >> 16), static_cast<int>(v >> 16)); }
 
  private:
   const std::uint8_t* base_;
   std::ptrdiff_t below_;
 };
 
-// ... or gathered once into a table, for a turned picture drawn enlarged, where many pixels
-// sample each texel...
+// Fills line[x] for texels x0 to x1 of texel row y (rim included, see Source::rim_u_lo).
+void corner_line(const Source& src, int y, int x0, int x1, u32* line) {
+  // Each word shares two texels with the one before it.
+  const std::uint8_t* r0 = src.row(y);
+  const std::uint8_t* r1 = src.row(y + 1);
+  u32 w = alpha_of(src.texel(r0, x0)) << 8 | alpha_of(src.texel(r1, x0)) << 24;
+  const int fast_lo = static_cast<int>(src.inner_u_lo() >> 16);
+  const int fast_hi = static_cast<int>(src.inner_u_hi() >> 16) + 1;  // x + 1 inside
+  for (int x = x0; x <= x1; ++x) {
+    u32 right;
+    if (r0 && r1 && x + 1 >= fast_lo && x + 1 < fast_hi) {
+      right = r0[static_cast<size_t>(src.left() + x + 1) * 4 + 3] |
+              u32{r1[static_cast<size_t>(src.left() + x + 1) * 4 + 3]} << 16;
+    } else {
+      right = alpha_of(src.texel(r0, x + 1)) | alpha_of(src.texel(r1, x + 1)) << 16;
+    }
+    w = (w >> 8 & 0x00FF00FF) | right << 8;
+    line[x] = w;
+  }
+}
+
+// ... or gathered once into a table, for a turned picture drawn at twice its area or more,
+// rim included...
 class CornerTable {
  public:
-  CornerTable(const Source& src, int sw, int sh) : w_(sw) {
+  explicit CornerTable(const Source& src)
+      : x0_(static_cast<int>(src.rim_u_lo() >> 16)), y0_(static_cast<int>(src.rim_v_lo() >> 16)) {
+    const int x1 = static_cast<int>(src.rim_u_hi() >> 16), y1 = static_cast<int>(src.rim_v_hi() >> 16);
+    w_ = x1 - x0_;
     thread_local std::vector<u32> table;
-    table.resize(static_cast<size_t>(sw) * sh);
-    const SourceCorners from(src);
-    const int x0 = static_cast<int>(src.inner_u_lo() >> 16);
-    const int x1 = static_cast<int>(src.inner_u_hi() >> 16);
-    const int y0 = static_cast<int>(src.inner_v_lo() >> 16);
-    const int y1 = static_cast<int>(src.inner_v_hi() >> 16);
-    for (int y = y0; y < y1; ++y)
-      for (int x = x0; x < x1; ++x) table[static_cast<size_t>(y) * sw + x] = from.of(x, y);
-    table_ = table.data();
+    table.resize(static_cast<size_t>(w_) * (y1 - y0_));
+    for (int y = y0_; y < y1; ++y) corner_line(src, y, x0_, x1 - 1, table.data() + (y - y0_) * w_ - x0_);
+    table_ = table.data() - y0_ * w_ - x0_;
   }
-  u32 at(i64 u, i64 v) const {
-    return table_[(v >> 16) * w_ + (u >> 16)];
-  }
+  u32 at(i64 u, i64 v) const { return table_[(v >> 16) * w_ + (u >> 16)]; }
 
  private:
+  int x0_, y0_;
+  std::ptrdiff_t w_ = 0;
   const u32* table_;
-  std::ptrdiff_t w_;
 };
 
-// ... or along one texel row [x0, x1], for a row of pixels over it (an unturned picture).
+// ... or along one texel row, texels x0 to x1, for a row of pixels over it (an unturned
+// picture not drawn smaller), rim included.
 class RowCorners {
  public:
-  RowCorners(const Source& src, int y, int x0, int x1) : x0_(x0) {
+  RowCorners(const Source& src, int y, int x0, int x1) {
     thread_local std::vector<u32> line;
     line.resize(static_cast<size_t>(x1 - x0 + 1));
-    const SourceCorners from(src);
-    for (int x = x0; x <= x1; ++x) line[static_cast<size_t>(x - x0)] = from.of(x, y);
-    line_ = line.data();
+    corner_line(src, y, x0, x1, line.data() - x0);
+    line_ = line.data() - x0;
   }
-  u32 at(i64 u, i64) const { return line_[(u >> 16) - x0_]; }
+  u32 at(i64 u, i64) const { return line_[u >> 16]; }
 
  private:
   const u32* line_;
-  std::ptrdiff_t x0_;
 };
 
 // Puts n pixels from p as quad_run_inner does, for a flat shade or a white source: only the
@@ -455,6 +476,49 @@ void alpha_run_inner(std::uint8_t* p, int n, const Shade& shade, const Corners& 
         mul(lerp(lerp(top & 0xFF, top >> 8, fx), lerp(bottom & 0xFF, bottom >> 8, fx), fy), fade);
     // Clear texels leave the target as it is.
     if (B != Blend::Mask && all_zero(a)) continue;
+    std::uint8_t* out = p + 4 * i;
+    if (m == 8) {
+      put8<B>(out, factors, a);
+    } else {
+      std::uint8_t rest[32] = {};
+      std::memcpy(rest, out, static_cast<size_t>(m) * 4);
+      put8<B>(rest, factors, a);
+      std::memcpy(out, rest, static_cast<size_t>(m) * 4);
+    }
+  }
+}
+
+// Puts n pixels from p as alpha_run_inner does, for an unturned picture at one texel a pixel:
+// the weights are the same for every pixel, and the two texel rows' alphas (rim included)
+// are copied into lines that are read eight at a time.
+template <Blend B>
+void alpha_run_unit(std::uint8_t* p, int n, const Shade& shade, const Source& src, i64 u, i64 v) {
+  const int x0 = static_cast<int>(u >> 16), y = static_cast<int>(v >> 16);
+  const size_t len = static_cast<size_t>(n + 8) / 8 * 8 + 8;
+  thread_local std::vector<std::uint16_t> lines;
+  lines.assign(2 * len, 0);
+  std::uint16_t* const top = lines.data();
+  std::uint16_t* const bottom = top + len;
+  for (int row = 0; row < 2; ++row) {
+    const std::uint8_t* r = src.row(y + row);
+    std::uint16_t* line = row ? bottom : top;
+    if (!r) continue;
+    const int lo = std::max(x0, static_cast<int>(src.rim_u_lo() >> 16) + 1);
+    const int hi = std::min(x0 + n, static_cast<int>(src.rim_u_hi() >> 16) - 1);
+    for (int x = lo; x <= hi; ++x) line[x - x0] = r[static_cast<size_t>(src.left() + x) * 4 + 3];
+  }
+  const u16x8 fx = u16x8{} + static_cast<std::uint16_t>((u >> 8) & 0xFF);
+  const u16x8 fy = u16x8{} + static_cast<std::uint16_t>((v >> 8) & 0xFF);
+  const u16x8 factors = shade.factors(), fade = u16x8{} + shade.alpha();
+  for (int i = 0; i < n; i += 8) {
+    u16x8 tl, tr, bl, br;
+    std::memcpy(&tl, top + i, 16);
+    std::memcpy(&tr, top + i + 1, 16);
+    std::memcpy(&bl, bottom + i, 16);
+    std::memcpy(&br, bottom + i + 1, 16);
+    const u16x8 a = mul(lerp(lerp(tl, tr, fx), lerp(bl, br, fx), fy), fade);
+    if (B != Blend::Mask && all_zero(a)) continue;
+    const int m = std::min(8, n - i);
     std::uint8_t* out = p + 4 * i;
     if (m == 8) {
       put8<B>(out, factors, a);
@@ -515,10 +579,9 @@ void draw_quad(const QuadCmd& q, const Affine& inv, const Source& src, Pixmap& d
   const int bx0 = clamp_to(std::floor(x_min), 0, dst.w), bx1 = clamp_to(std::ceil(x_max), 0, dst.w);
   const int by0 = clamp_to(std::floor(y_min), 0, dst.h), by1 = clamp_to(std::ceil(y_max), 0, dst.h);
   const bool axis_aligned = inv.b == 0 && inv.c == 0;
-  // Turned and enlarged to twice the area or more, the picture's corners are gathered once.
+  // Turned at its size or larger, the picture's corners are gathered once.
   std::optional<CornerTable> corners;
-  if (alpha_only && !axis_aligned && std::abs(m.a * m.d - m.b * m.c) >= 2)
-    corners.emplace(src, q.sw, q.sh);
+  if (alpha_only && !axis_aligned && std::abs(m.a * m.d - m.b * m.c) >= 2) corners.emplace(src);
 
   for (int y = by0; y < by1; ++y) {
     // Texel coordinates of the centre of pixel x of this row: (u0 + inv.a x, v0 + inv.b x).
@@ -544,13 +607,18 @@ void draw_quad(const QuadCmd& q, const Affine& inv, const Source& src, Pixmap& d
       int tx = static_cast<int>(u >> 16);
       quad_run<B>(out, n, shade, [&] { return src.texel(r0, tx++); });
     } else {
-      // Pixels [i0, i1) sample texels all inside the source and go the fast way; the rim,
-      // and an odd pixel left over, are checked texel by texel.
+      // Pixels [i0, i1) go the fast way: those whose texels are all inside the source, or
+      // with a table of corners, those that blend the rim's clear texels too. The rest, and
+      // an odd pixel left over, are checked texel by texel.
+      const bool row_table = alpha_only && axis_aligned && std::abs(du) <= 65536;
+      const bool rim = row_table || corners;
       i64 i0 = 0, i1 = n;
-      keep_inside(u, du, src.inner_u_lo(), src.inner_u_hi(), i0, i1);
-      keep_inside(v, dv, src.inner_v_lo(), src.inner_v_hi(), i0, i1);
+      keep_inside(u, du, rim ? src.rim_u_lo() : src.inner_u_lo(),
+                  rim ? src.rim_u_hi() : src.inner_u_hi(), i0, i1);
+      keep_inside(v, dv, rim ? src.rim_v_lo() : src.inner_v_lo(),
+                  rim ? src.rim_v_hi() : src.inner_v_hi(), i0, i1);
       if (i1 <= i0) i0 = i1 = 0;
-      i1 = i0 + (i1 - i0) / 2 * 2;
+      if (!alpha_only) i1 = i0 + (i1 - i0) / 2 * 2;
       auto checked = [&](i64 from, i64 to) {
         i64 su = u + from * du, sv = v + from * dv;
         quad_run<B>(out + 4 * from, static_cast<int>(to - from), shade, [&] {
@@ -564,9 +632,13 @@ void draw_quad(const QuadCmd& q, const Affine& inv, const Source& src, Pixmap& d
       const int inner = static_cast<int>(i1 - i0);
       const i64 ui = u + i0 * du, vi = v + i0 * dv;
       std::uint8_t* at = out + 4 * i0;
-      if (inner > 0 && alpha_only && axis_aligned && std::abs(du) <= 65536) {
-        const int from = static_cast<int>(ui >> 16), to = static_cast<int>((ui + (inner - 1) * du) >> 16);
-        const RowCorners row(src, static_cast<int>(vi >> 16), std::min(from, to), std::max(from, to));
+      if (inner > 0 && row_table && du == 65536) {
+        alpha_run_unit<B>(at, inner, shade, src, ui, vi);
+      } else if (inner > 0 && row_table) {
+        const int from = static_cast<int>(ui >> 16);
+        const int to = static_cast<int>((ui + (inner - 1) * du) >> 16);
+        const RowCorners row(src, static_cast<int>(vi >> 16), std::min(from, to),
+                             std::max(from, to));
         alpha_run_inner<B>(at, inner, shade, row, ui, vi, du, dv);
       } else if (corners) {
         alpha_run_inner<B>(at, inner, shade, *corners, ui, vi, du, dv);
@@ -581,15 +653,33 @@ void draw_quad(const QuadCmd& q, const Affine& inv, const Source& src, Pixmap& d
   }
 }
 
-void rasterize_quad(const QuadCmd& q, Pixmap& dst) {
-  MaskOutside mask(dst, q.blend);
+// Enlarged to twice its area or more, a picture is cut down to its texels that are not clear:
+// those change nothing, in any blend (the mask clears where the picture does not reach).
+QuadCmd trimmed(const QuadCmd& q) {
+  if (std::abs(q.m.a * q.m.d - q.m.b * q.m.c) < 2) return q;
+  const Pixmap::Rect c = q.src->content();
+  const int x0 = std::max(q.sx, c.x), x1 = std::min(q.sx + q.sw, c.x + c.w);
+  const int y0 = std::max(q.sy, c.y), y1 = std::min(q.sy + q.sh, c.y + c.h);
+  QuadCmd t = q;
+  t.sx = x0;
+  t.sy = y0;
+  t.sw = std::max(0, x1 - x0);
+  t.sh = std::max(0, y1 - y0);
+  t.m = Affine{1, 0, 0, 1, double(x0 - q.sx), double(y0 - q.sy)}.then(q.m);
+  return t;
+}
+
+void rasterize_quad(const QuadCmd& whole, Pixmap& dst) {
+  MaskOutside mask(dst, whole.blend);
+  const bool usable = whole.src && well_formed(*whole.src) && whole.sw > 0 && whole.sh > 0 &&
+                      std::isfinite(whole.m.a + whole.m.b + whole.m.c + whole.m.d + whole.m.tx + whole.m.ty);
+  const QuadCmd q = usable ? trimmed(whole) : whole;
   const Affine& m = q.m;
   const Affine inv = m.inverse();
   // A picture so thin that one pixel crosses a billion texels cannot be seen (and would
   // overflow the fixed-point steps).
   const bool drawable =
-      q.src && well_formed(*q.src) && q.sw > 0 && q.sh > 0 &&
-      std::isfinite(m.a + m.b + m.c + m.d + m.tx + m.ty) && m.a * m.d - m.b * m.c != 0 &&
+      usable && q.sw > 0 && q.sh > 0 && m.a * m.d - m.b * m.c != 0 &&
       std::max({std::abs(inv.a), std::abs(inv.b), std::abs(inv.c), std::abs(inv.d)}) < 1e9 &&
       (unit(q.alpha) > 0 || q.blend == Blend::Mask);
   if (drawable) {

@@ -399,9 +399,9 @@ TEST(RasterClear, SetsEveryPixelPremultiplied) {
   EXPECT_NE(p.version, before);
 }
 
-TEST(RasterClear, IsLeftOutOnlyWhereNothingOfItShows) {
-  // Replayed as a list, a clear that opaque polygons cover at once is not drawn: every list
-  // must come out as its commands drawn one by one.
+TEST(RasterList, WhatIsCoveredAtOnceIsLeftOutOnlyWhereNothingOfItShows) {
+  // Replayed as a list, a clear or a polygon that opaque polygons cover at once is not drawn:
+  // every list must come out as its commands drawn one by one.
   auto band = [](double y0, double y1, double tilt, float alpha = 1) {
     return poly({{-2, y0}, {42, y0 + tilt}, {42, y1 + tilt}, {-2, y1}}, {30, 160, 90}, alpha);
   };
@@ -417,6 +417,9 @@ TEST(RasterClear, IsLeftOutOnlyWhereNothingOfItShows) {
       {"a bow-tie", {clear, poly({{-5, -5}, {45, 35}, {45, -5}, {-5, 35}})}},
       {"covered, then cleared again",
        {clear, band(-3, 33, 0), ClearCmd{{0, 0, 250}, 0.5f}, band(-3, 20, 0)}},
+      {"a band under a whole sky", {band(5, 15, 2), band(-3, 33, 0)}},
+      {"a band peeking out beside a rectangle",
+       {band(5, 15, 2), poly({{0, 0}, {30.5, 0}, {30.5, 30}, {0, 30}}, {9, 9, 9})}},
   };
   for (const auto& l : lists) {
     Pixmap one_by_one(40, 30), replayed(40, 30);

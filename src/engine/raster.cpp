@@ -76,16 +76,6 @@ void put(std::uint8_t* p, u32 s) {
     store(p, blend<B>(load(p), s));
 }
 
-template <Blend B>
-void fill(std::uint8_t* p, int n, u32 s) {
-  if (B == Blend::Normal && alpha_of(s) == 255) {
-    for (int i = 0; i < n; ++i) store(p + 4 * i, s);
-    return;
-  }
-  if ((B != Blend::Mask && s == 0) || (B == Blend::Mask && alpha_of(s) == 255)) return;
-  for (int i = 0; i < n; ++i, p += 4) store(p, blend<B>(load(p), s));
-}
-
 // --- two pixels at a time ---
 // Each pixel's four channels in four 16-bit lanes, with the compiler's vector types (SSE2 on
 // x86-64, plain scalar code on a target without a vector unit). The arithmetic is the word
@@ -361,6 +351,28 @@ template <Blend B>
   d[0] = pack(lo0, hi0);
   d[1] = pack(lo1, hi1);
   std::memcpy(p, d, 32);
+}
+
+// Puts the source pixel s on n target pixels from p, eight at a time.
+template <Blend B>
+void fill(std::uint8_t* p, int n, u32 s) {
+  int i = 0;
+  if (B == Blend::Normal && alpha_of(s) == 255) {
+    const u32x4 four = u32x4{} + s;
+    for (; i + 4 <= n; i += 4) std::memcpy(p + 4 * i, &four, 16);
+    for (; i < n; ++i) store(p + 4 * i, s);
+    return;
+  }
+  if ((B != Blend::Mask && s == 0) || (B == Blend::Mask && alpha_of(s) == 255)) return;
+  const u16x8 two = widen(s, s);
+  for (; i + 8 <= n; i += 8) {
+    u8x16 d[2];
+    std::memcpy(d, p + 4 * i, 32);
+    d[0] = pack(blend<B>(low_half(d[0]), two), blend<B>(high_half(d[0]), two));
+    d[1] = pack(blend<B>(low_half(d[1]), two), blend<B>(high_half(d[1]), two));
+    std::memcpy(p + 4 * i, d, 32);
+  }
+  for (; i < n; ++i) store(p + 4 * i, blend<B>(load(p + 4 * i), s));
 }
 
 // The alphas of the four texels a sample at texel (x, y) blends, in one word: top left, top
@@ -757,6 +769,8 @@ void cover_row(RowCover& rc, u32 full, Pixmap& dst, int y, MaskOutside& mask) {
   int cols[kBands * 4];
   int ncols = 0;
   double lo = dst.w, hi = 0;
+  // Whether every band holds the same one interval, as the rows of a rectangle do.
+  bool same = true;
   for (int b = 0; b < kBands; ++b) {
     int kept = 0;
     for (int i = 0; i < rc.count[b]; ++i) {
@@ -770,6 +784,8 @@ void cover_row(RowCover& rc, u32 full, Pixmap& dst, int y, MaskOutside& mask) {
       cols[ncols++] = static_cast<int>(r);
     }
     rc.count[b] = kept;
+    same = same && kept == 1 && rc.spans[b][0].l == rc.spans[0][0].l &&
+           rc.spans[b][0].r == rc.spans[0][0].r;
   }
   if (hi <= lo) {
     mask.row(y, 0, 0);
@@ -777,6 +793,7 @@ void cover_row(RowCover& rc, u32 full, Pixmap& dst, int y, MaskOutside& mask) {
   }
   const int x_begin = static_cast<int>(lo),
             x_end = std::min(dst.w, static_cast<int>(std::ceil(hi)));
+  if (same) ncols = 2;
   std::sort(cols, cols + ncols);
   std::uint8_t* row = dst.at(0, y);
   int x = x_begin;
@@ -836,11 +853,25 @@ class Outline {
       check += p_[i].x + p_[i].y;
     }
     if (n_ < 3 || !std::isfinite(check)) top_ = bottom_ = NAN;
+    // An unturned rectangle crosses every line within its height at its two sides.
+    rect_ = n_ == 4;
+    for (int i = 0; i < n_ && rect_; ++i) {
+      const Vec2 p = p_[i], q = p_[(i + 1) % n_];
+      rect_ = p.x == q.x || p.y == q.y;
+      left_ = std::min(left_, p.x);
+      right_ = std::max(right_, p.x);
+    }
   }
   double top() const { return top_; }
   double bottom() const { return bottom_; }
   // The inside along the line at height y: [l, r], empty when l > r.
   void span(double y, double& l, double& r) const {
+    if (rect_) {
+      const bool in = y >= top_ && y < bottom_;
+      l = in ? left_ : INFINITY;
+      r = in ? right_ : -INFINITY;
+      return;
+    }
     l = INFINITY;
     r = -INFINITY;
     for (int i = 0; i < n_; ++i) {
@@ -866,6 +897,8 @@ class Outline {
   const std::array<Vec2, 8>& p_;
   int n_;
   double top_ = INFINITY, bottom_ = -INFINITY;
+  bool rect_ = false;
+  double left_ = INFINITY, right_ = -INFINITY;
 };
 
 void rasterize_poly(const PolyCmd& c, Pixmap& dst) {
@@ -921,32 +954,57 @@ void rasterize(const DrawCmd& cmd, Pixmap& dst) {
   ++dst.version;
 }
 
-// Whether the opaque convex polygons drawn right after list[at], before anything else, cover
-// every pixel of the target: the sky does, and whatever the clear at `at` set is never seen.
-bool hidden_by_what_follows(const DisplayList& list, size_t at, const Pixmap& dst) {
-  // For each row, a run of pixels that some polygon fills whole: [first, second).
-  std::vector<std::pair<int, int>> rows(static_cast<size_t>(dst.h), {0, 0});
-  int full = 0;
-  for (size_t i = at + 1; i < list.size() && full < dst.h; ++i) {
-    const auto* c = std::get_if<PolyCmd>(&list[i]);
+// Opaque convex polygons in a row of the list, and what they fill whole: for each pixel row,
+// a run of columns [first, second) that one of them fills.
+class Cover {
+ public:
+  explicit Cover(const Pixmap& dst) : w_(dst.w), rows_(static_cast<size_t>(dst.h), {0, 0}) {}
+
+  // Whether the command is such a polygon (and a well-formed one).
+  static bool opaque(const DrawCmd& cmd) {
+    const auto* c = std::get_if<PolyCmd>(&cmd);
     if (!c || c->blend != Blend::Normal || alpha_of(premultiplied(c->color, c->alpha)) != 255)
-      break;
-    const Outline outline(*c);
-    if (!outline.convex() || !(outline.bottom() > outline.top())) continue;
+      return false;
+    const Outline o(*c);
+    return std::isfinite(o.top()) && std::isfinite(o.bottom()) && o.convex();
+  }
+  // Whether every pixel the polygon could touch is filled already (the whole target for a
+  // clear, which has no outline).
+  bool hides(const PolyCmd* c) const {
+    if (!c) return full_ == static_cast<int>(rows_.size());
+    const Outline o(*c);
+    double l = INFINITY, r = -INFINITY;
+    for (int i = 0; i < std::clamp(c->n, 0, static_cast<int>(c->p.size())); ++i) {
+      l = std::min(l, c->p[i].x);
+      r = std::max(r, c->p[i].x);
+    }
+    const int x0 = clamp_to(std::floor(l), 0, w_), x1 = clamp_to(std::ceil(r), 0, w_);
+    const int y0 = clamp_to(std::floor(o.top()), 0, static_cast<int>(rows_.size()));
+    const int y1 = clamp_to(std::ceil(o.bottom()), 0, static_cast<int>(rows_.size()));
+    for (int y = y0; y < y1; ++y) {
+      const auto [a, b] = rows_[static_cast<size_t>(y)];
+      if (x0 < x1 && (a > x0 || b < x1)) return false;
+    }
+    return true;
+  }
+  void add(const PolyCmd& c) {
+    const Outline outline(c);
+    if (!(outline.bottom() > outline.top())) return;
     // A convex polygon fills a whole row where it holds the row's top and bottom edges.
-    const int y0 = clamp_to(std::ceil(outline.top()), 0, dst.h);
-    const int y1 = clamp_to(std::floor(outline.bottom()), 0, dst.h);
+    const int h = static_cast<int>(rows_.size());
+    const int y0 = clamp_to(std::ceil(outline.top()), 0, h);
+    const int y1 = clamp_to(std::floor(outline.bottom()), 0, h);
     double l0, r0;
     outline.span(y0, l0, r0);
     for (int y = y0; y < y1; ++y) {
       double l1, r1;
       outline.span(y + 1, l1, r1);
-      const int l = clamp_to(std::ceil(std::max(l0, l1)), 0, dst.w);
-      const int r = clamp_to(std::floor(std::min(r0, r1)), 0, dst.w);
+      const int l = clamp_to(std::ceil(std::max(l0, l1)), 0, w_);
+      const int r = clamp_to(std::floor(std::min(r0, r1)), 0, w_);
       l0 = l1;
       r0 = r1;
-      auto& [a, b] = rows[static_cast<size_t>(y)];
-      if (r <= l || (a == 0 && b == dst.w)) continue;
+      auto& [a, b] = rows_[static_cast<size_t>(y)];
+      if (r <= l || (a == 0 && b == w_)) continue;
       if (l <= b && r >= a) {
         a = std::min(a, l);
         b = std::max(b, r);
@@ -954,20 +1012,49 @@ bool hidden_by_what_follows(const DisplayList& list, size_t at, const Pixmap& ds
         a = l;
         b = r;
       }
-      full += a == 0 && b == dst.w;
+      full_ += a == 0 && b == w_;
     }
   }
-  return full == dst.h;
+
+ private:
+  int w_;
+  std::vector<std::pair<int, int>> rows_;
+  int full_ = 0;
+};
+
+// Marks the commands whose every pixel the opaque polygons drawn right after them, before
+// anything else, cover: a clear under the sky, sky bands under the fever's sky.
+std::vector<bool> hidden_commands(const DisplayList& list, const Pixmap& dst) {
+  std::vector<bool> hidden(list.size(), false);
+  for (size_t start = 0; start < list.size();) {
+    if (!Cover::opaque(list[start])) {
+      ++start;
+      continue;
+    }
+    size_t end = start;
+    while (end < list.size() && Cover::opaque(list[end])) ++end;
+    // From the run's end: each polygon against those drawn after it.
+    Cover cover(dst);
+    for (size_t k = end; k-- > start;) {
+      const auto& c = std::get<PolyCmd>(list[k]);
+      hidden[k] = cover.hides(&c);
+      cover.add(c);
+    }
+    if (start > 0 && std::holds_alternative<ClearCmd>(list[start - 1]))
+      hidden[start - 1] = cover.hides(nullptr);
+    start = end;
+  }
+  return hidden;
 }
 
 void rasterize(const DisplayList& list, Pixmap& dst) {
+  if (!well_formed(dst)) return;
+  const std::vector<bool> hidden = hidden_commands(list, dst);
   for (size_t i = 0; i < list.size(); ++i) {
-    if (std::holds_alternative<ClearCmd>(list[i]) && well_formed(dst) &&
-        hidden_by_what_follows(list, i, dst)) {
+    if (hidden[i])
       ++dst.version;
-      continue;
-    }
-    rasterize(list[i], dst);
+    else
+      rasterize(list[i], dst);
   }
 }
 

@@ -391,26 +391,50 @@ class SourceCorners {
   std::ptrdiff_t below_;
 };
 
-// Fills line[x] for texels x0 to x1 of texel row y (rim included, see Source::rim_u_lo).
-void corner_line(const Source& src, int y, int x0, int x1, u32* line) {
-  // Each word shares two texels with the one before it.
-  const std::uint8_t* r0 = src.row(y);
-  const std::uint8_t* r1 = src.row(y + 1);
-  u32 w = alpha_of(src.texel(r0, x0)) << 8 | alpha_of(src.texel(r1, x0)) << 24;
-  const int fast_lo = static_cast<int>(src.inner_u_lo() >> 16);
-  const int fast_hi = static_cast<int>(src.inner_u_hi() >> 16) + 1;  // x + 1 inside
-  for (int x = x0; x <= x1; ++x) {
-    u32 right;
-    if (r0 && r1 && x + 1 >= fast_lo && x + 1 < fast_hi) {
-      right = r0[static_cast<size_t>(src.left() + x + 1) * 4 + 3] |
-              u32{r1[static_cast<size_t>(src.left() + x + 1) * 4 + 3]} << 16;
-    } else {
-      right = alpha_of(src.texel(r0, x + 1)) | alpha_of(src.texel(r1, x + 1)) << 16;
-    }
-    w = (w >> 8 & 0x00FF00FF) | right << 8;
-    line[x] = w;
+// The alphas of texels x0 to x1 of texel row y, those outside the source clear, into
+// line[0] to line[x1 - x0], eight at a time.
+void alpha_line(const Source& src, int y, int x0, int x1, std::uint16_t* line) {
+  std::fill(line, line + (x1 - x0 + 1), std::uint16_t{0});
+  const std::uint8_t* r = src.row(y);
+  if (!r) return;
+  const int lo = std::max(x0, static_cast<int>(src.rim_u_lo() >> 16) + 1);
+  const int hi = std::min(x1, static_cast<int>(src.rim_u_hi() >> 16) - 1);
+  const std::uint8_t* t = r + static_cast<std::ptrdiff_t>(src.left() + lo) * 4;
+  int x = lo;
+  for (; x + 8 <= hi + 1; x += 8, t += 32) {
+    u32x4 a, b;
+    std::memcpy(&a, t, 16);
+    std::memcpy(&b, t + 16, 16);
+    const u16x8 alphas = __builtin_shufflevector(std::bit_cast<u16x8>(a >> 24),
+                                                 std::bit_cast<u16x8>(b >> 24), 0, 2, 4, 6, 8, 10,
+                                                 12, 14);
+    std::memcpy(line + (x - x0), &alphas, 16);
+  }
+  for (; x <= hi; ++x, t += 4) line[x - x0] = t[3];
+}
+
+// Corner words (see SourceCorners) from the alpha lines of two texel rows: word k from
+// top[k], top[k + 1], bottom[k], bottom[k + 1], for k below n. The lines hold n + 8 alphas.
+void corner_words(const std::uint16_t* top, const std::uint16_t* bottom, int n, u32* out) {
+  for (int k = 0; k < n; k += 8) {
+    u16x8 t, t1, b, b1;
+    std::memcpy(&t, top + k, 16);
+    std::memcpy(&t1, top + k + 1, 16);
+    std::memcpy(&b, bottom + k, 16);
+    std::memcpy(&b1, bottom + k + 1, 16);
+    const u16x8 up = t | t1 << 8, down = b | b1 << 8;
+    const u16x8 lo = __builtin_shufflevector(up, down, 0, 8, 1, 9, 2, 10, 3, 11);
+    const u16x8 hi = __builtin_shufflevector(up, down, 4, 12, 5, 13, 6, 14, 7, 15);
+    const int m = std::min(8, n - k);
+    u32 words[8];
+    std::memcpy(words, &lo, 16);
+    std::memcpy(words + 4, &hi, 16);
+    std::memcpy(out + k, words, static_cast<size_t>(m) * 4);
   }
 }
+
+// Room for a line of n texels and the eight read past its end.
+size_t line_room(int n) { return static_cast<size_t>(n + 16) / 8 * 8; }
 
 // ... or gathered once into a table, for a turned picture drawn at twice its area or more,
 // rim included...
@@ -421,8 +445,18 @@ class CornerTable {
     const int x1 = static_cast<int>(src.rim_u_hi() >> 16), y1 = static_cast<int>(src.rim_v_hi() >> 16);
     w_ = x1 - x0_;
     thread_local std::vector<u32> table;
+    thread_local std::vector<std::uint16_t> lines;
     table.resize(static_cast<size_t>(w_) * (y1 - y0_));
-    for (int y = y0_; y < y1; ++y) corner_line(src, y, x0_, x1 - 1, table.data() + (y - y0_) * w_ - x0_);
+    const size_t room = line_room(static_cast<int>(w_));
+    lines.assign(2 * room, 0);
+    std::uint16_t* top = lines.data();
+    std::uint16_t* bottom = top + room;
+    alpha_line(src, y0_, x0_, x1, top);
+    for (int y = y0_; y < y1; ++y) {
+      alpha_line(src, y + 1, x0_, x1, bottom);
+      corner_words(top, bottom, static_cast<int>(w_), table.data() + (y - y0_) * w_);
+      std::swap(top, bottom);
+    }
     table_ = table.data() - y0_ * w_ - x0_;
   }
   u32 at(i64 u, i64 v) const { return table_[(v >> 16) * w_ + (u >> 16)]; }
@@ -438,10 +472,16 @@ class CornerTable {
 class RowCorners {
  public:
   RowCorners(const Source& src, int y, int x0, int x1) {
-    thread_local std::vector<u32> line;
-    line.resize(static_cast<size_t>(x1 - x0 + 1));
-    corner_line(src, y, x0, x1, line.data() - x0);
-    line_ = line.data() - x0;
+    const int n = x1 - x0 + 1;
+    thread_local std::vector<u32> words;
+    thread_local std::vector<std::uint16_t> lines;
+    words.resize(static_cast<size_t>(n));
+    const size_t room = line_room(n);
+    lines.assign(2 * room, 0);
+    alpha_line(src, y, x0, x1 + 1, lines.data());
+    alpha_line(src, y + 1, x0, x1 + 1, lines.data() + room);
+    corner_words(lines.data(), lines.data() + room, n, words.data());
+    line_ = words.data() - x0;
   }
   u32 at(i64 u, i64) const { return line_[u >> 16]; }
 
@@ -506,19 +546,13 @@ void alpha_run_inner(std::uint8_t* p, int n, const Shade& shade, const Corners& 
 template <Blend B>
 void alpha_run_unit(std::uint8_t* p, int n, const Shade& shade, const Source& src, i64 u, i64 v) {
   const int x0 = static_cast<int>(u >> 16), y = static_cast<int>(v >> 16);
-  const size_t len = static_cast<size_t>(n + 8) / 8 * 8 + 8;
+  const size_t room = line_room(n + 1);
   thread_local std::vector<std::uint16_t> lines;
-  lines.assign(2 * len, 0);
+  lines.assign(2 * room, 0);
   std::uint16_t* const top = lines.data();
-  std::uint16_t* const bottom = top + len;
-  for (int row = 0; row < 2; ++row) {
-    const std::uint8_t* r = src.row(y + row);
-    std::uint16_t* line = row ? bottom : top;
-    if (!r) continue;
-    const int lo = std::max(x0, static_cast<int>(src.rim_u_lo() >> 16) + 1);
-    const int hi = std::min(x0 + n, static_cast<int>(src.rim_u_hi() >> 16) - 1);
-    for (int x = lo; x <= hi; ++x) line[x - x0] = r[static_cast<size_t>(src.left() + x) * 4 + 3];
-  }
+  std::uint16_t* const bottom = top + room;
+  alpha_line(src, y, x0, x0 + n, top);
+  alpha_line(src, y + 1, x0, x0 + n, bottom);
   const u16x8 fx = u16x8{} + static_cast<std::uint16_t>((u >> 8) & 0xFF);
   const u16x8 fy = u16x8{} + static_cast<std::uint16_t>((v >> 8) & 0xFF);
   const u16x8 factors = shade.factors(), fade = u16x8{} + shade.alpha();
@@ -665,10 +699,10 @@ void draw_quad(const QuadCmd& q, const Affine& inv, const Source& src, Pixmap& d
   }
 }
 
-// Enlarged to twice its area or more, a picture is cut down to its texels that are not clear:
+// Drawn at its size or larger, a picture is cut down to its texels that are not clear:
 // those change nothing, in any blend (the mask clears where the picture does not reach).
 QuadCmd trimmed(const QuadCmd& q) {
-  if (std::abs(q.m.a * q.m.d - q.m.b * q.m.c) < 2) return q;
+  if (std::abs(q.m.a * q.m.d - q.m.b * q.m.c) < 1) return q;
   const Pixmap::Rect c = q.src->content();
   const int x0 = std::max(q.sx, c.x), x1 = std::min(q.sx + q.sw, c.x + c.w);
   const int y0 = std::max(q.sy, c.y), y1 = std::min(q.sy + q.sh, c.y + c.h);

@@ -16,6 +16,10 @@
 
 #include "engine/display_list.hpp"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace eng {
 namespace {
 
@@ -83,15 +87,25 @@ void put(std::uint8_t* p, u32 s) {
 
 using u16x8 = std::uint16_t __attribute__((vector_size(16)));
 using u8x8 = std::uint8_t __attribute__((vector_size(8)));
+using u8x16 = std::uint8_t __attribute__((vector_size(16)));
 using u32x2 = u32 __attribute__((vector_size(8)));
+using u32x4 = u32 __attribute__((vector_size(16)));
 
 u16x8 widen(u32 p, u32 q) {
-  return __builtin_convertvector(std::bit_cast<u8x8>(u32x2{p, q}), u16x8);
+  const auto b = std::bit_cast<u8x16>(u32x4{p, q, 0, 0});
+  return std::bit_cast<u16x8>(
+      __builtin_shufflevector(b, u8x16{}, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23));
 }
 u32x2 narrow(u16x8 x) { return std::bit_cast<u32x2>(__builtin_convertvector(x, u8x8)); }
 u16x8 mul(u16x8 x, u16x8 f) {
   const u16x8 t = x * f + 128;
+#if defined(__SSE2__)
+  // (t + (t >> 8)) >> 8 is (t * 257) >> 16 for every 16-bit t: one high multiply.
+  return std::bit_cast<u16x8>(
+      _mm_mulhi_epu16(std::bit_cast<__m128i>(t), std::bit_cast<__m128i>(u16x8{} + 257)));
+#else
   return (t + (t >> 8)) >> 8;
+#endif
 }
 u16x8 lerp(u16x8 p, u16x8 q, u16x8 f) { return (p * (256 - f) + q * f) >> 8; }
 u16x8 alphas(u16x8 x) { return __builtin_shufflevector(x, x, 3, 3, 3, 3, 7, 7, 7, 7); }
@@ -310,9 +324,7 @@ void quad_run_inner(std::uint8_t* p, int n, const Shade& shade, const Source& sr
   }
 }
 
-// Eight pixels at a time: each one's four channels in 16-bit lanes, two pixels a vector.
-using u8x16 = std::uint8_t __attribute__((vector_size(16)));
-using u32x4 = u32 __attribute__((vector_size(16)));
+// --- eight pixels at a time: each one's four channels in 16-bit lanes, two pixels a vector ---
 
 u16x8 low_half(u8x16 x) {
   return std::bit_cast<u16x8>(
@@ -414,7 +426,8 @@ void alpha_line(const Source& src, int y, int x0, int x1, std::uint16_t* line) {
 }
 
 // Corner words (see SourceCorners) from the alpha lines of two texel rows: word k from
-// top[k], top[k + 1], bottom[k], bottom[k + 1], for k below n. The lines hold n + 8 alphas.
+// top[k], top[k + 1], bottom[k], bottom[k + 1], for k below n. The lines hold n + 8 alphas,
+// and out has room for n rounded up to eight.
 void corner_words(const std::uint16_t* top, const std::uint16_t* bottom, int n, u32* out) {
   for (int k = 0; k < n; k += 8) {
     u16x8 t, t1, b, b1;
@@ -425,11 +438,8 @@ void corner_words(const std::uint16_t* top, const std::uint16_t* bottom, int n, 
     const u16x8 up = t | t1 << 8, down = b | b1 << 8;
     const u16x8 lo = __builtin_shufflevector(up, down, 0, 8, 1, 9, 2, 10, 3, 11);
     const u16x8 hi = __builtin_shufflevector(up, down, 4, 12, 5, 13, 6, 14, 7, 15);
-    const int m = std::min(8, n - k);
-    u32 words[8];
-    std::memcpy(words, &lo, 16);
-    std::memcpy(words + 4, &hi, 16);
-    std::memcpy(out + k, words, static_cast<size_t>(m) * 4);
+    std::memcpy(out + k, &lo, 16);
+    std::memcpy(out + k + 4, &hi, 16);
   }
 }
 
@@ -446,7 +456,7 @@ class CornerTable {
     w_ = x1 - x0_;
     thread_local std::vector<u32> table;
     thread_local std::vector<std::uint16_t> lines;
-    table.resize(static_cast<size_t>(w_) * (y1 - y0_));
+    table.resize(static_cast<size_t>(w_) * (y1 - y0_) + 8);
     const size_t room = line_room(static_cast<int>(w_));
     lines.assign(2 * room, 0);
     std::uint16_t* top = lines.data();
@@ -475,7 +485,7 @@ class RowCorners {
     const int n = x1 - x0 + 1;
     thread_local std::vector<u32> words;
     thread_local std::vector<std::uint16_t> lines;
-    words.resize(static_cast<size_t>(n));
+    words.resize(static_cast<size_t>(n) + 8);
     const size_t room = line_room(n);
     lines.assign(2 * room, 0);
     alpha_line(src, y, x0, x1 + 1, lines.data());

@@ -251,12 +251,17 @@ const Recorded& busy_frame(int w) {
     const game::gancho2* claw = s.world().find<game::gancho2>();
     r.busy = claw && claw->sobre > 0 &&
              s.world().all_of(eng::kind_id_for("fantasma")).size() >= 20;
+    // Drawn once, as the frames before it would have: what the renderer works out about a
+    // picture the first time it draws it is then known.
+    eng::Pixmap warm(r.w, r.h);
+    eng::rasterize(r.list, warm);
   }
   return r;
 }
 
-// What Canvas::render_last_frame does, on a surface allocated once.
-void render(const Recorded& r, eng::Pixmap& surface) {
+// What Canvas::render_last_frame does, on a surface allocated once (not inlined, so that a
+// profiler can count it alone).
+[[gnu::noinline]] void render_busy_frame(const Recorded& r, eng::Pixmap& surface) {
   surface.clear(0, 0, 0, 255);
   eng::rasterize(r.list, surface);
 }
@@ -337,7 +342,7 @@ void BM_BusyFrame(benchmark::State& state) {
   std::vector<double> t;
   for (auto _ : state) {
     const auto t0 = Clock::now();
-    render(r, surface);
+    render_busy_frame(r, surface);
     t.push_back(ms_since(t0));
     benchmark::DoNotOptimize(surface.px.data());
   }

@@ -587,7 +587,11 @@ void alpha_run_unit(std::uint8_t* p, int n, const Shade& shade, const Source& sr
   }
 }
 
-i64 fixed(double v) { return std::llround(v * 65536); }
+// 16.16 fixed point, rounded half away from zero (without a call into the maths library).
+i64 fixed(double v) {
+  const double s = v * 65536;
+  return static_cast<i64>(s < 0 ? s - 0.5 : s + 0.5);
+}
 
 i64 floor_div(i64 a, i64 b) { return a / b - (a % b != 0 && (a < 0) != (b < 0)); }
 

@@ -587,6 +587,61 @@ void alpha_run_unit(std::uint8_t* p, int n, const Shade& shade, const Source& sr
   }
 }
 
+// The texels x0 to x1 of texel row y, those outside the source clear, into line[0] to
+// line[x1 - x0].
+void texel_line(const Source& src, int y, int x0, int x1, u32* line) {
+  std::fill(line, line + (x1 - x0 + 1), u32{0});
+  const std::uint8_t* r = src.row(y);
+  if (!r) return;
+  const int lo = std::max(x0, static_cast<int>(src.rim_u_lo() >> 16) + 1);
+  const int hi = std::min(x1, static_cast<int>(src.rim_u_hi() >> 16) - 1);
+  if (hi >= lo)
+    std::memcpy(line + (lo - x0), r + static_cast<std::ptrdiff_t>(src.left() + lo) * 4,
+                static_cast<size_t>(hi - lo + 1) * 4);
+}
+
+// Puts n pixels from p as quad_run_inner does, for an unturned picture at one texel a pixel:
+// the weights are the same for every pixel, and the two texel rows (rim included) are copied
+// into lines read four texels at a time.
+template <Blend B>
+void colour_run_unit(std::uint8_t* p, int n, const Shade& shade, const Source& src, i64 u, i64 v) {
+  const int x0 = static_cast<int>(u >> 16), y = static_cast<int>(v >> 16);
+  const size_t room = line_room(n + 1);
+  thread_local std::vector<u32> lines;
+  lines.assign(2 * room, 0);
+  u32* const top = lines.data();
+  u32* const bottom = top + room;
+  texel_line(src, y, x0, x0 + n, top);
+  texel_line(src, y + 1, x0, x0 + n, bottom);
+  const u16x8 fx = u16x8{} + static_cast<std::uint16_t>((u >> 8) & 0xFF);
+  const u16x8 fy = u16x8{} + static_cast<std::uint16_t>((v >> 8) & 0xFF);
+  for (int i = 0; i < n; i += 4) {
+    u8x16 tl, tr, bl, br, d;
+    std::memcpy(&tl, top + i, 16);
+    std::memcpy(&tr, top + i + 1, 16);
+    std::memcpy(&bl, bottom + i, 16);
+    std::memcpy(&br, bottom + i + 1, 16);
+    if (B != Blend::Mask && all_zero(std::bit_cast<u16x8>(tl | tr | bl | br))) continue;
+    const u16x8 lo = shade(lerp(lerp(low_half(tl), low_half(tr), fx),
+                                lerp(low_half(bl), low_half(br), fx), fy));
+    const u16x8 hi = shade(lerp(lerp(high_half(tl), high_half(tr), fx),
+                                lerp(high_half(bl), high_half(br), fx), fy));
+    if (n - i >= 4) {
+      std::memcpy(&d, p + 4 * i, 16);
+      d = pack(blend<B>(low_half(d), lo), blend<B>(high_half(d), hi));
+      std::memcpy(p + 4 * i, &d, 16);
+    } else {
+      const size_t bytes = static_cast<size_t>(n - i) * 4;
+      u32 rest[4] = {};
+      std::memcpy(rest, p + 4 * i, bytes);
+      std::memcpy(&d, rest, 16);
+      d = pack(blend<B>(low_half(d), lo), blend<B>(high_half(d), hi));
+      std::memcpy(rest, &d, 16);
+      std::memcpy(p + 4 * i, rest, bytes);
+    }
+  }
+}
+
 // 16.16 fixed point, rounded half away from zero (without a call into the maths library).
 i64 fixed(double v) {
   const double s = v * 65536;
@@ -671,14 +726,15 @@ void draw_quad(const QuadCmd& q, const Affine& inv, const Source& src, Pixmap& d
       // with a table of corners, those that blend the rim's clear texels too. The rest, and
       // an odd pixel left over, are checked texel by texel.
       const bool row_table = alpha_only && axis_aligned && std::abs(du) <= 65536;
-      const bool rim = row_table || corners;
+      const bool unit_colour = !alpha_only && axis_aligned && du == 65536;
+      const bool rim = row_table || corners || unit_colour;
       i64 i0 = 0, i1 = n;
       keep_inside(u, du, rim ? src.rim_u_lo() : src.inner_u_lo(),
                   rim ? src.rim_u_hi() : src.inner_u_hi(), i0, i1);
       keep_inside(v, dv, rim ? src.rim_v_lo() : src.inner_v_lo(),
                   rim ? src.rim_v_hi() : src.inner_v_hi(), i0, i1);
       if (i1 <= i0) i0 = i1 = 0;
-      if (!alpha_only) i1 = i0 + (i1 - i0) / 2 * 2;
+      if (!alpha_only && !unit_colour) i1 = i0 + (i1 - i0) / 2 * 2;
       auto checked = [&](i64 from, i64 to) {
         i64 su = u + from * du, sv = v + from * dv;
         quad_run<B>(out + 4 * from, static_cast<int>(to - from), shade, [&] {
@@ -694,6 +750,8 @@ void draw_quad(const QuadCmd& q, const Affine& inv, const Source& src, Pixmap& d
       std::uint8_t* at = out + 4 * i0;
       if (inner > 0 && row_table && du == 65536) {
         alpha_run_unit<B>(at, inner, shade, src, ui, vi);
+      } else if (inner > 0 && unit_colour) {
+        colour_run_unit<B>(at, inner, shade, src, ui, vi);
       } else if (inner > 0 && row_table) {
         const int from = static_cast<int>(ui >> 16);
         const int to = static_cast<int>((ui + (inner - 1) * du) >> 16);

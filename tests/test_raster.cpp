@@ -468,6 +468,49 @@ TEST(RasterInput, GarbledCommandsDrawNothing) {
   rasterize(poly({{0, 0}, {1, 0}, {0, 1}}), none);
 }
 
+TEST(Pixmap, PacksSmallAndUnpacksToTheSamePixels) {
+  auto make = [](int w, int h, auto texel) {
+    Pixmap p(w, h);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const Rgba t = texel(x, y);
+        for (int k = 0; k < 4; ++k) p.at(x, y)[k] = static_cast<std::uint8_t>(t[k]);
+      }
+    return p;
+  };
+  const struct {
+    const char* name;
+    Pixmap p;
+    bool small;  // packs to a quarter of its size or less
+  } cases[] = {
+      {"nothing", Pixmap(0, 0), false},
+      {"one pixel", make(1, 1, [](int, int) { return Rgba{1, 2, 3, 4}; }), false},
+      // Runs longer than a header holds, some crossing from one row to the next.
+      {"long runs", make(9000, 3, [](int x, int y) { return x < 7000 + y ? Rgba{} : Rgba{9, 9, 9, 9}; }), true},
+      {"rows repeating", make(37, 41, [](int x, int y) { return Rgba{x * 6, 200, (y / 10) * 50, 255}; }), true},
+      {"noise", make(23, 19, [](int x, int y) {
+         const int v = (x * 7919 + y * 104729) % 251;
+         return Rgba{v, 255 - v, v / 2, 255};
+       }), false},
+  };
+  for (const auto& c : cases) {
+    const PackedPixmap packed = pack(c.p);
+    const Pixmap back = unpack(packed);
+    EXPECT_EQ(back.w, c.p.w) << c.name;
+    EXPECT_EQ(back.h, c.p.h) << c.name;
+    EXPECT_EQ(back.px, c.p.px) << c.name;
+    if (c.small) {
+      EXPECT_LE(packed.bytes.size() * 4, c.p.px.size()) << c.name;
+    }
+  }
+  // A garbled packing unpacks to a pixmap of its size, clear where it fails.
+  PackedPixmap garbled = pack(cases[3].p);
+  garbled.bytes.resize(garbled.bytes.size() / 2);
+  EXPECT_EQ(unpack(garbled).px.size(), cases[3].p.px.size());
+  for (std::uint8_t& b : garbled.bytes) b = static_cast<std::uint8_t>(b * 37 + 11);
+  EXPECT_EQ(unpack(garbled).px.size(), cases[3].p.px.size());
+}
+
 TEST(Pixmap, PngHoldsStraightAlpha) {
   Pixmap p(2, 1);
   p.at(0, 0)[0] = 100;  // red at alpha 0.5, premultiplied

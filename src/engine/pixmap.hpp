@@ -41,6 +41,17 @@ struct Pixmap {
 
 using PixmapPtr = std::shared_ptr<Pixmap>;
 
+// A pixmap kept compact: runs of one pixel, of clear pixels and of pixels as on the row above,
+// and the rest as they are. Painted art packs to a seventh of its size or so; unpacking costs
+// little more than copying the pixels.
+struct PackedPixmap {
+  int w = 0, h = 0;
+  std::vector<std::uint8_t> bytes;
+};
+PackedPixmap pack(const Pixmap& p);
+// The pixmap packed (version 0). A garbled packing unpacks to clear pixels where it fails.
+Pixmap unpack(const PackedPixmap& packed);
+
 // Writes the pixmap as a PNG file (alpha un-premultiplied). Returns false on an I/O error.
 bool write_png(const Pixmap& p, const std::string& path);
 

@@ -20,6 +20,7 @@
 #include <memory>
 #include <numbers>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/autoplay.hpp"
@@ -360,17 +361,25 @@ void BM_BusyFrame(benchmark::State& state) {
 BENCHMARK(BM_BusyFrame)->Arg(540)->Arg(1080)->Unit(benchmark::kMillisecond);
 
 // The worst frames of a 30,000-frame session from launch (the title, the built-in player's
-// game, its results): one whole frame each, simulation, drawing, sprite painting and mixing.
-// `worst_at` is the frame number of the worst after the first; YATAI_COUNT_FRAME=N makes
-// the run count that frame's instructions when run under callgrind (see docs/PERFORMANCE.md).
+// game, its results), painting the art ahead of its first use as a player's run does: one
+// whole frame each, simulation, drawing, sprite painting and mixing. While art is still being
+// painted ahead, frames are paced at 60 a second as in a player's run (that painting has the
+// rest of each frame); then the run goes as fast as it can. `worst_at` is the frame number of
+// the worst after the first; `sprites_MB` the most that the painted frames took at once (as
+// pixmaps and kept compact). YATAI_COUNT_FRAME=N makes the run count that frame's
+// instructions when run under callgrind (see docs/PERFORMANCE.md).
 void BM_WorstFrame(benchmark::State& state) {
   const int w = static_cast<int>(state.range(0));
-  const long counted = std::getenv("YATAI_COUNT_FRAME") ? std::atol(std::getenv("YATAI_COUNT_FRAME")) : -1;
+  const long counted =
+      std::getenv("YATAI_COUNT_FRAME") ? std::atol(std::getenv("YATAI_COUNT_FRAME")) : -1;
   for (auto _ : state) {
     const SaveDir dir;
     app::Session s(autoplay_options(dir, w, false));
+    const eng::SpriteBank& sprites = s.canvas().sprites();
+    sprites.forget();
+    const auto ahead = sprites.paint_ahead();
     app::Autoplayer bot;
-    double first = 0, worst = 0, over4 = 0;
+    double first = 0, worst = 0, over4 = 0, peak = 0;
     long worst_at = 0;
     for (long f = 1; f <= 30000; ++f) {
       if (f == counted) YATAI_TOGGLE_COLLECT();
@@ -379,17 +388,22 @@ void BM_WorstFrame(benchmark::State& state) {
       s.frame();
       const double ms = ms_since(t0);
       if (f == counted) YATAI_TOGGLE_COLLECT();
+      if (sprites.painting_ahead())
+        std::this_thread::sleep_until(t0 + std::chrono::microseconds(1000000 / 60));
       if (f == 1) {
         first = ms;
       } else {
         over4 += ms > 4;
         if (ms > worst) worst = ms, worst_at = f;
       }
+      const eng::FrameStore::Memory m = sprites.memory();
+      peak = std::max(peak, (m.frames + m.packed) / 1e6);
     }
     state.counters["first_ms"] = first;
     state.counters["worst_ms"] = worst;
     state.counters["worst_at"] = static_cast<double>(worst_at);
     state.counters["frames_over_4ms"] = over4;
+    state.counters["sprites_MB"] = peak;
   }
 }
 BENCHMARK(BM_WorstFrame)->Arg(1080)->Arg(540)->Unit(benchmark::kSecond)->Iterations(1);

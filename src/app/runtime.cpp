@@ -49,6 +49,7 @@ Runtime::Runtime(const Options& o, const std::string& data_dir, const std::strin
   game::setup.services = services_.get();
   game::setup.desktop_boot = o.desktop_boot;
   if (!o.lang.empty()) game::setup.os_language = o.lang;
+  if (!o.headless) paint_ahead_ = assets_.sprites.paint_ahead();
 }
 
 void Runtime::start() { game::start(*world_, {opts_.start_play}); }

@@ -103,7 +103,7 @@ constexpr int kMaxPolygon = std::tuple_size_v<decltype(PolyCmd::p)>;
 // --- frame ---
 
 void Canvas::begin_frame(const Rect& view, int surface_w, int surface_h) {
-  sprites_.fit_surface(surface_w, surface_h);
+  sprites_.begin_frame(surface_w, surface_h);
   frame_.clear();
   in_frame_ = true;
   view_ = view;

@@ -6,6 +6,7 @@
 // session, and the memory that session keeps.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <time.h>
 #include <sys/wait.h>
 #include <spawn.h>
 #include <unistd.h>
@@ -187,6 +188,14 @@ double ms_since(Clock::time_point t0) {
   return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
 }
 
+// This thread's processor time, ms: unlike the wall clock, other processes on a busy machine
+// do not count in it (a wait for another thread does not either).
+double thread_ms() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
 double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v.empty() ? 0 : v[v.size() / 2];
@@ -366,7 +375,7 @@ BENCHMARK(BM_BusyFrame)->Arg(540)->Arg(1080)->Unit(benchmark::kMillisecond);
 // painted ahead, frames are paced at 60 a second as in a player's run (that painting has the
 // rest of each frame); then the run goes as fast as it can. `worst_at` is the frame number of
 // the worst after the first; `sprites_MB` the most that the painted frames took at once (as
-// pixmaps and kept compact). YATAI_COUNT_FRAME=N makes the run count that frame's
+// pixmaps and kept compact). The `_cpu` figures count this thread's processor time only. YATAI_COUNT_FRAME=N makes the run count that frame's
 // instructions when run under callgrind (see docs/PERFORMANCE.md).
 void BM_WorstFrame(benchmark::State& state) {
   const int w = static_cast<int>(state.range(0));
@@ -379,22 +388,25 @@ void BM_WorstFrame(benchmark::State& state) {
     sprites.forget();
     const auto ahead = sprites.paint_ahead();
     app::Autoplayer bot;
-    double first = 0, worst = 0, over4 = 0, peak = 0;
-    long worst_at = 0;
+    double first = 0, worst = 0, over4 = 0, peak = 0, first_cpu = 0, worst_cpu = 0;
+    long worst_at = 0, worst_cpu_at = 0;
     for (long f = 1; f <= 30000; ++f) {
       if (f == counted) YATAI_TOGGLE_COLLECT();
       const auto t0 = Clock::now();
+      const double c0 = thread_ms();
       bot.play(s.world(), s.input());
       s.frame();
-      const double ms = ms_since(t0);
+      const double ms = ms_since(t0), cpu = thread_ms() - c0;
       if (f == counted) YATAI_TOGGLE_COLLECT();
       if (sprites.painting_ahead())
         std::this_thread::sleep_until(t0 + std::chrono::microseconds(1000000 / 60));
       if (f == 1) {
         first = ms;
+        first_cpu = cpu;
       } else {
         over4 += ms > 4;
         if (ms > worst) worst = ms, worst_at = f;
+        if (cpu > worst_cpu) worst_cpu = cpu, worst_cpu_at = f;
       }
       const eng::FrameStore::Memory m = sprites.memory();
       peak = std::max(peak, (m.frames + m.packed) / 1e6);
@@ -403,6 +415,9 @@ void BM_WorstFrame(benchmark::State& state) {
     state.counters["worst_ms"] = worst;
     state.counters["worst_at"] = static_cast<double>(worst_at);
     state.counters["frames_over_4ms"] = over4;
+    state.counters["first_cpu_ms"] = first_cpu;
+    state.counters["worst_cpu_ms"] = worst_cpu;
+    state.counters["worst_cpu_at"] = static_cast<double>(worst_cpu_at);
     state.counters["sprites_MB"] = peak;
   }
 }

@@ -87,22 +87,27 @@ TEST(FrameStore, ASmallerSurfaceHasTheFramesPaintedAtItsDensity) {
 }
 
 TEST(FrameStore, PaintingAheadPaintsEveryFrameBeforeItIsDrawn) {
-  Bank b;
-  b.frames(1);
-  {
-    const auto ahead = b.bank.paint_ahead();
-    const auto start = std::chrono::steady_clock::now();
-    while (b.bank.painting_ahead() && std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) {
-      b.frames(1);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+  // On a thread, and without one, a little every frame.
+  for (const bool thread : {true, false}) {
+    SCOPED_TRACE(thread ? "on a thread" : "within a budget a frame");
+    Bank b;
     b.frames(1);
-    ASSERT_FALSE(b.bank.painting_ahead());
+    {
+      const auto ahead = b.bank.paint_ahead(thread);
+      const auto start = std::chrono::steady_clock::now();
+      while (b.bank.painting_ahead() &&
+             std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) {
+        b.frames(1);
+        if (thread) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      b.frames(1);
+      ASSERT_FALSE(b.bank.painting_ahead());
+    }
+    const int before = painted;
+    for (int id = 0; id < 2; ++id)
+      for (int f = 0; f < 3; ++f) EXPECT_EQ(b.sprite(id).frame(f)->px, fresh(b.sprite(id), f).px);
+    EXPECT_EQ(painted, before + 6) << "every frame came unpacked (the ones painted are the test's)";
   }
-  const int before = painted;
-  for (int id = 0; id < 2; ++id)
-    for (int f = 0; f < 3; ++f) EXPECT_EQ(b.sprite(id).frame(f)->px, fresh(b.sprite(id), f).px);
-  EXPECT_EQ(painted, before + 6) << "every frame came unpacked (the ones painted are the test's)";
 }
 
 }  // namespace

@@ -64,6 +64,7 @@ struct FrameStore::Work {
   std::condition_variable done;  // a frame was painted ahead
   std::uint64_t generation = 0;  // bumped when every frame is let go
   int holders = 0;               // Ahead handles alive
+  bool threaded = false;         // painting ahead on the thread (else within the budget)
   bool stopping = false;
   std::deque<Job> next;          // the other frames of sprites just drawn
   std::vector<Job> rest;         // the bank's frames, the first last
@@ -215,7 +216,10 @@ void FrameStore::begin_frame(std::span<const Sprite> sprites) {
         held.reset();
     }
   }
-  if (kThreads) return;
+  {
+    std::lock_guard lock(w.mu);
+    if (w.holders == 0 || w.threaded) return;
+  }
   // Without a thread: painting ahead within the budget.
   const auto start = std::chrono::steady_clock::now();
   for (;;) {
@@ -256,12 +260,13 @@ void FrameStore::forget(std::span<const Sprite> sprites) {
       for (PixmapPtr& f : s.frames) f.reset();
 }
 
-FrameStore::Ahead FrameStore::paint_ahead(std::span<const Sprite> sprites) {
+FrameStore::Ahead FrameStore::paint_ahead(std::span<const Sprite> sprites, bool thread) {
   Work& w = *work_;
   std::lock_guard lock(w.mu);
   if (w.holders++ == 0) {
     w.queue_all(sprites);
-    if (kThreads && !w.thread.joinable()) w.thread = std::thread([&w] { w.run(); });
+    w.threaded = thread && kThreads;
+    if (w.threaded) w.thread = std::thread([&w] { w.run(); });
   }
   return Ahead(this);
 }

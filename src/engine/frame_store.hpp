@@ -38,7 +38,9 @@ class FrameStore {
   void forget(std::span<const Sprite> sprites);
 
   // While at least one is held, every frame of the bank is painted ahead of its first use, in
-  // the bank's order but the other frames of a sprite just drawn first.
+  // the bank's order but the other frames of a sprite just drawn first: on a thread of its
+  // own, or (without threads, or asked to) within kBudgetMs of each begin_frame. The first
+  // handle decides which.
   class Ahead {
    public:
     Ahead() = default;
@@ -51,7 +53,7 @@ class FrameStore {
     explicit Ahead(FrameStore* store) : store_(store) {}
     FrameStore* store_ = nullptr;
   };
-  Ahead paint_ahead(std::span<const Sprite> sprites);
+  Ahead paint_ahead(std::span<const Sprite> sprites, bool thread = true);
   // Whether frames are still waiting to be painted ahead.
   bool painting_ahead() const;
 

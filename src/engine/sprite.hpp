@@ -65,7 +65,9 @@ class SpriteBank {
   // The factor the full densities are scaled by, 1/16 to 1.
   double surface_scale() const { return surface_scale_; }
   // Paints every frame ahead of its first use while the handle lives (see FrameStore).
-  FrameStore::Ahead paint_ahead() const { return store_->paint_ahead(sprites_); }
+  FrameStore::Ahead paint_ahead(bool thread = true) const {
+    return store_->paint_ahead(sprites_, thread);
+  }
   bool painting_ahead() const { return store_->painting_ahead(); }
   // Bytes of frames held as pixmaps and kept compact.
   FrameStore::Memory memory() const { return store_->memory(sprites_); }

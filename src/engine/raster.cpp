@@ -446,7 +446,7 @@ void corner_words(const std::uint16_t* top, const std::uint16_t* bottom, int n, 
 // Room for a line of n texels and the eight read past its end.
 size_t line_room(int n) { return static_cast<size_t>(n + 16) / 8 * 8; }
 
-// ... or gathered once into a table, for a turned picture drawn at twice its area or more,
+// ... or gathered once into a table, for a turned picture drawn at its size or larger,
 // rim included...
 class CornerTable {
  public:
@@ -525,6 +525,8 @@ void alpha_run_inner(std::uint8_t* p, int n, const Shade& shade, const Corners& 
     u32x4 first, second;
     std::memcpy(&first, q, 16);
     std::memcpy(&second, q + 4, 16);
+    // Clear texels leave the target as it is.
+    if (B != Blend::Mask && all_zero(std::bit_cast<u16x8>(first | second))) continue;
     // The low and the high half of each word: (top left, top right), (bottom left, bottom
     // right).
     const u16x8 top = __builtin_shufflevector(std::bit_cast<u16x8>(first),
@@ -696,7 +698,7 @@ void draw_quad(const QuadCmd& q, const Affine& inv, const Source& src, Pixmap& d
   const bool axis_aligned = inv.b == 0 && inv.c == 0;
   // Turned at its size or larger, the picture's corners are gathered once.
   std::optional<CornerTable> corners;
-  if (alpha_only && !axis_aligned && std::abs(m.a * m.d - m.b * m.c) >= 2) corners.emplace(src);
+  if (alpha_only && !axis_aligned && std::abs(m.a * m.d - m.b * m.c) >= 1) corners.emplace(src);
 
   for (int y = by0; y < by1; ++y) {
     // Texel coordinates of the centre of pixel x of this row: (u0 + inv.a x, v0 + inv.b x).

@@ -317,17 +317,6 @@ class SdlAnchor {
     SDL_RenderFlush(renderer_);
     benchmark::DoNotOptimize(surface_->pixels);
   }
-  // The median of a few frames, ms.
-  double time() {
-    std::vector<double> t;
-    for (int i = 0; i < 31; ++i) {
-      const auto t0 = Clock::now();
-      frame();
-      t.push_back(ms_since(t0));
-    }
-    return median(t);
-  }
-
  private:
   SDL_Surface* surface_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -343,29 +332,37 @@ void BM_SdlAnchor(benchmark::State& state) {
 BENCHMARK(BM_SdlAnchor)->Unit(benchmark::kMillisecond);
 #endif
 
-// The busy frame rendered in software; `x_anchor` is its median time over the anchor's,
-// measured alongside in the same process.
+// The busy frame rendered in software; `x_anchor` is its median time over the anchor's, the
+// two taken in turns (the anchor outside the timed part) so that both see the machine alike.
 void BM_BusyFrame(benchmark::State& state) {
   const Recorded& r = busy_frame(static_cast<int>(state.range(0)));
   if (!r.busy) return state.SkipWithError("the recorded run no longer reaches a busy fever");
   eng::Pixmap surface(r.w, r.h);
-  std::vector<double> t;
+  std::vector<double> t, a;
+#if YATAI_BENCH_SDL
+  SdlAnchor anchor;
+#endif
   for (auto _ : state) {
     const auto t0 = Clock::now();
     render_busy_frame(r, surface);
     t.push_back(ms_since(t0));
     benchmark::DoNotOptimize(surface.px.data());
+#if YATAI_BENCH_SDL
+    if (anchor.ok()) {
+      state.PauseTiming();
+      const auto a0 = Clock::now();
+      anchor.frame();
+      a.push_back(ms_since(a0));
+      state.ResumeTiming();
+    }
+#endif
   }
   state.counters["commands"] = static_cast<double>(r.list.size());
   state.counters["median_ms"] = median(t);
-#if YATAI_BENCH_SDL
-  SdlAnchor anchor;
-  if (anchor.ok()) {
-    const double a = anchor.time();
-    state.counters["anchor_ms"] = a;
-    state.counters["x_anchor"] = median(t) / a;
+  if (!a.empty()) {
+    state.counters["anchor_ms"] = median(a);
+    state.counters["x_anchor"] = median(t) / median(a);
   }
-#endif
 }
 BENCHMARK(BM_BusyFrame)->Arg(540)->Arg(1080)->Unit(benchmark::kMillisecond);
 

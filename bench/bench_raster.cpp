@@ -372,8 +372,9 @@ BENCHMARK(BM_BusyFrame)->Arg(540)->Arg(1080)->Unit(benchmark::kMillisecond);
 // painted ahead, frames are paced at 60 a second as in a player's run (that painting has the
 // rest of each frame); then the run goes as fast as it can. `worst_at` is the frame number of
 // the worst after the first; `sprites_MB` the most that the painted frames took at once (as
-// pixmaps and kept compact). The `_cpu` figures count this thread's processor time only. YATAI_COUNT_FRAME=N makes the run count that frame's
-// instructions when run under callgrind (see docs/PERFORMANCE.md).
+// pixmaps and kept compact), `process_peak_MB` this process's peak resident size. The `_cpu`
+// figures count this thread's processor time only. YATAI_COUNT_FRAME=N makes the run count
+// that frame's instructions when run under callgrind (see docs/PERFORMANCE.md).
 void BM_WorstFrame(benchmark::State& state) {
   const int w = static_cast<int>(state.range(0));
   const long counted =
@@ -388,7 +389,11 @@ void BM_WorstFrame(benchmark::State& state) {
     double first = 0, worst = 0, over4 = 0, peak = 0, first_cpu = 0, worst_cpu = 0;
     long worst_at = 0, worst_cpu_at = 0;
     for (long f = 1; f <= 30000; ++f) {
-      if (f == counted) YATAI_TOGGLE_COLLECT();
+      if (f == counted) {
+        // Counted as in a paced run, where the painting ahead is long done by then.
+        while (sprites.painting_ahead()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        YATAI_TOGGLE_COLLECT();
+      }
       const auto t0 = Clock::now();
       const double c0 = thread_ms();
       bot.play(s.world(), s.input());
@@ -416,6 +421,10 @@ void BM_WorstFrame(benchmark::State& state) {
     state.counters["worst_cpu_ms"] = worst_cpu;
     state.counters["worst_cpu_at"] = static_cast<double>(worst_cpu_at);
     state.counters["sprites_MB"] = peak;
+    // The process's own peak (run this benchmark alone for it to be the session's).
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    state.counters["process_peak_MB"] = u.ru_maxrss / 1024.0;
   }
 }
 BENCHMARK(BM_WorstFrame)->Arg(1080)->Arg(540)->Unit(benchmark::kSecond)->Iterations(1);

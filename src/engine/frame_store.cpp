@@ -275,7 +275,7 @@ bool FrameStore::painting_ahead() const {
   Work& w = *work_;
   std::lock_guard lock(w.mu);
   if (w.holders == 0) return false;
-  if (w.current || !w.painted.empty() || !w.next.empty()) return true;
+  if (w.current || !w.next.empty()) return true;
   // The rest may hold only frames painted already.
   for (const Job& j : w.rest)
     if (j.generation == w.generation && !w.is_claimed(j.sprite, j.frame)) return true;

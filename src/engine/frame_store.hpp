@@ -1,6 +1,7 @@
 // frame_store.hpp -- the painted frames of a sprite bank: painted when first drawn or ahead of
 // that (on a thread of their own, or where there are no threads within a budget a frame), let
 // go once they have not been drawn for a while and kept compact, unpacked when drawn again.
+// The store is used from the game thread; only its painting thread works beside it.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -40,7 +41,7 @@ class FrameStore {
   // While at least one is held, every frame of the bank is painted ahead of its first use, in
   // the bank's order but the other frames of a sprite just drawn first: on a thread of its
   // own, or (without threads, or asked to) within kBudgetMs of each begin_frame. The first
-  // handle decides which.
+  // handle decides which. A handle must not outlive its store.
   class Ahead {
    public:
     Ahead() = default;

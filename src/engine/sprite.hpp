@@ -19,13 +19,13 @@ struct Sprite {
   double origin_x = 0, origin_y = 0; // origin, units from the top-left corner
   Box box;                           // collision box, units relative to the top-left corner
   // Texels per stage unit of the frames. A painted sprite's is its full density scaled to the
-  // surface it is shown on (SpriteBank::fit_surface).
+  // surface it is shown on (SpriteBank::begin_frame).
   mutable double density = 4;
   double full_density = 4;  // for a 1080 x 1920 surface
-  // The frames. A sprite with a painter has a slot per frame, each painted into a pixmap of
-  // w x h units at the density the first time it is asked for: start-up stays quick and
-  // frames that are never shown take no memory.
-  // Frames drawn lately; the others are kept compact by the bank's store (a null slot).
+  // The frames, a slot each. A sprite with a painter has each painted into a pixmap of w x h
+  // units at the density when first asked for (or ahead of that), so that start-up stays
+  // quick; a slot holds it while it is drawn, and is empty while the bank's store keeps it
+  // compact.
   mutable std::vector<PixmapPtr> frames;
   using Painter = void (*)(Pixmap& target, double density, int frame);
   Painter painter = nullptr;
@@ -62,8 +62,6 @@ class SpriteBank {
   // Then lets the store take in the frames painted ahead and let go of those not drawn for a
   // while. The frames are a cache of the painters' pictures, hence const.
   void begin_frame(int w, int h) const;
-  // The factor the full densities are scaled by, 1/16 to 1.
-  double surface_scale() const { return surface_scale_; }
   // Paints every frame ahead of its first use while the handle lives (see FrameStore).
   FrameStore::Ahead paint_ahead(bool thread = true) const {
     return store_->paint_ahead(sprites_, thread);
@@ -78,7 +76,7 @@ class SpriteBank {
   std::vector<Sprite> sprites_;
   NameIndex by_name_;
   std::unique_ptr<FrameStore> store_;
-  mutable double surface_scale_ = 1;
+  mutable double surface_scale_ = 1;  // the factor the full densities are scaled by, 1/16 to 1
 };
 
 }  // namespace eng

@@ -109,6 +109,7 @@ constexpr int kMaxPolygon = std::tuple_size_v<decltype(PolyCmd::p)>;
 // --- frame ---
 
 void Canvas::begin_frame(const Rect& view, int surface_w, int surface_h) {
+  sprites_.begin_frame(surface_w, surface_h);
   // The list of two frames ago is taken apart for its quads (see push_quad).
   recycle_.clear();
   recycle_.swap(frame_);

@@ -3,7 +3,7 @@
 # Works as root or through sudo.
 set -euo pipefail
 
-packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libstb-dev libgtest-dev
+packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libgles-dev libstb-dev libgtest-dev
           libbenchmark-dev fonts-bebas-neue fonts-dosis fonts-comfortaa
           clang libclang-rt-14-dev)  # clang and its runtimes: the fuzzers (scripts/fuzz.sh)
 

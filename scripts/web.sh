@@ -43,8 +43,9 @@ cp web/index.html web/page.js web/sw.js web/manifest.webmanifest "$out/"
 cp assets/idiomas.ini.txt "$out/data/"
 "build/$native/yatai-icon" 192 "$out/icon-192.png" 512 "$out/icon-512.png"
 # The fonts keep only the characters the game bakes (printable ASCII and the Latin-1 letters
-# and marks), which is all it ever draws.
-for f in "build/$native"/fonts/*; do
+# and marks), which is all it ever draws. (The native build's baked fonts stay behind: the
+# browser bakes its own from these.)
+for f in "build/$native"/fonts/*.otf "build/$native"/fonts/*.ttf; do
   pyftsubset "$f" --output-file="$out/data/fonts/$(basename "$f")" \
     --unicodes=U+0020-007E,U+00A1,U+00BF,U+00C0-00D6,U+00D8-00F6,U+00F8-00FF \
     --layout-features= --no-hinting --notdef-outline

@@ -7,6 +7,7 @@
 #include <memory>
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include "engine/display_list.hpp"
 
@@ -265,25 +266,12 @@ TEST(RasterQuad, SamplesOnlyItsSourceRectangle) {
   EXPECT_GT(red, 100);
 }
 
-TEST(RasterQuad, EnlargedTurnedPictureMatchesItselfFramedInClearTexels) {
+TEST(RasterQuad, APictureMatchesItselfFramedInClearTexels) {
   // Framed, the picture's rim is sampled well inside the pixmap, where no texel needs a bounds
-  // check; unframed, the rim is sampled at the very edge of the source. Both must agree.
+  // check; unframed, the rim is sampled at the very edge of the source. Both must agree, for
+  // a coloured picture and a white one (whose alphas alone are sampled), turned and enlarged
+  // a lot or a little, or unturned: mirrored and enlarged, or one texel a pixel off the grid.
   constexpr int kW = 9, kH = 7, kFrame = 2;
-  auto bare = std::make_shared<Pixmap>(kW, kH);
-  auto framed = std::make_shared<Pixmap>(kW + 2 * kFrame, kH + 2 * kFrame);
-  for (int y = 0; y < kH; ++y)
-    for (int x = 0; x < kW; ++x) {
-      const int a = (x + y) % 3 == 0 ? 255 : 40 + 23 * ((x * 5 + y * 3) % 9);
-      const std::uint8_t t[4] = {static_cast<std::uint8_t>(a * (x % 4) / 3),
-                                 static_cast<std::uint8_t>(a * (y % 3) / 2),
-                                 static_cast<std::uint8_t>(a / 2), static_cast<std::uint8_t>(a)};
-      std::copy(t, t + 4, bare->at(x, y));
-      std::copy(t, t + 4, framed->at(x + kFrame, y + kFrame));
-    }
-  // Six times larger, turned a little over a quarter of a turn, part of it off the target.
-  const double k = 6, c = k * std::cos(1.9), s = k * std::sin(1.9);
-  const Affine m{c, s, -s, c, 40, 10};
-  const Affine shift{1, 0, 0, 1, -kFrame, -kFrame};
   struct Case {
     const char* name;
     Blend blend;
@@ -297,36 +285,68 @@ TEST(RasterQuad, EnlargedTurnedPictureMatchesItselfFramedInClearTexels) {
       {"erase, flat", Blend::Erase, {10, 20, 30}, 0.8f, true},
       {"mask", Blend::Mask, kWhite, 1, false},
   };
-  for (const Case& cs : cases) {
-    Pixmap want(60, 50), got(60, 50);
-    for (Pixmap* p : {&want, &got})
-      for (int y = 0; y < p->h; ++y)
-        for (int x = 0; x < p->w; ++x) {
-          std::uint8_t* d = p->at(x, y);
-          d[0] = static_cast<std::uint8_t>(4 * x);
-          d[1] = static_cast<std::uint8_t>(5 * y);
-          d[2] = d[3] = 200;
-        }
-    QuadCmd q = quad(bare, m);
-    q.blend = cs.blend;
-    q.tint = cs.tint;
-    q.alpha = cs.alpha;
-    q.flat = cs.flat;
-    rasterize(q, want);
-    q.src = framed;
-    q.sw = framed->w;
-    q.sh = framed->h;
-    q.m = shift.then(m);
-    rasterize(q, got);
-    int changed = 0;
-    for (int y = 0; y < want.h; ++y)
-      for (int x = 0; x < want.w; ++x) {
-        const Rgba a = pixel(want, x, y), b = pixel(got, x, y);
-        for (int ch = 0; ch < 4; ++ch)
-          ASSERT_NEAR(a[ch], b[ch], 2) << cs.name << " at " << x << "," << y << ", channel " << ch;
-        changed += a != Rgba{4 * x, 5 * y, 200, 200};
+  for (const bool white : {false, true}) {
+    auto bare = std::make_shared<Pixmap>(kW, kH);
+    auto framed = std::make_shared<Pixmap>(kW + 2 * kFrame, kH + 2 * kFrame);
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        const int a = (x + y) % 3 == 0 ? 255 : 40 + 23 * ((x * 5 + y * 3) % 9);
+        std::uint8_t t[4] = {static_cast<std::uint8_t>(a * (x % 4) / 3),
+                             static_cast<std::uint8_t>(a * (y % 3) / 2),
+                             static_cast<std::uint8_t>(a / 2), static_cast<std::uint8_t>(a)};
+        if (white) t[0] = t[1] = t[2] = t[3];
+        std::copy(t, t + 4, bare->at(x, y));
+        std::copy(t, t + 4, framed->at(x + kFrame, y + kFrame));
       }
-    EXPECT_GT(changed, 500) << cs.name;
+    ASSERT_EQ(bare->white(), white);
+    const double c = std::cos(1.9), s = std::sin(1.9);
+    const struct {
+      const char* name;
+      Affine m;
+      int changed;  // at least this many pixels
+    } poses[] = {
+        // Turned a little over a quarter of a turn, part of it off the target.
+        {"turned x6", {6 * c, 6 * s, -6 * s, 6 * c, 40, 10}, 500},
+        {"turned x1.3", {1.3 * c, 1.3 * s, -1.3 * s, 1.3 * c, 40, 10}, 30},
+        {"mirrored x2.5", {-2.5, 0, 0, 2.5, 50.3, 20.6}, 200},
+        {"off the grid", {1, 0, 0, 1, 10.3, 5.6}, 30},
+    };
+    for (const auto& pose : poses) {
+      const Affine m = pose.m;
+      const Affine shift{1, 0, 0, 1, -kFrame, -kFrame};
+      for (const Case& cs : cases) {
+        SCOPED_TRACE(std::string(cs.name) + (white ? ", white, " : ", coloured, ") + pose.name);
+        Pixmap want(60, 50), got(60, 50);
+        for (Pixmap* p : {&want, &got})
+          for (int y = 0; y < p->h; ++y)
+            for (int x = 0; x < p->w; ++x) {
+              std::uint8_t* d = p->at(x, y);
+              d[0] = static_cast<std::uint8_t>(4 * x);
+              d[1] = static_cast<std::uint8_t>(5 * y);
+              d[2] = d[3] = 200;
+            }
+        QuadCmd q = quad(bare, m);
+        q.blend = cs.blend;
+        q.tint = cs.tint;
+        q.alpha = cs.alpha;
+        q.flat = cs.flat;
+        rasterize(q, want);
+        q.src = framed;
+        q.sw = framed->w;
+        q.sh = framed->h;
+        q.m = shift.then(m);
+        rasterize(q, got);
+        int changed = 0;
+        for (int y = 0; y < want.h; ++y)
+          for (int x = 0; x < want.w; ++x) {
+            const Rgba a = pixel(want, x, y), b = pixel(got, x, y);
+            for (int ch = 0; ch < 4; ++ch)
+              ASSERT_NEAR(a[ch], b[ch], 2) << "at " << x << "," << y << ", channel " << ch;
+            changed += a != Rgba{4 * x, 5 * y, 200, 200};
+          }
+        EXPECT_GT(changed, pose.changed);
+      }
+    }
   }
 }
 
@@ -379,6 +399,36 @@ TEST(RasterClear, SetsEveryPixelPremultiplied) {
   EXPECT_NE(p.version, before);
 }
 
+TEST(RasterList, WhatIsCoveredAtOnceIsLeftOutOnlyWhereNothingOfItShows) {
+  // Replayed as a list, a clear or a polygon that opaque polygons cover at once is not drawn:
+  // every list must come out as its commands drawn one by one.
+  auto band = [](double y0, double y1, double tilt, float alpha = 1) {
+    return poly({{-2, y0}, {42, y0 + tilt}, {42, y1 + tilt}, {-2, y1}}, {30, 160, 90}, alpha);
+  };
+  const DrawCmd clear = ClearCmd{{250, 20, 20}, 1};
+  const struct {
+    const char* name;
+    DisplayList list;
+  } lists[] = {
+      {"tilted bands overlapping", {clear, band(-3, 12, 2), band(10, 24, -3), band(20, 33, 1)}},
+      {"a sliver between two bands", {clear, band(-3, 12, 2), band(14.5, 33, 0)}},
+      {"a translucent band first", {clear, band(-3, 33, 0, 0.5f), band(-3, 33, 0)}},
+      {"a ring over a gap", {clear, band(-3, 10, 0), ellipse({20, 15}, 30, 30, 0.5), band(20, 33, 0)}},
+      {"a bow-tie", {clear, poly({{-5, -5}, {45, 35}, {45, -5}, {-5, 35}})}},
+      {"covered, then cleared again",
+       {clear, band(-3, 33, 0), ClearCmd{{0, 0, 250}, 0.5f}, band(-3, 20, 0)}},
+      {"a band under a whole sky", {band(5, 15, 2), band(-3, 33, 0)}},
+      {"a band peeking out beside a rectangle",
+       {band(5, 15, 2), poly({{0, 0}, {30.5, 0}, {30.5, 30}, {0, 30}}, {9, 9, 9})}},
+  };
+  for (const auto& l : lists) {
+    Pixmap one_by_one(40, 30), replayed(40, 30);
+    for (const DrawCmd& cmd : l.list) rasterize(cmd, one_by_one);
+    rasterize(l.list, replayed);
+    EXPECT_EQ(one_by_one.px, replayed.px) << l.name;
+  }
+}
+
 TEST(RasterInput, GarbledCommandsDrawNothing) {
   const PixmapPtr src = solid(4, 4, {255, 255, 255, 255});
   QuadCmd nan_quad = quad(src, Affine{NAN, 0, 0, 1, 0, 0});
@@ -416,6 +466,49 @@ TEST(RasterInput, GarbledCommandsDrawNothing) {
   rasterize(far_away, p);  // huge but finite: no crash
   Pixmap none;
   rasterize(poly({{0, 0}, {1, 0}, {0, 1}}), none);
+}
+
+TEST(Pixmap, PacksSmallAndUnpacksToTheSamePixels) {
+  auto make = [](int w, int h, auto texel) {
+    Pixmap p(w, h);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const Rgba t = texel(x, y);
+        for (int k = 0; k < 4; ++k) p.at(x, y)[k] = static_cast<std::uint8_t>(t[k]);
+      }
+    return p;
+  };
+  const struct {
+    const char* name;
+    Pixmap p;
+    bool small;  // packs to a quarter of its size or less
+  } cases[] = {
+      {"nothing", Pixmap(0, 0), false},
+      {"one pixel", make(1, 1, [](int, int) { return Rgba{1, 2, 3, 4}; }), false},
+      // Runs longer than a header holds, some crossing from one row to the next.
+      {"long runs", make(9000, 3, [](int x, int y) { return x < 7000 + y ? Rgba{} : Rgba{9, 9, 9, 9}; }), true},
+      {"rows repeating", make(37, 41, [](int x, int y) { return Rgba{x * 6, 200, (y / 10) * 50, 255}; }), true},
+      {"noise", make(23, 19, [](int x, int y) {
+         const int v = (x * 7919 + y * 104729) % 251;
+         return Rgba{v, 255 - v, v / 2, 255};
+       }), false},
+  };
+  for (const auto& c : cases) {
+    const PackedPixmap packed = pack(c.p);
+    const Pixmap back = unpack(packed);
+    EXPECT_EQ(back.w, c.p.w) << c.name;
+    EXPECT_EQ(back.h, c.p.h) << c.name;
+    EXPECT_EQ(back.px, c.p.px) << c.name;
+    if (c.small) {
+      EXPECT_LE(packed.bytes.size() * 4, c.p.px.size()) << c.name;
+    }
+  }
+  // A garbled packing unpacks to a pixmap of its size, clear where it fails.
+  PackedPixmap garbled = pack(cases[3].p);
+  garbled.bytes.resize(garbled.bytes.size() / 2);
+  EXPECT_EQ(unpack(garbled).px.size(), cases[3].p.px.size());
+  for (std::uint8_t& b : garbled.bytes) b = static_cast<std::uint8_t>(b * 37 + 11);
+  EXPECT_EQ(unpack(garbled).px.size(), cases[3].p.px.size());
 }
 
 TEST(Pixmap, PngHoldsStraightAlpha) {

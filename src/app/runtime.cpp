@@ -58,6 +58,7 @@ Runtime::Runtime(const Options& o, Assets& assets, const std::string& data_dir,
   game::setup.services = services_.get();
   game::setup.desktop_boot = o.desktop_boot;
   if (!o.lang.empty()) game::setup.os_language = o.lang;
+  if (!o.headless) paint_ahead_ = assets_.sprites.paint_ahead();
 }
 
 void Runtime::start() { game::start(*world_, {opts_.start_play}); }

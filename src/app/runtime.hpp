@@ -57,6 +57,7 @@ class Runtime {
   std::unique_ptr<eng::Canvas> canvas_;
   std::unique_ptr<eng::World> world_;
   std::unique_ptr<eng::GameServices> services_;
+  eng::FrameStore::Ahead paint_ahead_;  // a player's run paints the art ahead of its first use
 };
 
 // The folder of the running program (its data files ship beside it).

@@ -2,7 +2,6 @@
 // of rows. The sizes and collision boxes are part of the game's feel: a piece's origin is its
 // bottom edge (its y is its bottom), the pieces stack by their image height, and the claw's
 // box catches a piece centred under it.
-#include <cmath>
 #include <initializer_list>
 #include <memory>
 
@@ -56,7 +55,7 @@ const SpriteDef kCore[] = {
     {"spr_efecto513", 13, 24, 24, 12, 12, {}, paint_efecto513},
 };
 
-// Paints a row's frames and adds its sprite to the bank.
+// Adds a row's sprite to the bank, its frames to be painted when first drawn.
 void add(eng::SpriteBank& bank, const SpriteDef& d) {
   eng::Sprite s;
   s.name = d.name;
@@ -66,11 +65,7 @@ void add(eng::SpriteBank& bank, const SpriteDef& d) {
   s.origin_y = d.oy;
   const bool whole = d.box.left == 0 && d.box.right == 0 && d.box.top == 0 && d.box.bottom == 0;
   s.box = whole ? eng::Box{0, 0, d.w, d.h} : d.box;
-  s.density = d.density;
-  const int pw = static_cast<int>(std::ceil(d.w * d.density));
-  const int ph = static_cast<int>(std::ceil(d.h * d.density));
-  s.texels_w = pw;
-  s.texels_h = ph;
+  s.density = s.full_density = d.density;
   s.painter = d.paint;
   s.frames.resize(static_cast<size_t>(d.frames));  // painted when first drawn
   bank.add(std::move(s));

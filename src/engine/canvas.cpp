@@ -115,6 +115,7 @@ constexpr int kMaxPolygon = std::tuple_size_v<decltype(PolyCmd::p)>;
 // --- frame ---
 
 void Canvas::begin_frame(const Rect& view, int surface_w, int surface_h) {
+  sprites_.begin_frame(surface_w, surface_h);
   // The frame is recorded over the frame before last (see next_quad).
   frame_.restart();
   ahead_ = 0;

@@ -1,6 +1,7 @@
 #include "engine/pixmap.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <string>
 
@@ -10,13 +11,167 @@
 namespace eng {
 
 void Pixmap::clear(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
-  for (size_t i = 0; i < px.size(); i += 4) {
-    px[i] = r;
-    px[i + 1] = g;
-    px[i + 2] = b;
-    px[i + 3] = a;
+  const size_t n = px.size() / 4 * 4;
+  if (r == g && g == b && b == a) {
+    std::memset(px.data(), r, n);
+  } else if (n > 0) {
+    // One pixel, then the filled part copied onto the rest, doubling each time.
+    const std::uint8_t pixel[4] = {r, g, b, a};
+    std::memcpy(px.data(), pixel, 4);
+    for (size_t done = 4; done < n; done *= 2) std::memcpy(px.data() + done, px.data(), std::min(done, n - done));
   }
   ++version;
+}
+
+bool Pixmap::white() const {
+  if (white_version_ != version) {
+    white_ = true;
+    for (size_t i = 0; i + 3 < px.size() && white_; i += 4)
+      white_ = px[i] == px[i + 3] && px[i + 1] == px[i + 3] && px[i + 2] == px[i + 3];
+    white_version_ = version;
+  }
+  return white_;
+}
+
+Pixmap::Rect Pixmap::content() const {
+  if (content_version_ != version) {
+    int x0 = w, x1 = 0, y0 = h, y1 = 0;
+    for (int y = 0; y < h && px.size() == static_cast<size_t>(w) * h * 4; ++y) {
+      const std::uint8_t* row = at(0, y);
+      int first = 0, last = w - 1;
+      auto clear = [row](int x) {
+        std::uint32_t t;
+        std::memcpy(&t, row + static_cast<size_t>(x) * 4, 4);
+        return t == 0;
+      };
+      while (first < w && clear(first)) ++first;
+      if (first == w) continue;
+      while (clear(last)) --last;
+      x0 = std::min(x0, first);
+      x1 = std::max(x1, last + 1);
+      y0 = std::min(y0, y);
+      y1 = y + 1;
+    }
+    content_ = x1 > x0 ? Rect{x0, y0, x1 - x0, y1 - y0} : Rect{};
+    content_version_ = version;
+  }
+  return content_;
+}
+
+// The packing is a list of runs, each a 16-bit header (kind in the top two bits, length 1 to
+// 16383 below) and, for literals, the pixels, for a run of one pixel, that pixel.
+namespace {
+
+enum Run : std::uint16_t { kLiteral = 0, kSame = 1, kClear = 2, kAbove = 3 };
+constexpr size_t kMaxRun = 0x3FFF;
+
+std::uint32_t word(const std::uint8_t* p) {
+  std::uint32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
+
+void put_header(std::vector<std::uint8_t>& out, Run kind, size_t n) {
+  const auto h = static_cast<std::uint16_t>(kind << 14 | n);
+  out.push_back(static_cast<std::uint8_t>(h & 0xFF));
+  out.push_back(static_cast<std::uint8_t>(h >> 8));
+}
+
+}  // namespace
+
+PackedPixmap pack(const Pixmap& p) {
+  PackedPixmap out{p.w, p.h, {}};
+  const size_t n = p.px.size() / 4, w = static_cast<size_t>(std::max(p.w, 0));
+  if (n != w * std::max(p.h, 0)) return {};
+  const std::uint8_t* px = p.px.data();
+  auto at = [px](size_t i) { return word(px + 4 * i); };
+  // The length of the run of kind k from pixel i (0 if it does not start there).
+  auto run = [&](Run k, size_t i) {
+    size_t j = i;
+    const size_t end = std::min(n, i + kMaxRun);
+    switch (k) {
+      case kSame:
+        while (j < end && at(j) == at(i)) ++j;
+        break;
+      case kClear:
+        while (j < end && at(j) == 0) ++j;
+        break;
+      case kAbove:
+        if (i >= w) while (j < end && at(j) == at(j - w)) ++j;
+        break;
+      case kLiteral:
+        break;
+    }
+    return j - i;
+  };
+  size_t literal = 0;  // pixels waiting to go out as a literal, ending at i
+  auto flush = [&](size_t i) {
+    for (size_t from = i - literal; from < i;) {
+      const size_t k = std::min(kMaxRun, i - from);
+      put_header(out.bytes, kLiteral, k);
+      out.bytes.insert(out.bytes.end(), px + 4 * from, px + 4 * (from + k));
+      from += k;
+    }
+    literal = 0;
+  };
+  for (size_t i = 0; i < n;) {
+    const size_t above = run(kAbove, i), same = run(kSame, i);
+    const bool clear = at(i) == 0;
+    // A run pays from two pixels on (three for one that carries its pixel).
+    if (above >= 2 && above >= same) {
+      flush(i);
+      put_header(out.bytes, kAbove, above);
+      i += above;
+    } else if (same >= (clear ? 2 : 3)) {
+      flush(i);
+      put_header(out.bytes, clear ? kClear : kSame, same);
+      if (!clear) out.bytes.insert(out.bytes.end(), px + 4 * i, px + 4 * i + 4);
+      i += same;
+    } else {
+      ++literal;
+      ++i;
+    }
+  }
+  flush(n);
+  out.bytes.shrink_to_fit();
+  return out;
+}
+
+Pixmap unpack(const PackedPixmap& packed) {
+  Pixmap p(std::max(packed.w, 0), std::max(packed.h, 0));
+  const size_t n = p.px.size() / 4, w = static_cast<size_t>(p.w);
+  std::uint8_t* px = p.px.data();
+  const std::vector<std::uint8_t>& b = packed.bytes;
+  size_t i = 0;
+  for (size_t at = 0; at + 2 <= b.size() && i < n;) {
+    const std::uint16_t h = static_cast<std::uint16_t>(b[at] | b[at + 1] << 8);
+    at += 2;
+    const auto kind = static_cast<Run>(h >> 14);
+    const size_t k = std::min<size_t>(h & kMaxRun, n - i);
+    if (k == 0) break;
+    if (kind == kLiteral) {
+      if (at + 4 * k > b.size()) break;
+      std::memcpy(px + 4 * i, b.data() + at, 4 * k);
+      at += 4 * k;
+    } else if (kind == kSame) {
+      if (at + 4 > b.size()) break;
+      // One pixel, then the filled part copied onto the rest, doubling each time.
+      std::uint8_t* run = px + 4 * i;
+      std::memcpy(run, b.data() + at, 4);
+      for (size_t done = 4; done < 4 * k; done *= 2) std::memcpy(run + done, run, std::min(done, 4 * k - done));
+      at += 4;
+    } else if (kind == kAbove) {
+      if (i < w) break;
+      // Row by row the copy may overlap itself when the run is longer than a row.
+      for (size_t j = 0; j < k;) {
+        const size_t step = std::min(k - j, w);
+        std::memmove(px + 4 * (i + j), px + 4 * (i + j - w), 4 * step);
+        j += step;
+      }
+    }  // clear: the pixels are clear already
+    i += k;
+  }
+  return p;
 }
 
 bool write_png(const Pixmap& p, const std::string& path) {

@@ -22,9 +22,35 @@ struct Pixmap {
     return px.data() + (static_cast<size_t>(y) * w + x) * 4;
   }
   void clear(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a);
+  // Whether every texel is white at its own alpha (r = g = b = a): tinted, such a picture is
+  // its alpha in the tint's colour. Worked out once per version.
+  bool white() const;
+  // The smallest rectangle holding every texel that is not all zero (clear): what drawing the
+  // pixmap can change. Empty (w or h 0) for a clear pixmap. Worked out once per version.
+  struct Rect {
+    int x = 0, y = 0, w = 0, h = 0;
+  };
+  Rect content() const;
+
+ private:
+  mutable std::uint64_t white_version_ = ~std::uint64_t{0};
+  mutable bool white_ = false;
+  mutable std::uint64_t content_version_ = ~std::uint64_t{0};
+  mutable Rect content_;
 };
 
 using PixmapPtr = std::shared_ptr<Pixmap>;
+
+// A pixmap kept compact: runs of one pixel, of clear pixels and of pixels as on the row above,
+// and the rest as they are. Painted art packs to a seventh of its size or so; unpacking costs
+// little more than copying the pixels.
+struct PackedPixmap {
+  int w = 0, h = 0;
+  std::vector<std::uint8_t> bytes;
+};
+PackedPixmap pack(const Pixmap& p);
+// The pixmap packed (version 0). A garbled packing unpacks to clear pixels where it fails.
+Pixmap unpack(const PackedPixmap& packed);
 
 // Writes the pixmap as a PNG file (alpha un-premultiplied). Returns false on an I/O error.
 bool write_png(const Pixmap& p, const std::string& path);

@@ -1,15 +1,27 @@
 // raster.cpp -- the software renderer: replays display-list commands onto a premultiplied
-// RGBA8 pixmap. Pictures are sampled bilinearly with fixed-point steps along each row, two
-// pixels at a time with vector arithmetic wherever a sample's texels are all inside the
-// picture; shapes get exact coverage across a row and kBands samples down it, worked out once
-// per run of equal pixels, so a large fill costs little more than a memory fill.
+// RGBA8 pixmap. Pictures are sampled bilinearly with fixed-point steps along each row with
+// vector arithmetic wherever a sample's texels are all inside the picture: a flat or white
+// picture samples only its alphas, eight pixels at a time, from its texels' corners gathered
+// once (rim included) when pixels outnumber texels; at one texel a pixel the weights are the
+// same for every pixel and the texel rows are read as lines. Shapes get exact coverage across
+// a row and kBands samples down it, worked out once per run of equal pixels, so a large fill
+// costs little more than a memory fill; what opaque polygons cover at once is not drawn.
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <type_traits>
+#include <utility>
+#include <variant>
+#include <vector>
 
 #include "engine/display_list.hpp"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace eng {
 namespace {
@@ -71,16 +83,6 @@ void put(std::uint8_t* p, u32 s) {
     store(p, blend<B>(load(p), s));
 }
 
-template <Blend B>
-void fill(std::uint8_t* p, int n, u32 s) {
-  if (B == Blend::Normal && alpha_of(s) == 255) {
-    for (int i = 0; i < n; ++i) store(p + 4 * i, s);
-    return;
-  }
-  if ((B != Blend::Mask && s == 0) || (B == Blend::Mask && alpha_of(s) == 255)) return;
-  for (int i = 0; i < n; ++i, p += 4) store(p, blend<B>(load(p), s));
-}
-
 // --- two pixels at a time ---
 // Each pixel's four channels in four 16-bit lanes, with the compiler's vector types (SSE2 on
 // x86-64, plain scalar code on a target without a vector unit). The arithmetic is the word
@@ -88,15 +90,25 @@ void fill(std::uint8_t* p, int n, u32 s) {
 
 using u16x8 = std::uint16_t __attribute__((vector_size(16)));
 using u8x8 = std::uint8_t __attribute__((vector_size(8)));
+using u8x16 = std::uint8_t __attribute__((vector_size(16)));
 using u32x2 = u32 __attribute__((vector_size(8)));
+using u32x4 = u32 __attribute__((vector_size(16)));
 
 u16x8 widen(u32 p, u32 q) {
-  return __builtin_convertvector(std::bit_cast<u8x8>(u32x2{p, q}), u16x8);
+  const auto b = std::bit_cast<u8x16>(u32x4{p, q, 0, 0});
+  return std::bit_cast<u16x8>(
+      __builtin_shufflevector(b, u8x16{}, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23));
 }
 u32x2 narrow(u16x8 x) { return std::bit_cast<u32x2>(__builtin_convertvector(x, u8x8)); }
 u16x8 mul(u16x8 x, u16x8 f) {
   const u16x8 t = x * f + 128;
+#if defined(__SSE2__)
+  // (t + (t >> 8)) >> 8 is (t * 257) >> 16 for every 16-bit t: one high multiply.
+  return std::bit_cast<u16x8>(
+      _mm_mulhi_epu16(std::bit_cast<__m128i>(t), std::bit_cast<__m128i>(u16x8{} + 257)));
+#else
   return (t + (t >> 8)) >> 8;
+#endif
 }
 u16x8 lerp(u16x8 p, u16x8 q, u16x8 f) { return (p * (256 - f) + q * f) >> 8; }
 u16x8 alphas(u16x8 x) { return __builtin_shufflevector(x, x, 3, 3, 3, 3, 7, 7, 7, 7); }
@@ -187,6 +199,8 @@ class Source {
     return lerp(lerp(texel(r0, x), texel(r0, x + 1), fx), lerp(texel(r1, x), texel(r1, x + 1), fx),
                 fy);
   }
+  const Pixmap& pixmap() const { return p_; }
+  int left() const { return sx_; }
   // Texel (x, y) with no checks, for a caller that keeps within the inner bounds below.
   const std::uint8_t* at(int x, int y) const { return p_.at(sx_ + x, sy_ + y); }
   std::ptrdiff_t row_bytes() const { return std::ptrdiff_t{p_.w} * 4; }
@@ -195,6 +209,11 @@ class Source {
   i64 inner_u_hi() const { return i64{x_hi_ - 1} << 16; }
   i64 inner_v_lo() const { return i64{y_lo_} << 16; }
   i64 inner_v_hi() const { return i64{y_hi_ - 1} << 16; }
+  // The same, widened by a texel all round: samples that blend the rim's clear texels.
+  i64 rim_u_lo() const { return i64{x_lo_ - 1} << 16; }
+  i64 rim_u_hi() const { return i64{x_hi_} << 16; }
+  i64 rim_v_lo() const { return i64{y_lo_ - 1} << 16; }
+  i64 rim_v_hi() const { return i64{y_hi_} << 16; }
 
  private:
   const Pixmap& p_;
@@ -231,6 +250,13 @@ class Shade {
     }
     return s;
   }
+  // A texel white at its alpha t shades to factors() * x / 255 on each channel (two pixels'
+  // lanes), where x is t scaled by alpha() / 255 for a flat shade and t itself otherwise.
+  u16x8 factors() const {
+    if (mode_ == Mode::Flat) return widen(color_, color_);
+    return u16x8{f_[0], f_[1], f_[2], f_[3], f_[0], f_[1], f_[2], f_[3]};
+  }
+  std::uint16_t alpha() const { return mode_ == Mode::Flat ? f_[3] : 255; }
   u32 operator()(u32 s) const {
     switch (mode_) {
       case Mode::Copy:
@@ -301,7 +327,331 @@ void quad_run_inner(std::uint8_t* p, int n, const Shade& shade, const Source& sr
   }
 }
 
-i64 fixed(double v) { return std::llround(v * 65536); }
+// --- eight pixels at a time: each one's four channels in 16-bit lanes, two pixels a vector ---
+
+u16x8 low_half(u8x16 x) {
+  return std::bit_cast<u16x8>(
+      __builtin_shufflevector(x, u8x16{}, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23));
+}
+u16x8 high_half(u8x16 x) {
+  return std::bit_cast<u16x8>(__builtin_shufflevector(x, u8x16{}, 8, 24, 9, 25, 10, 26, 11, 27, 12,
+                                                      28, 13, 29, 14, 30, 15, 31));
+}
+u8x16 pack(u16x8 a, u16x8 b) {
+  return __builtin_shufflevector(std::bit_cast<u8x16>(a), std::bit_cast<u8x16>(b), 0, 2, 4, 6, 8,
+                                 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
+}
+// Lane k of a spread over the four channels of pixel k: pixels 0-1, 2-3, 4-5 and 6-7.
+void spread(u16x8 a, u16x8 out[4]) {
+  const u32x4 lo = std::bit_cast<u32x4>(__builtin_shufflevector(a, a, 0, 8, 1, 9, 2, 10, 3, 11));
+  const u32x4 hi = std::bit_cast<u32x4>(__builtin_shufflevector(a, a, 4, 12, 5, 13, 6, 14, 7, 15));
+  out[0] = std::bit_cast<u16x8>(__builtin_shufflevector(lo, lo, 0, 4, 1, 5));
+  out[1] = std::bit_cast<u16x8>(__builtin_shufflevector(lo, lo, 2, 6, 3, 7));
+  out[2] = std::bit_cast<u16x8>(__builtin_shufflevector(hi, hi, 0, 4, 1, 5));
+  out[3] = std::bit_cast<u16x8>(__builtin_shufflevector(hi, hi, 2, 6, 3, 7));
+}
+bool all_zero(u16x8 a) { return std::bit_cast<unsigned __int128>(a) == 0; }
+
+// Puts eight pixels at p (32 bytes): pixel k is the factors (two pixels' lanes) times x[k].
+template <Blend B>
+[[gnu::always_inline]] inline void put8(std::uint8_t* p, u16x8 factors, u16x8 x) {
+  u8x16 d[2];
+  std::memcpy(d, p, 32);
+  u16x8 a[4];
+  spread(x, a);
+  const u16x8 lo0 = blend<B>(low_half(d[0]), mul(factors, a[0]));
+  const u16x8 hi0 = blend<B>(high_half(d[0]), mul(factors, a[1]));
+  const u16x8 lo1 = blend<B>(low_half(d[1]), mul(factors, a[2]));
+  const u16x8 hi1 = blend<B>(high_half(d[1]), mul(factors, a[3]));
+  d[0] = pack(lo0, hi0);
+  d[1] = pack(lo1, hi1);
+  std::memcpy(p, d, 32);
+}
+
+// Puts the source pixel s on n target pixels from p, eight at a time.
+template <Blend B>
+void fill(std::uint8_t* p, int n, u32 s) {
+  int i = 0;
+  if (B == Blend::Normal && alpha_of(s) == 255) {
+    const u32x4 four = u32x4{} + s;
+    for (; i + 4 <= n; i += 4) std::memcpy(p + 4 * i, &four, 16);
+    for (; i < n; ++i) store(p + 4 * i, s);
+    return;
+  }
+  if ((B != Blend::Mask && s == 0) || (B == Blend::Mask && alpha_of(s) == 255)) return;
+  const u16x8 two = widen(s, s);
+  for (; i + 8 <= n; i += 8) {
+    u8x16 d[2];
+    std::memcpy(d, p + 4 * i, 32);
+    d[0] = pack(blend<B>(low_half(d[0]), two), blend<B>(high_half(d[0]), two));
+    d[1] = pack(blend<B>(low_half(d[1]), two), blend<B>(high_half(d[1]), two));
+    std::memcpy(p + 4 * i, d, 32);
+  }
+  for (; i < n; ++i) store(p + 4 * i, blend<B>(load(p + 4 * i), s));
+}
+
+// The alphas of the four texels a sample at texel (x, y) blends, in one word: top left, top
+// right, bottom left, bottom right from the low byte; `at` takes the sample's fixed-point u
+// and v. Read from the source, for samples whose texels are all inside it...
+class SourceCorners {
+ public:
+  explicit SourceCorners(const Source& src) : base_(src.at(0, 0) + 3), below_(src.row_bytes()) {}
+  u32 at(i64 u, i64 v) const {
+    const std::uint8_t* t = base_ + (v >> 16) * below_ + (u >> 16) * 4;
+    return t[0] | u32{t[4]} << 8 | u32{t[below_]} << 16 | u32{t[below_ + 4]} << 24;
+  }
+
+ private:
+  const std::uint8_t* base_;
+  std::ptrdiff_t below_;
+};
+
+// The alphas of texels x0 to x1 of texel row y, those outside the source clear, into
+// line[0] to line[x1 - x0], eight at a time.
+void alpha_line(const Source& src, int y, int x0, int x1, std::uint16_t* line) {
+  std::fill(line, line + (x1 - x0 + 1), std::uint16_t{0});
+  const std::uint8_t* r = src.row(y);
+  if (!r) return;
+  const int lo = std::max(x0, static_cast<int>(src.rim_u_lo() >> 16) + 1);
+  const int hi = std::min(x1, static_cast<int>(src.rim_u_hi() >> 16) - 1);
+  const std::uint8_t* t = r + static_cast<std::ptrdiff_t>(src.left() + lo) * 4;
+  int x = lo;
+  for (; x + 8 <= hi + 1; x += 8, t += 32) {
+    u32x4 a, b;
+    std::memcpy(&a, t, 16);
+    std::memcpy(&b, t + 16, 16);
+    const u16x8 alphas = __builtin_shufflevector(std::bit_cast<u16x8>(a >> 24),
+                                                 std::bit_cast<u16x8>(b >> 24), 0, 2, 4, 6, 8, 10,
+                                                 12, 14);
+    std::memcpy(line + (x - x0), &alphas, 16);
+  }
+  for (; x <= hi; ++x, t += 4) line[x - x0] = t[3];
+}
+
+// Corner words (see SourceCorners) from the alpha lines of two texel rows: word k from
+// top[k], top[k + 1], bottom[k], bottom[k + 1], for k below n. The lines hold n + 8 alphas,
+// and out has room for n rounded up to eight.
+void corner_words(const std::uint16_t* top, const std::uint16_t* bottom, int n, u32* out) {
+  for (int k = 0; k < n; k += 8) {
+    u16x8 t, t1, b, b1;
+    std::memcpy(&t, top + k, 16);
+    std::memcpy(&t1, top + k + 1, 16);
+    std::memcpy(&b, bottom + k, 16);
+    std::memcpy(&b1, bottom + k + 1, 16);
+    const u16x8 up = t | t1 << 8, down = b | b1 << 8;
+    const u16x8 lo = __builtin_shufflevector(up, down, 0, 8, 1, 9, 2, 10, 3, 11);
+    const u16x8 hi = __builtin_shufflevector(up, down, 4, 12, 5, 13, 6, 14, 7, 15);
+    std::memcpy(out + k, &lo, 16);
+    std::memcpy(out + k + 4, &hi, 16);
+  }
+}
+
+// Room for a line of n texels and the eight read past its end.
+size_t line_room(int n) { return static_cast<size_t>(n + 16) / 8 * 8; }
+
+// ... or gathered once into a table, for a turned picture drawn at its size or larger,
+// rim included...
+class CornerTable {
+ public:
+  explicit CornerTable(const Source& src)
+      : x0_(static_cast<int>(src.rim_u_lo() >> 16)), y0_(static_cast<int>(src.rim_v_lo() >> 16)) {
+    const int x1 = static_cast<int>(src.rim_u_hi() >> 16), y1 = static_cast<int>(src.rim_v_hi() >> 16);
+    w_ = x1 - x0_;
+    thread_local std::vector<u32> table;
+    thread_local std::vector<std::uint16_t> lines;
+    table.resize(static_cast<size_t>(w_) * (y1 - y0_) + 8);
+    const size_t room = line_room(static_cast<int>(w_));
+    lines.assign(2 * room, 0);
+    std::uint16_t* top = lines.data();
+    std::uint16_t* bottom = top + room;
+    alpha_line(src, y0_, x0_, x1, top);
+    for (int y = y0_; y < y1; ++y) {
+      alpha_line(src, y + 1, x0_, x1, bottom);
+      corner_words(top, bottom, static_cast<int>(w_), table.data() + (y - y0_) * w_);
+      std::swap(top, bottom);
+    }
+    table_ = table.data() - y0_ * w_ - x0_;
+  }
+  u32 at(i64 u, i64 v) const { return table_[(v >> 16) * w_ + (u >> 16)]; }
+
+ private:
+  int x0_, y0_;
+  std::ptrdiff_t w_ = 0;
+  const u32* table_;
+};
+
+// ... or along one texel row, texels x0 to x1, for a row of pixels over it (an unturned
+// picture not drawn smaller), rim included.
+class RowCorners {
+ public:
+  RowCorners(const Source& src, int y, int x0, int x1) {
+    const int n = x1 - x0 + 1;
+    thread_local std::vector<u32> words;
+    thread_local std::vector<std::uint16_t> lines;
+    words.resize(static_cast<size_t>(n) + 8);
+    const size_t room = line_room(n);
+    lines.assign(2 * room, 0);
+    alpha_line(src, y, x0, x1 + 1, lines.data());
+    alpha_line(src, y + 1, x0, x1 + 1, lines.data() + room);
+    corner_words(lines.data(), lines.data() + room, n, words.data());
+    line_ = words.data() - x0;
+  }
+  u32 at(i64 u, i64) const { return line_[u >> 16]; }
+
+ private:
+  const u32* line_;
+};
+
+// Puts n pixels from p as quad_run_inner does, for a flat shade or a white source: only the
+// texels' alphas are sampled, eight pixels at a time, and the shade is put on after.
+template <Blend B, class Corners>
+void alpha_run_inner(std::uint8_t* p, int n, const Shade& shade, const Corners& corners, i64 u,
+                     i64 v, i64 du, i64 dv) {
+  // The weights are bits 8..15 of u and v, stepped in the lanes as in quad_run_inner.
+  u16x8 fu, fv;
+  for (int k = 0; k < 8; ++k) {
+    fu[k] = static_cast<std::uint16_t>(u + k * du);
+    fv[k] = static_cast<std::uint16_t>(v + k * dv);
+  }
+  const u16x8 step_u = u16x8{} + static_cast<std::uint16_t>(8 * du),
+              step_v = u16x8{} + static_cast<std::uint16_t>(8 * dv);
+  const u16x8 factors = shade.factors(), fade = u16x8{} + shade.alpha();
+  for (int i = 0; i < n; i += 8, fu += step_u, fv += step_v) {
+    const int m = std::min(8, n - i);
+    u32 q[8] = {};
+    if (m == 8) {
+#pragma GCC unroll 8
+      for (int k = 0; k < 8; ++k, u += du, v += dv) q[k] = corners.at(u, v);
+    } else {
+      for (int k = 0; k < m; ++k, u += du, v += dv) q[k] = corners.at(u, v);
+    }
+    u32x4 first, second;
+    std::memcpy(&first, q, 16);
+    std::memcpy(&second, q + 4, 16);
+    // Clear texels leave the target as it is.
+    if (B != Blend::Mask && all_zero(std::bit_cast<u16x8>(first | second))) continue;
+    // The low and the high half of each word: (top left, top right), (bottom left, bottom
+    // right).
+    const u16x8 top = __builtin_shufflevector(std::bit_cast<u16x8>(first),
+                                              std::bit_cast<u16x8>(second), 0, 2, 4, 6, 8, 10, 12,
+                                              14);
+    const u16x8 bottom = __builtin_shufflevector(std::bit_cast<u16x8>(first),
+                                                 std::bit_cast<u16x8>(second), 1, 3, 5, 7, 9, 11,
+                                                 13, 15);
+    const u16x8 fx = fu >> 8, fy = fv >> 8;
+    const u16x8 a =
+        mul(lerp(lerp(top & 0xFF, top >> 8, fx), lerp(bottom & 0xFF, bottom >> 8, fx), fy), fade);
+    // Clear texels leave the target as it is.
+    if (B != Blend::Mask && all_zero(a)) continue;
+    std::uint8_t* out = p + 4 * i;
+    if (m == 8) {
+      put8<B>(out, factors, a);
+    } else {
+      std::uint8_t rest[32] = {};
+      std::memcpy(rest, out, static_cast<size_t>(m) * 4);
+      put8<B>(rest, factors, a);
+      std::memcpy(out, rest, static_cast<size_t>(m) * 4);
+    }
+  }
+}
+
+// Puts n pixels from p as alpha_run_inner does, for an unturned picture at one texel a pixel:
+// the weights are the same for every pixel, and the two texel rows' alphas (rim included)
+// are copied into lines that are read eight at a time.
+template <Blend B>
+void alpha_run_unit(std::uint8_t* p, int n, const Shade& shade, const Source& src, i64 u, i64 v) {
+  const int x0 = static_cast<int>(u >> 16), y = static_cast<int>(v >> 16);
+  const size_t room = line_room(n + 1);
+  thread_local std::vector<std::uint16_t> lines;
+  lines.assign(2 * room, 0);
+  std::uint16_t* const top = lines.data();
+  std::uint16_t* const bottom = top + room;
+  alpha_line(src, y, x0, x0 + n, top);
+  alpha_line(src, y + 1, x0, x0 + n, bottom);
+  const u16x8 fx = u16x8{} + static_cast<std::uint16_t>((u >> 8) & 0xFF);
+  const u16x8 fy = u16x8{} + static_cast<std::uint16_t>((v >> 8) & 0xFF);
+  const u16x8 factors = shade.factors(), fade = u16x8{} + shade.alpha();
+  for (int i = 0; i < n; i += 8) {
+    u16x8 tl, tr, bl, br;
+    std::memcpy(&tl, top + i, 16);
+    std::memcpy(&tr, top + i + 1, 16);
+    std::memcpy(&bl, bottom + i, 16);
+    std::memcpy(&br, bottom + i + 1, 16);
+    const u16x8 a = mul(lerp(lerp(tl, tr, fx), lerp(bl, br, fx), fy), fade);
+    if (B != Blend::Mask && all_zero(a)) continue;
+    const int m = std::min(8, n - i);
+    std::uint8_t* out = p + 4 * i;
+    if (m == 8) {
+      put8<B>(out, factors, a);
+    } else {
+      std::uint8_t rest[32] = {};
+      std::memcpy(rest, out, static_cast<size_t>(m) * 4);
+      put8<B>(rest, factors, a);
+      std::memcpy(out, rest, static_cast<size_t>(m) * 4);
+    }
+  }
+}
+
+// The texels x0 to x1 of texel row y, those outside the source clear, into line[0] to
+// line[x1 - x0].
+void texel_line(const Source& src, int y, int x0, int x1, u32* line) {
+  std::fill(line, line + (x1 - x0 + 1), u32{0});
+  const std::uint8_t* r = src.row(y);
+  if (!r) return;
+  const int lo = std::max(x0, static_cast<int>(src.rim_u_lo() >> 16) + 1);
+  const int hi = std::min(x1, static_cast<int>(src.rim_u_hi() >> 16) - 1);
+  if (hi >= lo)
+    std::memcpy(line + (lo - x0), r + static_cast<std::ptrdiff_t>(src.left() + lo) * 4,
+                static_cast<size_t>(hi - lo + 1) * 4);
+}
+
+// Puts n pixels from p as quad_run_inner does, for an unturned picture at one texel a pixel:
+// the weights are the same for every pixel, and the two texel rows (rim included) are copied
+// into lines read four texels at a time.
+template <Blend B>
+void colour_run_unit(std::uint8_t* p, int n, const Shade& shade, const Source& src, i64 u, i64 v) {
+  const int x0 = static_cast<int>(u >> 16), y = static_cast<int>(v >> 16);
+  const size_t room = line_room(n + 1);
+  thread_local std::vector<u32> lines;
+  lines.assign(2 * room, 0);
+  u32* const top = lines.data();
+  u32* const bottom = top + room;
+  texel_line(src, y, x0, x0 + n, top);
+  texel_line(src, y + 1, x0, x0 + n, bottom);
+  const u16x8 fx = u16x8{} + static_cast<std::uint16_t>((u >> 8) & 0xFF);
+  const u16x8 fy = u16x8{} + static_cast<std::uint16_t>((v >> 8) & 0xFF);
+  for (int i = 0; i < n; i += 4) {
+    u8x16 tl, tr, bl, br, d;
+    std::memcpy(&tl, top + i, 16);
+    std::memcpy(&tr, top + i + 1, 16);
+    std::memcpy(&bl, bottom + i, 16);
+    std::memcpy(&br, bottom + i + 1, 16);
+    if (B != Blend::Mask && all_zero(std::bit_cast<u16x8>(tl | tr | bl | br))) continue;
+    const u16x8 lo = shade(lerp(lerp(low_half(tl), low_half(tr), fx),
+                                lerp(low_half(bl), low_half(br), fx), fy));
+    const u16x8 hi = shade(lerp(lerp(high_half(tl), high_half(tr), fx),
+                                lerp(high_half(bl), high_half(br), fx), fy));
+    if (n - i >= 4) {
+      std::memcpy(&d, p + 4 * i, 16);
+      d = pack(blend<B>(low_half(d), lo), blend<B>(high_half(d), hi));
+      std::memcpy(p + 4 * i, &d, 16);
+    } else {
+      const size_t bytes = static_cast<size_t>(n - i) * 4;
+      u32 rest[4] = {};
+      std::memcpy(rest, p + 4 * i, bytes);
+      std::memcpy(&d, rest, 16);
+      d = pack(blend<B>(low_half(d), lo), blend<B>(high_half(d), hi));
+      std::memcpy(rest, &d, 16);
+      std::memcpy(p + 4 * i, rest, bytes);
+    }
+  }
+}
+
+// 16.16 fixed point, rounded half away from zero (without a call into the maths library).
+i64 fixed(double v) {
+  const double s = v * 65536;
+  return static_cast<i64>(s < 0 ? s - 0.5 : s + 0.5);
+}
 
 i64 floor_div(i64 a, i64 b) { return a / b - (a % b != 0 && (a < 0) != (b < 0)); }
 
@@ -333,6 +683,8 @@ void draw_quad(const QuadCmd& q, const Affine& inv, const Source& src, Pixmap& d
                MaskOutside& mask) {
   const Affine& m = q.m;
   const Shade shade(q.tint, unit(q.alpha), q.flat);
+  // Drawn flat, or a white picture: only its alphas need sampling.
+  const bool alpha_only = q.flat || src.pixmap().white();
 
   // Texels reach half a texel beyond the rectangle.
   double x_min = INFINITY, x_max = -INFINITY, y_min = INFINITY, y_max = -INFINITY;
@@ -347,6 +699,9 @@ void draw_quad(const QuadCmd& q, const Affine& inv, const Source& src, Pixmap& d
   const int bx0 = clamp_to(std::floor(x_min), 0, dst.w), bx1 = clamp_to(std::ceil(x_max), 0, dst.w);
   const int by0 = clamp_to(std::floor(y_min), 0, dst.h), by1 = clamp_to(std::ceil(y_max), 0, dst.h);
   const bool axis_aligned = inv.b == 0 && inv.c == 0;
+  // Turned at its size or larger, the picture's corners are gathered once.
+  std::optional<CornerTable> corners;
+  if (alpha_only && !axis_aligned && std::abs(m.a * m.d - m.b * m.c) >= 1) corners.emplace(src);
 
   for (int y = by0; y < by1; ++y) {
     // Texel coordinates of the centre of pixel x of this row: (u0 + inv.a x, v0 + inv.b x).
@@ -372,13 +727,19 @@ void draw_quad(const QuadCmd& q, const Affine& inv, const Source& src, Pixmap& d
       int tx = static_cast<int>(u >> 16);
       quad_run<B>(out, n, shade, [&] { return src.texel(r0, tx++); });
     } else {
-      // Pixels [i0, i1) sample texels all inside the source and go the fast way; the rim,
-      // and an odd pixel left over, are checked texel by texel.
+      // Pixels [i0, i1) go the fast way: those whose texels are all inside the source, or
+      // with a table of corners, those that blend the rim's clear texels too. The rest, and
+      // an odd pixel left over, are checked texel by texel.
+      const bool row_table = alpha_only && axis_aligned && std::abs(du) <= 65536;
+      const bool unit_colour = !alpha_only && axis_aligned && du == 65536;
+      const bool rim = row_table || corners || unit_colour;
       i64 i0 = 0, i1 = n;
-      keep_inside(u, du, src.inner_u_lo(), src.inner_u_hi(), i0, i1);
-      keep_inside(v, dv, src.inner_v_lo(), src.inner_v_hi(), i0, i1);
+      keep_inside(u, du, rim ? src.rim_u_lo() : src.inner_u_lo(),
+                  rim ? src.rim_u_hi() : src.inner_u_hi(), i0, i1);
+      keep_inside(v, dv, rim ? src.rim_v_lo() : src.inner_v_lo(),
+                  rim ? src.rim_v_hi() : src.inner_v_hi(), i0, i1);
       if (i1 <= i0) i0 = i1 = 0;
-      i1 = i0 + (i1 - i0) / 2 * 2;
+      if (!alpha_only && !unit_colour) i1 = i0 + (i1 - i0) / 2 * 2;
       auto checked = [&](i64 from, i64 to) {
         i64 su = u + from * du, sv = v + from * dv;
         quad_run<B>(out + 4 * from, static_cast<int>(to - from), shade, [&] {
@@ -389,23 +750,59 @@ void draw_quad(const QuadCmd& q, const Affine& inv, const Source& src, Pixmap& d
         });
       };
       checked(0, i0);
-      quad_run_inner<B>(out + 4 * i0, static_cast<int>(i1 - i0), shade, src, u + i0 * du,
-                        v + i0 * dv, du, dv);
+      const int inner = static_cast<int>(i1 - i0);
+      const i64 ui = u + i0 * du, vi = v + i0 * dv;
+      std::uint8_t* at = out + 4 * i0;
+      if (inner > 0 && row_table && du == 65536) {
+        alpha_run_unit<B>(at, inner, shade, src, ui, vi);
+      } else if (inner > 0 && unit_colour) {
+        colour_run_unit<B>(at, inner, shade, src, ui, vi);
+      } else if (inner > 0 && row_table) {
+        const int from = static_cast<int>(ui >> 16);
+        const int to = static_cast<int>((ui + (inner - 1) * du) >> 16);
+        const RowCorners row(src, static_cast<int>(vi >> 16), std::min(from, to),
+                             std::max(from, to));
+        alpha_run_inner<B>(at, inner, shade, row, ui, vi, du, dv);
+      } else if (corners) {
+        alpha_run_inner<B>(at, inner, shade, *corners, ui, vi, du, dv);
+      } else if (alpha_only) {
+        alpha_run_inner<B>(at, inner, shade, SourceCorners(src), ui, vi, du, dv);
+      } else {
+        quad_run_inner<B>(at, inner, shade, src, ui, vi, du, dv);
+      }
       checked(i1, n);
     }
     mask.row(y, x0, x1);
   }
 }
 
-void rasterize_quad(const QuadCmd& q, Pixmap& dst) {
-  MaskOutside mask(dst, q.blend);
+// Drawn at its size or larger, a picture is cut down to its texels that are not clear:
+// those change nothing, in any blend (the mask clears where the picture does not reach).
+QuadCmd trimmed(const QuadCmd& q) {
+  if (std::abs(q.m.a * q.m.d - q.m.b * q.m.c) < 1) return q;
+  const Pixmap::Rect c = q.src->content();
+  const int x0 = std::max(q.sx, c.x), x1 = std::min(q.sx + q.sw, c.x + c.w);
+  const int y0 = std::max(q.sy, c.y), y1 = std::min(q.sy + q.sh, c.y + c.h);
+  QuadCmd t = q;
+  t.sx = x0;
+  t.sy = y0;
+  t.sw = std::max(0, x1 - x0);
+  t.sh = std::max(0, y1 - y0);
+  t.m = Affine{1, 0, 0, 1, double(x0 - q.sx), double(y0 - q.sy)}.then(q.m);
+  return t;
+}
+
+void rasterize_quad(const QuadCmd& whole, Pixmap& dst) {
+  MaskOutside mask(dst, whole.blend);
+  const bool usable = whole.src && well_formed(*whole.src) && whole.sw > 0 && whole.sh > 0 &&
+                      std::isfinite(whole.m.a + whole.m.b + whole.m.c + whole.m.d + whole.m.tx + whole.m.ty);
+  const QuadCmd q = usable ? trimmed(whole) : whole;
   const Affine& m = q.m;
   const Affine inv = m.inverse();
   // A picture so thin that one pixel crosses a billion texels cannot be seen (and would
   // overflow the fixed-point steps).
   const bool drawable =
-      q.src && well_formed(*q.src) && q.sw > 0 && q.sh > 0 &&
-      std::isfinite(m.a + m.b + m.c + m.d + m.tx + m.ty) && m.a * m.d - m.b * m.c != 0 &&
+      usable && q.sw > 0 && q.sh > 0 && m.a * m.d - m.b * m.c != 0 &&
       std::max({std::abs(inv.a), std::abs(inv.b), std::abs(inv.c), std::abs(inv.d)}) < 1e9 &&
       (unit(q.alpha) > 0 || q.blend == Blend::Mask);
   if (drawable) {
@@ -483,6 +880,8 @@ void cover_row(RowCover& rc, u32 full, Pixmap& dst, int y, MaskOutside& mask) {
   int cols[kBands * 4];
   int ncols = 0;
   double lo = dst.w, hi = 0;
+  // Whether every band holds the same one interval, as the rows of a rectangle do.
+  bool same = true;
   for (int b = 0; b < kBands; ++b) {
     int kept = 0;
     for (int i = 0; i < rc.count[b]; ++i) {
@@ -496,6 +895,8 @@ void cover_row(RowCover& rc, u32 full, Pixmap& dst, int y, MaskOutside& mask) {
       cols[ncols++] = static_cast<int>(r);
     }
     rc.count[b] = kept;
+    same = same && kept == 1 && rc.spans[b][0].l == rc.spans[0][0].l &&
+           rc.spans[b][0].r == rc.spans[0][0].r;
   }
   if (hi <= lo) {
     mask.row(y, 0, 0);
@@ -503,6 +904,7 @@ void cover_row(RowCover& rc, u32 full, Pixmap& dst, int y, MaskOutside& mask) {
   }
   const int x_begin = static_cast<int>(lo),
             x_end = std::min(dst.w, static_cast<int>(std::ceil(hi)));
+  if (same) ncols = 2;
   std::sort(cols, cols + ncols);
   std::uint8_t* row = dst.at(0, y);
   int x = x_begin;
@@ -549,27 +951,73 @@ void rasterize_shape(Blend blend, double top, double bottom, u32 full, Pixmap& d
   mask.finish();
 }
 
-void rasterize_poly(const PolyCmd& c, Pixmap& dst) {
-  const int n = std::clamp(c.n, 0, static_cast<int>(c.p.size()));
-  double top = INFINITY, bottom = -INFINITY, check = 0;
-  for (int i = 0; i < n; ++i) {
-    top = std::min(top, c.p[i].y);
-    bottom = std::max(bottom, c.p[i].y);
-    check += c.p[i].x + c.p[i].y;
+// A polygon's outline: a horizontal line through it crosses it at least twice, and between
+// the leftmost and the rightmost crossing is inside (all of it, for a convex polygon).
+class Outline {
+ public:
+  explicit Outline(const PolyCmd& c)
+      : p_(c.p), n_(std::clamp(c.n, 0, static_cast<int>(c.p.size()))) {
+    double check = 0;
+    for (int i = 0; i < n_; ++i) {
+      top_ = std::min(top_, p_[i].y);
+      bottom_ = std::max(bottom_, p_[i].y);
+      check += p_[i].x + p_[i].y;
+    }
+    if (n_ < 3 || !std::isfinite(check)) top_ = bottom_ = NAN;
+    // An unturned rectangle crosses every line within its height at its two sides.
+    rect_ = n_ == 4;
+    for (int i = 0; i < n_ && rect_; ++i) {
+      const Vec2 p = p_[i], q = p_[(i + 1) % n_];
+      rect_ = p.x == q.x || p.y == q.y;
+      left_ = std::min(left_, p.x);
+      right_ = std::max(right_, p.x);
+    }
   }
-  if (n < 3 || !std::isfinite(check)) top = bottom = NAN;
-  // A horizontal line through a convex polygon crosses its outline twice: between the
-  // leftmost and the rightmost crossing is inside.
-  rasterize_shape(c.blend, top, bottom, premultiplied(c.color, c.alpha), dst,
+  double top() const { return top_; }
+  double bottom() const { return bottom_; }
+  // The inside along the line at height y: [l, r], empty when l > r.
+  void span(double y, double& l, double& r) const {
+    if (rect_) {
+      const bool in = y >= top_ && y < bottom_;
+      l = in ? left_ : INFINITY;
+      r = in ? right_ : -INFINITY;
+      return;
+    }
+    l = INFINITY;
+    r = -INFINITY;
+    for (int i = 0; i < n_; ++i) {
+      const Vec2 p = p_[i], q = p_[(i + 1) % n_];
+      if ((p.y <= y) == (q.y <= y)) continue;
+      const double x = p.x + (y - p.y) * (q.x - p.x) / (q.y - p.y);
+      l = std::min(l, x);
+      r = std::max(r, x);
+    }
+  }
+  // Whether it turns one way all round (or not at all).
+  bool convex() const {
+    int turns = 0;
+    for (int i = 0; i < n_; ++i) {
+      const Vec2 a = p_[i], b = p_[(i + 1) % n_], c = p_[(i + 2) % n_];
+      const double cross = (b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x);
+      turns |= cross > 0 ? 1 : cross < 0 ? 2 : 0;
+    }
+    return turns != 3;
+  }
+
+ private:
+  const std::array<Vec2, 8>& p_;
+  int n_;
+  double top_ = INFINITY, bottom_ = -INFINITY;
+  bool rect_ = false;
+  double left_ = INFINITY, right_ = -INFINITY;
+};
+
+void rasterize_poly(const PolyCmd& c, Pixmap& dst) {
+  const Outline outline(c);
+  rasterize_shape(c.blend, outline.top(), outline.bottom(), premultiplied(c.color, c.alpha), dst,
                   [&](RowCover& rc, int b, double mid) {
-                    double l = INFINITY, r = -INFINITY;
-                    for (int i = 0; i < n; ++i) {
-                      const Vec2 p = c.p[i], q = c.p[(i + 1) % n];
-                      if ((p.y <= mid) == (q.y <= mid)) continue;
-                      const double x = p.x + (mid - p.y) * (q.x - p.x) / (q.y - p.y);
-                      l = std::min(l, x);
-                      r = std::max(r, x);
-                    }
+                    double l, r;
+                    outline.span(mid, l, r);
                     rc.add(b, l, r);
                   });
 }
@@ -617,8 +1065,108 @@ void rasterize(const DrawCmd& cmd, Pixmap& dst) {
   ++dst.version;
 }
 
+// Opaque convex polygons in a row of the list, and what they fill whole: for each pixel row,
+// a run of columns [first, second) that one of them fills.
+class Cover {
+ public:
+  explicit Cover(const Pixmap& dst) : w_(dst.w), rows_(static_cast<size_t>(dst.h), {0, 0}) {}
+
+  // Whether the command is such a polygon (and a well-formed one).
+  static bool opaque(const DrawCmd& cmd) {
+    const auto* c = std::get_if<PolyCmd>(&cmd);
+    if (!c || c->blend != Blend::Normal || alpha_of(premultiplied(c->color, c->alpha)) != 255)
+      return false;
+    const Outline o(*c);
+    return std::isfinite(o.top()) && std::isfinite(o.bottom()) && o.convex();
+  }
+  // Whether every pixel the polygon could touch is filled already (the whole target for a
+  // clear, which has no outline).
+  bool hides(const PolyCmd* c) const {
+    if (!c) return full_ == static_cast<int>(rows_.size());
+    const Outline o(*c);
+    double l = INFINITY, r = -INFINITY;
+    for (int i = 0; i < std::clamp(c->n, 0, static_cast<int>(c->p.size())); ++i) {
+      l = std::min(l, c->p[i].x);
+      r = std::max(r, c->p[i].x);
+    }
+    const int x0 = clamp_to(std::floor(l), 0, w_), x1 = clamp_to(std::ceil(r), 0, w_);
+    const int y0 = clamp_to(std::floor(o.top()), 0, static_cast<int>(rows_.size()));
+    const int y1 = clamp_to(std::ceil(o.bottom()), 0, static_cast<int>(rows_.size()));
+    for (int y = y0; y < y1; ++y) {
+      const auto [a, b] = rows_[static_cast<size_t>(y)];
+      if (x0 < x1 && (a > x0 || b < x1)) return false;
+    }
+    return true;
+  }
+  void add(const PolyCmd& c) {
+    const Outline outline(c);
+    if (!(outline.bottom() > outline.top())) return;
+    // A convex polygon fills a whole row where it holds the row's top and bottom edges.
+    const int h = static_cast<int>(rows_.size());
+    const int y0 = clamp_to(std::ceil(outline.top()), 0, h);
+    const int y1 = clamp_to(std::floor(outline.bottom()), 0, h);
+    double l0, r0;
+    outline.span(y0, l0, r0);
+    for (int y = y0; y < y1; ++y) {
+      double l1, r1;
+      outline.span(y + 1, l1, r1);
+      const int l = clamp_to(std::ceil(std::max(l0, l1)), 0, w_);
+      const int r = clamp_to(std::floor(std::min(r0, r1)), 0, w_);
+      l0 = l1;
+      r0 = r1;
+      auto& [a, b] = rows_[static_cast<size_t>(y)];
+      if (r <= l || (a == 0 && b == w_)) continue;
+      if (l <= b && r >= a) {
+        a = std::min(a, l);
+        b = std::max(b, r);
+      } else if (r - l > b - a) {
+        a = l;
+        b = r;
+      }
+      full_ += a == 0 && b == w_;
+    }
+  }
+
+ private:
+  int w_;
+  std::vector<std::pair<int, int>> rows_;
+  int full_ = 0;
+};
+
+// Marks the commands whose every pixel the opaque polygons drawn right after them, before
+// anything else, cover: a clear under the sky, sky bands under the fever's sky.
+std::vector<bool> hidden_commands(const DisplayList& list, const Pixmap& dst) {
+  std::vector<bool> hidden(list.size(), false);
+  for (size_t start = 0; start < list.size();) {
+    if (!Cover::opaque(list[start])) {
+      ++start;
+      continue;
+    }
+    size_t end = start;
+    while (end < list.size() && Cover::opaque(list[end])) ++end;
+    // From the run's end: each polygon against those drawn after it.
+    Cover cover(dst);
+    for (size_t k = end; k-- > start;) {
+      const auto& c = std::get<PolyCmd>(list[k]);
+      hidden[k] = cover.hides(&c);
+      cover.add(c);
+    }
+    if (start > 0 && std::holds_alternative<ClearCmd>(list[start - 1]))
+      hidden[start - 1] = cover.hides(nullptr);
+    start = end;
+  }
+  return hidden;
+}
+
 void rasterize(const DisplayList& list, Pixmap& dst) {
-  for (const DrawCmd& cmd : list) rasterize(cmd, dst);
+  if (!well_formed(dst)) return;
+  const std::vector<bool> hidden = hidden_commands(list, dst);
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (hidden[i])
+      ++dst.version;
+    else
+      rasterize(list[i], dst);
+  }
 }
 
 }  // namespace eng

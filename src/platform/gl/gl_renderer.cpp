@@ -131,7 +131,7 @@ GlRenderer::~GlRenderer() {
 }
 
 void GlRenderer::draw(const eng::DisplayList& list, int w, int h, PixelBox box, int fb_w,
-                      int fb_h, eng::Color bars) {
+                      int fb_h, eng::Color bars, const eng::DisplayList* over) {
   if (!usable() || w <= 0 || h <= 0 || box.w <= 0 || box.h <= 0) return;
   ++frame_;
   box_ = box;
@@ -168,6 +168,14 @@ void GlRenderer::draw(const eng::DisplayList& list, int w, int h, PixelBox box, 
 
   // The surface is a screen: it starts opaque black under whatever the frame drew.
   clear(eng::ClearCmd{});
+  replay(list);
+  if (over) replay(*over);
+  submit();
+  glDisable(GL_SCISSOR_TEST);
+  evict();
+}
+
+void GlRenderer::replay(const eng::DisplayList& list) {
   for (const eng::DrawCmd& cmd : list) {
     if (mesh_.vertices().size() + Mesh::kMaxCommandVertices > kMaxVertices) submit();
     const std::size_t vertices = mesh_.vertices().size(), at = mesh_.indices().size();
@@ -195,9 +203,6 @@ void GlRenderer::draw(const eng::DisplayList& list, int w, int h, PixelBox box, 
         },
         cmd);
   }
-  submit();
-  glDisable(GL_SCISSOR_TEST);
-  evict();
 }
 
 // --- textures ---

@@ -1,7 +1,7 @@
-// gl_renderer.hpp -- replays a frame's display list with OpenGL ES 2 (WebGL in the browser):
-// premultiplied alpha, the four blend modes, one texture per source pixmap kept while it is
-// drawn. Owns its shader program, buffers and textures, all in the GL context that was
-// current when it was made.
+// gl_renderer.hpp -- replays a frame's display list with OpenGL ES 2 (the desktop window's
+// context; WebGL in the browser): premultiplied alpha, the four blend modes, one texture per
+// source pixmap kept while it is drawn. Owns its shader program, buffers and textures, all in
+// the GL context that was current when it was made.
 #pragma once
 #include <GLES2/gl2.h>
 
@@ -32,9 +32,10 @@ class GlRenderer {
 
   // Draws the list, made for a surface of w x h pixels, over opaque black into `box` of the
   // bound framebuffer (fb_h pixels tall), scaled to fit it; the rest of the framebuffer is
-  // cleared to `bars`.
+  // cleared to `bars`. `over` (made for the same surface), if given, is drawn on top: what a
+  // platform shows over the game's picture without it being part of the game's frame.
   void draw(const eng::DisplayList& list, int w, int h, PixelBox box, int fb_w, int fb_h,
-            eng::Color bars);
+            eng::Color bars, const eng::DisplayList* over = nullptr);
 
  private:
   struct Entry {
@@ -57,6 +58,8 @@ class GlRenderer {
   void use(GLuint texture, eng::Blend blend, std::size_t at);
   // Draws every batch gathered and empties the mesh.
   void submit();
+  // Adds the list's commands to the batches (submitting them as the index range fills).
+  void replay(const eng::DisplayList& list);
   void clear(const eng::ClearCmd& c);
   void evict();
 

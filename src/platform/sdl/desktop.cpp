@@ -3,25 +3,27 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
 
-#include "app/autoplay.hpp"
 #include "app/data_dir.hpp"
+#include "app/demo.hpp"
+#include "app/demo_mark.hpp"
 #include "app/frame_pacer.hpp"
 #include "app/recorder.hpp"
 #include "app/runtime.hpp"
 #include "engine/clock.hpp"
 #include "engine/input.hpp"
 #include "engine/pixmap.hpp"
+#include "game/core/globals.hpp"
 #include "game/frontend/pausa.hpp"
 #include "platform/sdl/audio_device.hpp"
 #include "platform/sdl/game_window.hpp"
 #include "platform/sdl/gamepads.hpp"
-#include "platform/sdl/gpu_renderer.hpp"
 
 namespace platform {
 
@@ -58,6 +60,8 @@ int key_code(SDL_Keycode k) {
   }
 }
 
+bool modifier_key(SDL_Keycode k) { return (k >= SDLK_LCTRL && k <= SDLK_RGUI) || k == SDLK_MODE; }
+
 bool fullscreen_key(const SDL_KeyboardEvent& k) {
   if (k.keysym.sym == SDLK_F11) return true;
   return (k.keysym.sym == SDLK_RETURN || k.keysym.sym == SDLK_KP_ENTER) && (k.keysym.mod & KMOD_ALT);
@@ -80,6 +84,28 @@ struct Presence {
       default: break;
     }
   }
+};
+
+// Whether presenting paces the loop: with vsync a present waits for the display's refresh, as
+// the browser's frames do, and the loop runs a frame for each. Some systems take the swap
+// interval and never wait; presents coming faster than any display refreshes show it, and the
+// loop sleeps between frames from then on.
+struct PresentPacing {
+  static constexpr int kProbe = 30;                   // presents timed together
+  static constexpr double kFastestRefreshMs = 3.5;    // past 240 Hz
+  bool waits;
+  int count = 0;
+  double since = 0;
+  void presented(double now_ms) {
+    if (!waits) return;
+    if (count++ == 0) {
+      since = now_ms;
+    } else if (count > kProbe) {
+      waits = now_ms - since >= kProbe * kFastestRefreshMs;
+      count = 0;
+    }
+  }
+  void restart() { count = 0; }  // the time away says nothing of the display
 };
 
 int run_loop(const app::Options& o, GameWindow& window, app::Runtime& rt, eng::SystemClock& clock,
@@ -126,8 +152,11 @@ int run_desktop(const app::Options& opts) {
   int status = 0;
   {
     // The game display keeps its shape (by default the 9:16 of 1080 x 1920); the window may
-    // have any, and shows the picture letterboxed at its own pixel size.
-    GameWindow window(opts.display_w, opts.display_h);
+    // have any, and shows the picture letterboxed at its own pixel size. YATAI_SOFTWARE_RENDER=1
+    // shows the software rasterizer's picture instead (slow at window sizes, but the exact
+    // picture of headless screenshots, handy for comparing).
+    const char* software = std::getenv("YATAI_SOFTWARE_RENDER");
+    GameWindow window(opts.display_w, opts.display_h, software && std::strcmp(software, "1") == 0);
     if (!window.ok()) {
       status = 1;
     } else {
@@ -144,19 +173,16 @@ namespace {
 int run_loop(const app::Options& o, GameWindow& window, app::Runtime& rt, eng::SystemClock& clock,
              eng::Input& input, AudioDevice& audio, app::InputRecorder& recorder) {
   eng::World& w = rt.world();
-  app::Autoplayer bot;  // --autoplay: the built-in player, for demos
+  app::Demo demo(o.autoplay);  // --autoplay: the built-in player, until a person takes over
+  app::DemoMark mark(rt.canvas());
   // Every event the game is given, the built-in player's too, keyed by the game frame that
   // samples it: holds and stalls of the window never make the replay differ.
   app::RecordingListener listening(recorder, w);
   if (recorder.is_open()) input.set_listener(&listening);
-  // YATAI_SOFTWARE_RENDER=1 draws every frame with the software rasterizer instead (slow at
-  // window sizes, but the exact picture of headless screenshots, handy for comparing).
-  const char* software_env = std::getenv("YATAI_SOFTWARE_RENDER");
-  SDL_Renderer* renderer = window.renderer();
-  auto gpu = std::make_unique<GpuRenderer>(renderer);
-  const bool software = (software_env && std::strcmp(software_env, "1") == 0) || !gpu->usable();
-  SDL_Texture* texture = nullptr;  // the software picture
-  int tex_w = 0, tex_h = 0;
+  int status = 0;
+  const bool software = !window.drawn_by_card();
+  PresentPacing pacing{window.vsync()};
+  const eng::DisplayList nothing_over;
   Gamepads pads;
   Presence presence;
   bool running = true, away = false;
@@ -166,12 +192,13 @@ int run_loop(const app::Options& o, GameWindow& window, app::Runtime& rt, eng::S
     AudioDevice::Lock lock(audio);
     w.frame();
     rt.mixer().take_started();  // the sounds a frame started matter only to state dumps
+    demo.after_frame();
   };
   // The player has gone: the pause page opens where it can (one frame draws it), and nothing
   // runs until they are back. With nowhere to pause, what they held is simply let go of.
   auto leave = [&] {
     audio.pause(true);
-    if (!o.autoplay && game::pause_for_focus_loss(w)) {
+    if (!demo.playing() && game::pause_for_focus_loss(w)) {
       input.release_all();
       run_frame();
     } else {
@@ -182,37 +209,57 @@ int run_loop(const app::Options& o, GameWindow& window, app::Runtime& rt, eng::S
     audio.pause(false);
     pacer.restart(clock.now_ms());  // no catching up on the time away
   };
+  // The person's input passes through the demo, which swallows what hands it over. A
+  // recording ends at the hand-over: the restart that follows is no input a replay could
+  // repeat, and the recording replays the demo exactly.
+  auto admit = [&](app::Demo::Device device, std::int64_t id, app::Demo::Phase phase) {
+    const bool was_playing = demo.playing();
+    const bool admitted = demo.admit(w, input, device, id, phase);
+    if (was_playing && !demo.playing() && recorder.is_open()) {
+      input.set_listener(nullptr);
+      const long frames = static_cast<long>(w.frame_number());
+      std::string error;
+      if (recorder.close(frames, error)) {
+        std::fprintf(stderr, "yatai-crane: the recording ends at frame %ld, where the demo was handed over\n",
+                     frames);
+      } else {
+        std::fprintf(stderr, "yatai-crane: %s\n", error.c_str());
+        status = 2;
+      }
+    }
+    return admitted;
+  };
+  using Device = app::Demo::Device;
+  using Phase = app::Demo::Phase;
 
   auto present = [&] {
     const eng::Canvas& canvas = rt.canvas();
-    SDL_Texture* shown = nullptr;
-    if (software) {
-      const eng::Pixmap frame = canvas.render_last_frame();
-      if (!texture || tex_w != frame.w || tex_h != frame.h) {
-        if (texture) SDL_DestroyTexture(texture);
-        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
-                                    frame.w, frame.h);
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-        tex_w = frame.w;
-        tex_h = frame.h;
-      }
-      SDL_UpdateTexture(texture, nullptr, frame.px.data(), frame.w * 4);
-      shown = texture;
-    } else {
-      shown = gpu->draw(canvas.frame(), canvas.surface_w(), canvas.surface_h());
+    const eng::DisplayList* over = &nothing_over;
+    if (demo.playing()) {
+      // The mark keeps its size on the screen, whatever the surface's to the box's.
+      const double ppp = window.pixel_scale() * canvas.surface_w() / std::max(1, window.box().w);
+      over = &mark.list(canvas.surface_w(), canvas.surface_h(), ppp, game::g.idioma == 1);
     }
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    const SDL_Rect box = window.box();
-    if (shown) SDL_RenderCopy(renderer, shown, nullptr, &box);
-    SDL_RenderPresent(renderer);
+    window.present(canvas, *over);
   };
 
   while (running) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       double dx, dy;
+      switch (e.type) {
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+          if (!admit(Device::Pad, (std::int64_t{e.cbutton.which} << 8) | e.cbutton.button,
+                     e.type == SDL_CONTROLLERBUTTONDOWN ? Phase::Press : Phase::Release))
+            continue;
+          break;
+        case SDL_CONTROLLERAXISMOTION:
+          if (!admit(Device::Pad, (std::int64_t{e.caxis.which} << 8) | 0x80 | e.caxis.axis, Phase::Move))
+            continue;
+          break;
+        default: break;
+      }
       if (pads.handle(e, input)) continue;
       switch (e.type) {
         case SDL_QUIT: running = false; break;
@@ -223,39 +270,51 @@ int run_loop(const app::Options& o, GameWindow& window, app::Runtime& rt, eng::S
           break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
+          // The window's own keys, and modifiers alone, are never the game's or the demo's.
           if (fullscreen_key(e.key)) {
             if (e.type == SDL_KEYDOWN && !e.key.repeat) window.toggle_fullscreen();
-          } else if (!e.key.repeat && key_code(e.key.keysym.sym) >= 0) {
+          } else if (!e.key.repeat && !modifier_key(e.key.keysym.sym) &&
+                     admit(Device::Key, e.key.keysym.scancode,
+                           e.type == SDL_KEYDOWN ? Phase::Press : Phase::Release) &&
+                     key_code(e.key.keysym.sym) >= 0) {
             input.key_event(key_code(e.key.keysym.sym), e.type == SDL_KEYDOWN);
           }
           break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-          if (e.button.button == SDL_BUTTON_LEFT) {
+          if (admit(Device::Mouse, e.button.button,
+                    e.type == SDL_MOUSEBUTTONDOWN ? Phase::Press : Phase::Release) &&
+              e.button.button == SDL_BUTTON_LEFT) {
             window.window_to_display(e.button.x, e.button.y, dx, dy);
             input.pointer_event(0, dx, dy, e.type == SDL_MOUSEBUTTONDOWN);
           }
           break;
         case SDL_MOUSEMOTION:
-          window.window_to_display(e.motion.x, e.motion.y, dx, dy);
-          input.pointer_move(0, dx, dy);
+          if (admit(Device::Mouse, 0, Phase::Move)) {
+            window.window_to_display(e.motion.x, e.motion.y, dx, dy);
+            input.pointer_move(0, dx, dy);
+          }
           break;
         case SDL_FINGERDOWN:
         case SDL_FINGERUP:
         case SDL_FINGERMOTION: {
+          const Phase phase = e.type == SDL_FINGERDOWN ? Phase::Press
+                              : e.type == SDL_FINGERUP ? Phase::Release
+                                                       : Phase::Move;
+          if (!admit(Device::Finger, e.tfinger.fingerId, phase)) break;
           window.fraction_to_display(e.tfinger.x, e.tfinger.y, dx, dy);
           // The system also turns the first finger into mouse events, which serve as the
           // primary pointer (id 0); every finger holds the game button's touch area.
           const int id = 1 + static_cast<int>(e.tfinger.fingerId % 7);
-          if (e.type == SDL_FINGERMOTION) {
+          if (phase == Phase::Move) {
             input.pointer_move(id, dx, dy);
           } else {
-            input.pointer_event(id, dx, dy, e.type == SDL_FINGERDOWN);
+            input.pointer_event(id, dx, dy, phase == Phase::Press);
           }
           break;
         }
         case SDL_RENDER_DEVICE_RESET:
-          gpu->forget_textures();
+          window.device_reset();
           break;
         default: break;
       }
@@ -272,6 +331,7 @@ int run_loop(const app::Options& o, GameWindow& window, app::Runtime& rt, eng::S
     if (away) {
       if (presence.shown) present();
       SDL_WaitEventTimeout(nullptr, kAwayWaitMs);
+      pacing.restart();
       continue;
     }
 
@@ -284,7 +344,7 @@ int run_loop(const app::Options& o, GameWindow& window, app::Runtime& rt, eng::S
     d.surface_h = box.h;
 
     for (int n = pacer.due(clock.now_ms()); n > 0; --n) {
-      if (o.autoplay) bot.play(w, input);
+      demo.before_frame(w, input);
       run_frame();
       if (const double hold = clock.take_hold_ms(); hold > 0) {
         pacer.hold(clock.now_ms(), hold);
@@ -292,14 +352,14 @@ int run_loop(const app::Options& o, GameWindow& window, app::Runtime& rt, eng::S
       }
     }
     present();
-    SDL_Delay(static_cast<Uint32>(std::min(kMaxSleepMs, pacer.ms_until_due(clock.now_ms()))));
+    pacing.presented(clock.now_ms());
+    if (!pacing.waits)
+      SDL_Delay(static_cast<Uint32>(std::min(kMaxSleepMs, pacer.ms_until_due(clock.now_ms()))));
   }
 
   input.set_listener(nullptr);
   w.end_game();
-  if (texture) SDL_DestroyTexture(texture);
-  gpu.reset();  // its textures belong to the renderer
-  return 0;
+  return status;
 }
 
 }  // namespace

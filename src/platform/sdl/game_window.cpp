@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "art/icon.hpp"
@@ -13,6 +14,7 @@ namespace {
 // At least this much of a remembered window must lie on some screen, or it opens centred.
 constexpr int kVisible = 64;
 constexpr int kIconSize = 128;
+constexpr const char* kTitle = "Yatai Crane";
 
 bool on_a_screen(const WindowPlace& p) {
   for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
@@ -27,7 +29,7 @@ bool on_a_screen(const WindowPlace& p) {
 
 }  // namespace
 
-GameWindow::GameWindow(int display_w, int display_h)
+GameWindow::GameWindow(int display_w, int display_h, bool software)
     : display_w_(std::max(1, display_w)), display_h_(std::max(1, display_h)) {
   // A portrait window nine tenths of the screen's usable height, centred.
   SDL_Rect usable{0, 0, 1280, 1024};
@@ -39,20 +41,57 @@ GameWindow::GameWindow(int display_w, int display_h)
   if (const auto saved = load_window_place(window_place_path()); saved && on_a_screen(*saved)) {
     place_ = *saved;
   }
-  window_ = SDL_CreateWindow("Yatai Crane", place_.x, place_.y, place_.w, place_.h,
-                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (!window_) {
-    std::fprintf(stderr, "yatai-crane: cannot open a window: %s\n", SDL_GetError());
-    return;
+  // Hidden until it can draw, so that a window made again for the fallback never flickers.
+  const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
+  if (software || !open_gl(flags)) {
+    window_ = SDL_CreateWindow(kTitle, place_.x, place_.y, place_.w, place_.h, flags);
+    if (!window_) {
+      std::fprintf(stderr, "yatai-crane: cannot open a window: %s\n", SDL_GetError());
+      return;
+    }
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (!renderer_) {
+      std::fprintf(stderr, "yatai-crane: cannot draw in the window: %s\n", SDL_GetError());
+      return;
+    }
   }
   SDL_SetWindowMinimumSize(window_, 180, 320);
   set_icon();
+  SDL_ShowWindow(window_);
   if (place_.fullscreen) {
     place_.fullscreen = false;
     toggle_fullscreen();
   }
-  renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (!renderer_) std::fprintf(stderr, "yatai-crane: cannot draw in the window: %s\n", SDL_GetError());
+}
+
+bool GameWindow::open_gl(Uint32 flags) {
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  std::string why;
+  window_ = SDL_CreateWindow(kTitle, place_.x, place_.y, place_.w, place_.h, flags | SDL_WINDOW_OPENGL);
+  if (window_) context_ = SDL_GL_CreateContext(window_);  // and makes it current
+  if (context_) {
+    gl_ = std::make_unique<GlRenderer>();
+    if (!gl_->usable()) why = "its shaders cannot be built";
+  } else {
+    why = SDL_GetError();
+  }
+  if (why.empty()) {
+    vsync_ = SDL_GL_SetSwapInterval(1) == 0;
+    return true;
+  }
+  std::fprintf(stderr, "yatai-crane: no OpenGL ES 2 for the window (%s): drawing in software\n",
+               why.c_str());
+  gl_.reset();
+  if (context_) SDL_GL_DeleteContext(context_);
+  if (window_) SDL_DestroyWindow(window_);
+  context_ = nullptr;
+  window_ = nullptr;
+  SDL_GL_ResetAttributes();  // SDL's own renderer asks for what it needs
+  return false;
 }
 
 GameWindow::~GameWindow() {
@@ -61,8 +100,48 @@ GameWindow::~GameWindow() {
     p.fullscreen = fullscreen_;
     save_window_place(window_place_path(), p);  // a place not remembered is no loss
   }
+  gl_.reset();  // its textures belong to the context
+  if (context_) SDL_GL_DeleteContext(context_);
+  if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
+}
+
+void GameWindow::present(const eng::Canvas& canvas, const eng::DisplayList& over) {
+  const SDL_Rect b = box();
+  if (gl_) {
+    int fw = 1, fh = 1;
+    pixel_size(fw, fh);
+    gl_->draw(canvas.frame(), canvas.surface_w(), canvas.surface_h(), {b.x, b.y, b.w, b.h}, fw,
+              fh, eng::kBlack, &over);
+    SDL_GL_SwapWindow(window_);
+    return;
+  }
+  eng::Pixmap frame = canvas.render_last_frame();
+  eng::rasterize(over, frame);
+  if (!texture_ || tex_w_ != frame.w || tex_h_ != frame.h) {
+    if (texture_) SDL_DestroyTexture(texture_);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
+                                 frame.w, frame.h);
+    if (texture_) {
+      SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+      SDL_SetTextureScaleMode(texture_, SDL_ScaleModeLinear);
+    }
+    tex_w_ = frame.w;
+    tex_h_ = frame.h;
+  }
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  if (texture_) {
+    SDL_UpdateTexture(texture_, nullptr, frame.px.data(), frame.w * 4);
+    SDL_RenderCopy(renderer_, texture_, nullptr, &b);
+  }
+  SDL_RenderPresent(renderer_);
+}
+
+void GameWindow::device_reset() {
+  if (texture_) SDL_DestroyTexture(texture_);
+  texture_ = nullptr;
 }
 
 // The icon is painted premultiplied; the window system wants plain alpha.
@@ -98,9 +177,27 @@ void GameWindow::note_place() {
   SDL_GetWindowSize(window_, &place_.w, &place_.h);
 }
 
+void GameWindow::pixel_size(int& w, int& h) const {
+  w = h = 1;
+  if (gl_) {
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+  } else if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) {
+    SDL_GetWindowSizeInPixels(window_, &w, &h);
+  }
+  w = std::max(1, w);
+  h = std::max(1, h);
+}
+
+double GameWindow::pixel_scale() const {
+  int lw = 1, lh = 1, pw = 1, ph = 1;
+  SDL_GetWindowSize(window_, &lw, &lh);
+  pixel_size(pw, ph);
+  return static_cast<double>(pw) / std::max(1, lw);
+}
+
 SDL_Rect GameWindow::box() const {
   int ww = 1, wh = 1;
-  if (SDL_GetRendererOutputSize(renderer_, &ww, &wh) != 0) SDL_GetWindowSizeInPixels(window_, &ww, &wh);
+  pixel_size(ww, wh);
   const double s = std::min(static_cast<double>(ww) / display_w_, static_cast<double>(wh) / display_h_);
   const int w = std::max(1, static_cast<int>(display_w_ * s)), h = std::max(1, static_cast<int>(display_h_ * s));
   return {(ww - w) / 2, (wh - h) / 2, w, h};
@@ -115,13 +212,13 @@ void GameWindow::pixel_to_display(double px, double py, double& dx, double& dy) 
 void GameWindow::window_to_display(double x, double y, double& dx, double& dy) const {
   int lw = 1, lh = 1, pw = 1, ph = 1;
   SDL_GetWindowSize(window_, &lw, &lh);
-  SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+  pixel_size(pw, ph);
   pixel_to_display(x * pw / std::max(1, lw), y * ph / std::max(1, lh), dx, dy);
 }
 
 void GameWindow::fraction_to_display(double fx, double fy, double& dx, double& dy) const {
   int pw = 1, ph = 1;
-  SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+  pixel_size(pw, ph);
   pixel_to_display(fx * pw, fy * ph, dx, dy);
 }
 

@@ -1,0 +1,55 @@
+// demo.hpp -- --autoplay in a window: the built-in player plays the game as a demo until a
+// person takes over. Their first press (a key, a click or touch, a pad button) hands the game
+// over at once: the player stops, what it held is let go, and the whole game restarts on the
+// title. That press is swallowed, and so is everything the person does until the restart has
+// run, and each key, button or finger pressed meanwhile until it is let go: the new game never
+// sees the end of a gesture that began in the demo. Before the hand-over nothing of theirs
+// reaches the game.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "app/autoplay.hpp"
+
+namespace eng {
+class World;
+class Input;
+}  // namespace eng
+
+namespace app {
+
+class Demo {
+ public:
+  // Where a person's input came from, with the platform's id for it (a key, a mouse button, a
+  // finger, a pad's button or stick), and what it did.
+  enum class Device { Key, Mouse, Finger, Pad };
+  enum class Phase { Press, Move, Release };
+
+  // A demo that plays from the start (or, with `playing` false, one that never does).
+  explicit Demo(bool playing) : playing_(playing) {}
+
+  // Whether the built-in player is playing.
+  bool playing() const { return playing_; }
+
+  // Before each game frame: the built-in player's input, while it plays.
+  void before_frame(eng::World& w, eng::Input& in);
+  // After each game frame (the restart a hand-over asked for has then been carried out).
+  void after_frame() { restarting_ = false; }
+
+  // Whether the game is to be given this input of the person's. A press while the player
+  // plays hands the game over.
+  bool admit(eng::World& w, eng::Input& in, Device d, std::int64_t id, Phase p);
+
+ private:
+  struct Held {
+    Device device;
+    std::int64_t id;
+  };
+
+  Autoplayer bot_;
+  bool playing_;
+  bool restarting_ = false;      // handed over; the restart has not run yet
+  std::vector<Held> swallowed_;  // pressed while swallowing, not yet let go
+};
+
+}  // namespace app

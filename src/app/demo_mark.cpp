@@ -1,0 +1,129 @@
+#include "app/demo_mark.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace app {
+
+namespace {
+
+// Sizes in points.
+constexpr double kTextSize = 14;  // the line of the small lettering
+constexpr double kHeight = 26;
+constexpr double kPad = 11;
+constexpr double kGap = 6;
+constexpr double kDash = 11;
+constexpr double kMargin = 8;  // from the picture's edges
+constexpr float kAlpha = 0.9f;
+// Painted this many times larger and averaged down: the fonts' atlases are made for the
+// game's large lettering, and a plain sampling of them this small would break up.
+constexpr int kSupersample = 4;
+
+constexpr eng::Color kPill{55, 76, 76};
+constexpr eng::Color kDemo{250, 90, 90};
+constexpr eng::Color kText{255, 239, 204};
+
+// The height of a capital above the baseline, in the font's units.
+double cap_height(const eng::Font& f) {
+  const eng::Glyph* g = f.glyph(U'D');
+  return g ? -g->off_y : f.ascent;
+}
+
+eng::Pixmap shrink(const eng::Pixmap& big, int k) {
+  eng::Pixmap out(big.w / k, big.h / k);
+  for (int y = 0; y < out.h; ++y) {
+    for (int x = 0; x < out.w; ++x) {
+      unsigned sum[4] = {};
+      for (int j = 0; j < k; ++j) {
+        for (int i = 0; i < k; ++i) {
+          const std::uint8_t* p = big.at(x * k + i, y * k + j);
+          for (int c = 0; c < 4; ++c) sum[c] += p[c];
+        }
+      }
+      std::uint8_t* q = out.at(x, y);
+      for (int c = 0; c < 4; ++c) q[c] = static_cast<std::uint8_t>((sum[c] + k * k / 2) / (k * k));
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+// Where the mark's parts go, in points.
+struct DemoMark::Layout {
+  int big_font, small_font;
+  const char* rest;
+  double big = 1, small = 1;  // the fonts' scales, points per unit
+  double cap = 0, baseline = 0;
+  double demo_w = 0, rest_w = 0, w = 0;
+};
+
+DemoMark::Layout DemoMark::layout(bool spanish) const {
+  const eng::FontBank& fonts = game_.fonts();
+  Layout l{fonts.find("fnt_miss"), fonts.find("fnt_resul"),
+           spanish ? "pulsa una tecla" : "press any key"};
+  // The capitals of both fonts stand as tall and on one baseline, centred in the pill.
+  l.cap = kTextSize * 0.7;
+  if (l.small_font >= 0) {
+    const eng::Font& f = fonts.get(l.small_font);
+    l.small = kTextSize / f.line_height;
+    l.cap = cap_height(f) * l.small;
+  }
+  if (l.big_font >= 0) l.big = l.cap * 1.3 / cap_height(fonts.get(l.big_font));
+  l.demo_w = game_.text_width(l.big_font, "DEMO") * l.big;
+  l.rest_w = game_.text_width(l.small_font, l.rest) * l.small;
+  l.w = kPad + l.demo_w + kGap + kDash + kGap + l.rest_w + kPad;
+  l.baseline = (kHeight + l.cap) / 2;
+  return l;
+}
+
+const eng::DisplayList& DemoMark::list(int surface_w, int surface_h, double pixels_per_point,
+                                       bool spanish) {
+  list_.clear();
+  if (surface_w <= 0 || surface_h <= 0 || !(pixels_per_point > 0)) return list_;
+  const Layout l = layout(spanish);
+  // Smaller only where the picture is too narrow for it.
+  const double ppp = std::min(pixels_per_point, surface_w / (l.w + 2 * kMargin));
+  if (!picture_ || ppp != painted_ppp_ || spanish != painted_spanish_) paint(l, ppp);
+  painted_ppp_ = ppp;
+  painted_spanish_ = spanish;
+  const double margin = std::round(kMargin * ppp);
+  eng::QuadCmd q;
+  q.src = picture_;
+  q.sw = picture_->w;
+  q.sh = picture_->h;
+  q.m = {1, 0, 0, 1, margin, surface_h - margin - picture_->h};
+  q.alpha = kAlpha;
+  list_.push_back(std::move(q));
+  return list_;
+}
+
+void DemoMark::paint(const Layout& l, double ppp) {
+  const eng::FontBank& fonts = game_.fonts();
+  const int w = std::max(1, static_cast<int>(std::ceil(l.w * ppp)));
+  const int h = std::max(1, static_cast<int>(std::ceil(kHeight * ppp)));
+  eng::Canvas c(game_.sprites(), fonts);
+  c.begin_frame({0, 0, w / ppp, h / ppp}, w * kSupersample, h * kSupersample);
+  const double r = kHeight / 2;
+  c.rect(r, 0, l.w - r, kHeight, kPill);
+  c.circle(r, r, r, kPill);
+  c.circle(l.w - r, r, r, kPill);
+  double x = kPad;
+  if (l.big_font >= 0) {
+    c.text(l.big_font, x, l.baseline - fonts.get(l.big_font).ascent * l.big, "DEMO",
+           eng::HAlign::Left, eng::VAlign::Top, l.big, l.big, 0, kDemo);
+  }
+  x += l.demo_w + kGap;
+  const double dash_y = l.baseline - l.cap * 0.45;
+  c.rect(x, dash_y - 0.8, x + kDash, dash_y + 0.8, kText);
+  x += kDash + kGap;
+  if (l.small_font >= 0) {
+    c.text(l.small_font, x, l.baseline - fonts.get(l.small_font).ascent * l.small, l.rest,
+           eng::HAlign::Left, eng::VAlign::Top, l.small, l.small, 0, kText);
+  }
+  eng::Pixmap large(w * kSupersample, h * kSupersample);
+  eng::rasterize(c.end_frame(), large);
+  picture_ = std::make_shared<eng::Pixmap>(shrink(large, kSupersample));
+}
+
+}  // namespace app

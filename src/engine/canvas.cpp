@@ -145,20 +145,22 @@ const DisplayList& Canvas::end_frame() {
   return last_shown_;
 }
 
-// A command goes into the list, over the one in its place two frames ago, or is rasterized
-// into the target image at once.
+// The next command as a `Cmd`, written over the spare one in its place (a quad's pixmap pointer
+// is put aside: a later quad may want it).
+template <class Cmd>
+Cmd& Canvas::next_as() {
+  DrawCmd& slot = frame_.next();
+  if (Cmd* same = std::get_if<Cmd>(&slot)) return *same;
+  if (QuadCmd* q = std::get_if<QuadCmd>(&slot); q && q->src) park(std::move(q->src));
+  return slot.emplace<Cmd>();
+}
+
+// A command goes into the list, or is rasterized into the target image at once.
 template <class Cmd>
 void Canvas::emit(Cmd cmd) {
   if constexpr (requires { cmd.blend; }) cmd.blend = blend_;
   if (!current_image_) {
-    DrawCmd& slot = frame_.next();
-    if (Cmd* same = std::get_if<Cmd>(&slot)) {
-      *same = std::move(cmd);
-      return;
-    }
-    // A quad's pixmap may be wanted by a later quad.
-    if (QuadCmd* q = std::get_if<QuadCmd>(&slot); q && q->src) park(std::move(q->src));
-    slot = std::move(cmd);
+    next_as<Cmd>() = std::move(cmd);
     return;
   }
   Image& img = images_.at(current_image_);
@@ -166,6 +168,21 @@ void Canvas::emit(Cmd cmd) {
   // goes into a copy.
   if (img.pix.use_count() > 1) img.pix = std::make_shared<Pixmap>(*img.pix);
   rasterize(DrawCmd(std::move(cmd)), *img.pix);
+}
+
+// A polygon in target pixels, written where the list keeps it.
+void Canvas::emit_polygon(const Vec2* px, int n, Color c, double alpha) {
+  if (current_image_) {
+    emit(polygon_px(px, n, c, alpha));
+    return;
+  }
+  PolyCmd& p = next_as<PolyCmd>();
+  std::copy(px, px + n, p.p.begin());
+  std::fill(p.p.begin() + n, p.p.end(), Vec2{});
+  p.n = n;
+  p.color = c;
+  p.alpha = static_cast<float>(alpha);
+  p.blend = blend_;
 }
 
 // --- sprites and pictures ---
@@ -449,7 +466,7 @@ void Canvas::rect(double x1, double y1, double x2, double y2, Color c, double al
   snap(a.x, b.x);
   snap(a.y, b.y);
   const Vec2 px[4] = {a, {b.x, a.y}, b, {a.x, b.y}};
-  emit(polygon_px(px, 4, flat_ ? *flat_ : c, alpha));
+  emit_polygon(px, 4, flat_ ? *flat_ : c, alpha);
 }
 
 // The outline is centred on the rectangle's edges, like a line of that width; the four sides
@@ -493,7 +510,7 @@ void Canvas::polygon(const Vec2* pts, int n, Color c, double alpha) {
   if (n < 3 || n > kMaxPolygon) return;
   Vec2 px[kMaxPolygon];
   for (int i = 0; i < n; ++i) px[i] = target().apply(pts[i]);
-  emit(polygon_px(px, n, flat_ ? *flat_ : c, alpha));
+  emit_polygon(px, n, flat_ ? *flat_ : c, alpha);
 }
 
 // --- text ---

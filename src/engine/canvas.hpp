@@ -123,7 +123,10 @@ class Canvas {
     }
   };
   template <class Cmd>
+  Cmd& next_as();
+  template <class Cmd>
   void emit(Cmd cmd);
+  void emit_polygon(const Vec2* px, int n, Color c, double alpha);
   void quad(const PixmapPtr& src, int sx, int sy, int sw, int sh, const Affine& texel_to_units,
             Color tint, double alpha, bool flat);
   void push_quad(const PixmapPtr& src, int sx, int sy, int sw, int sh,

@@ -15,8 +15,8 @@
 namespace bench {
 
 inline constexpr unsigned kSeed = 7;
-// The seed's second fever starts at frame 4490 over a 24-piece tower and ends at 5270.
-inline constexpr long kBusyFrom = 4500;
+// The seed's second fever starts at frame 4520 over a 24-piece tower and ends at 5300.
+inline constexpr long kBusyFrom = 4530;
 inline constexpr long kBusyFrames = 600;
 
 // A folder holding only the save of a player who has done both tutorials (emptied and

@@ -19,9 +19,11 @@ inclusive() {
 awk -v f="$frames" -v c="$commands" -v t="$total" \
     -v s="$(inclusive 'eng::World::frame_simulate()')" -v e="$(inclusive 'eng::World::frame_finish()')" \
     -v r="$(inclusive 'eng::World::frame_draw()')" -v m="$(inclusive 'eng::Mixer::mix(float*, int)')" \
+    -v u="$(inclusive 'eng::unpack(eng::PackedPixmap const&)')" \
     -v spf=800 'BEGIN {
   printf "busy frame   %8.0f instructions a frame (%d frames)\n", t / f, f
   printf "  steps      %8.0f\n", (s + e) / f
   printf "  recording  %8.0f  (%.0f a command, %.1f commands a frame)\n", r / f, r / f / c, c
+  printf "    unpacking frames let go  %8.0f  (the rest: %.0f a command)\n", u / f, (r - u) / f / c
   printf "  mixing     %8.0f  (%.1f a stereo sample)\n", m / f, m / f / spf
 }'

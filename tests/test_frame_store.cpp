@@ -72,6 +72,20 @@ TEST(FrameStore, FramesNotDrawnForAWhileAreLetGoAndComeBackTheSame) {
   EXPECT_EQ(painted, before + 1) << "unpacked, not painted again (the one painted is the test's)";
 }
 
+TEST(FrameStore, AFrameInEveryListCountsAsDrawnThoughTheStoreIsNotAsked) {
+  // The canvas takes a painted frame straight from the sprite; the lists hold it meanwhile.
+  Bank b;
+  b.frames(1);
+  const Sprite& s = b.sprite(0);
+  PixmapPtr in_list = s.frame(0);
+  b.frames(static_cast<int>(FrameStore::kKeepFrames) * 4);
+  in_list.reset();
+  b.frames(static_cast<int>(FrameStore::kKeepFrames));
+  EXPECT_TRUE(s.frames[0]) << "drawn until lately";
+  b.frames(2);
+  EXPECT_FALSE(s.frames[0]);
+}
+
 TEST(FrameStore, ASmallerSurfaceHasTheFramesPaintedAtItsDensity) {
   const struct {
     int w, h;

@@ -90,6 +90,42 @@ TEST(Input, KeysThemselvesAreToldApartFromTouchAreasAndThePad) {
   }
 }
 
+// The game's touch areas change between frames (a new stage sets its own): the game button
+// follows them under a touch that stays down, as if the touch had come or gone.
+TEST(Input, TheGameButtonFollowsTouchAreasThatComeAndGoUnderAHeldTouch) {
+  struct Case {
+    const char* what;
+    bool area_before;  // an area under the touch while it is pressed
+    bool area_after;   // the area is there from the next frame
+    bool let_go;       // the touch is let go in that next frame
+    bool pressed, released, held;
+  };
+  const Case cases[] = {
+      {"area taken away", true, false, false, false, true, false},
+      {"area put under it", false, true, false, true, false, true},
+      {"area put under it as it is let go", false, true, true, false, false, false},
+      {"area kept, let go", true, true, true, false, true, false},
+      {"area kept", true, true, false, false, false, true},
+  };
+  for (const Case& c : cases) {
+    Sampled s;
+    const auto area = [&s] { s.in.add_virtual_key(eng::kKeyUp, 0, 100, 1080, 1820); };
+    if (c.area_before) area();
+    s.in.pointer_event(0, 400, 800, true);
+    s.in.key_event(eng::kKeyLeft, true);
+    s.frame();
+    EXPECT_EQ(s.in.held(eng::kKeyUp), c.area_before) << c.what;
+    s.in.clear_virtual_keys();
+    if (c.area_after) area();
+    if (c.let_go) s.in.pointer_event(0, 400, 800, false);
+    s.frame();
+    EXPECT_EQ(s.in.pressed(eng::kKeyUp), c.pressed) << c.what;
+    EXPECT_EQ(s.in.released(eng::kKeyUp), c.released) << c.what;
+    EXPECT_EQ(s.in.held(eng::kKeyUp), c.held) << c.what;
+    EXPECT_TRUE(s.in.key_held(eng::kKeyLeft) && !s.in.key_pressed(eng::kKeyLeft)) << c.what;
+  }
+}
+
 TEST(Input, LettingGoOfEverythingReleasesEveryKeyAndPointer) {
   Sampled s;
   s.in.key_event(eng::kKeyLeft, true);

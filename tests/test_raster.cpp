@@ -408,7 +408,7 @@ TEST(RasterList, WhatIsCoveredAtOnceIsLeftOutOnlyWhereNothingOfItShows) {
   const DrawCmd clear = ClearCmd{{250, 20, 20}, 1};
   const struct {
     const char* name;
-    std::vector<DrawCmd> list;
+    DisplayList list;
   } lists[] = {
       {"tilted bands overlapping", {clear, band(-3, 12, 2), band(10, 24, -3), band(20, 33, 1)}},
       {"a sliver between two bands", {clear, band(-3, 12, 2), band(14.5, 33, 0)}},

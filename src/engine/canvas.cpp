@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdint>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <optional>
 #include <vector>
@@ -15,13 +16,18 @@ namespace {
 
 using Pose = Canvas::Pose;
 
-// Cosine and sine, exact for quarter turns so that those stay on the pixel grid.
+// Cosine and sine, exact for quarter turns so that those stay on the pixel grid. A quarter turn
+// is a whole number of degrees: any other turn goes straight to the library.
 Vec2 turn(double degrees) {
-  const double d = std::fmod(degrees, 360.0);
-  if (d == 0) return {1, 0};
-  if (d == 90 || d == -270) return {0, 1};
-  if (d == 180 || d == -180) return {-1, 0};
-  if (d == 270 || d == -90) return {0, -1};
+  const bool whole = !(std::fabs(degrees) < 4503599627370496.0) ||  // 2^52 and up (or NaN)
+                     static_cast<double>(static_cast<std::int64_t>(degrees)) == degrees;
+  if (whole) {
+    const double d = std::fmod(degrees, 360.0);
+    if (d == 0) return {1, 0};
+    if (d == 90 || d == -270) return {0, 1};
+    if (d == 180 || d == -180) return {-1, 0};
+    if (d == 270 || d == -90) return {0, -1};
+  }
   const double r = degrees * std::numbers::pi / 180;
   return {std::cos(r), std::sin(r)};
 }
@@ -110,10 +116,9 @@ constexpr int kMaxPolygon = std::tuple_size_v<decltype(PolyCmd::p)>;
 
 void Canvas::begin_frame(const Rect& view, int surface_w, int surface_h) {
   sprites_.begin_frame(surface_w, surface_h);
-  // The list of two frames ago is taken apart for its quads (see push_quad).
-  recycle_.clear();
-  recycle_.swap(frame_);
-  recycle_offset_ = 0;
+  // The frame is recorded over the frame before last (see next_quad).
+  frame_.restart();
+  ahead_ = 0;
   in_frame_ = true;
   view_ = view;
   surface_w_ = surface_w;
@@ -128,7 +133,10 @@ void Canvas::begin_frame(const Rect& view, int surface_w, int surface_h) {
 }
 
 const DisplayList& Canvas::end_frame() {
-  // The finished list becomes the one shown; the old one's storage is reused next frame.
+  // What is left of the frame before last goes; the finished list becomes the one shown, and
+  // the one shown before is what the next frame is recorded over.
+  frame_.drop_spare();
+  parked_ = {};
   last_shown_.swap(frame_);
   in_frame_ = false;
   last_view_ = view_;
@@ -137,12 +145,22 @@ const DisplayList& Canvas::end_frame() {
   return last_shown_;
 }
 
-// A command goes straight into the list, or is rasterized into the target image at once.
+// The next command as a `Cmd`, written over the spare one in its place (a quad's pixmap pointer
+// is put aside: a later quad may want it).
+template <class Cmd>
+Cmd& Canvas::next_as() {
+  DrawCmd& slot = frame_.next();
+  if (Cmd* same = std::get_if<Cmd>(&slot)) return *same;
+  if (QuadCmd* q = std::get_if<QuadCmd>(&slot); q && q->src) park(std::move(q->src));
+  return slot.emplace<Cmd>();
+}
+
+// A command goes into the list, or is rasterized into the target image at once.
 template <class Cmd>
 void Canvas::emit(Cmd cmd) {
   if constexpr (requires { cmd.blend; }) cmd.blend = blend_;
   if (!current_image_) {
-    frame_.emplace_back(std::move(cmd));
+    next_as<Cmd>() = std::move(cmd);
     return;
   }
   Image& img = images_.at(current_image_);
@@ -152,58 +170,145 @@ void Canvas::emit(Cmd cmd) {
   rasterize(DrawCmd(std::move(cmd)), *img.pix);
 }
 
-// --- sprites and pictures ---
-
-// The pixmap pointer of a quad of two frames ago near this place in the list that shows the
-// same pixmap, if any. A frame mostly draws what the frame before last drew, in the same order
-// give or take a few particles: taking that pointer over hands the pixmap on without touching
-// its use count, which costs an atomic operation each way once the program has threads.
-PixmapPtr* Canvas::recycled(const Pixmap* src) {
-  const std::ptrdiff_t here = static_cast<std::ptrdiff_t>(frame_.size());
-  const std::ptrdiff_t size = static_cast<std::ptrdiff_t>(recycle_.size());
-  for (const std::ptrdiff_t d : {0, 1, -1, 2, -2}) {
-    const std::ptrdiff_t j = here + recycle_offset_ + d;
-    if (j < 0 || j >= size) continue;
-    QuadCmd* q = std::get_if<QuadCmd>(&recycle_[static_cast<size_t>(j)]);
-    if (q && q->src.get() == src) {
-      recycle_offset_ += d;
-      return &q->src;
-    }
+// A polygon in target pixels, written where the list keeps it.
+void Canvas::emit_polygon(const Vec2* px, int n, Color c, double alpha) {
+  if (current_image_) {
+    emit(polygon_px(px, n, c, alpha));
+    return;
   }
-  return nullptr;
+  PolyCmd& p = next_as<PolyCmd>();
+  std::copy(px, px + n, p.p.begin());
+  std::fill(p.p.begin() + n, p.p.end(), Vec2{});
+  p.n = n;
+  p.color = c;
+  p.alpha = static_cast<float>(alpha);
+  p.blend = blend_;
 }
 
-// A quad onto the surface, built where the list keeps it: what nearly every picture becomes.
+// --- sprites and pictures ---
+
+// Recording. A frame mostly draws what the frame before last drew, in the same order give or
+// take a few pictures, and the list is recorded over that one's: a quad whose pixmap is the one
+// the quad in its place showed is written over it, pointer kept. Otherwise the pointer is
+// looked for a little further on (pictures that are gone) and among the last few put aside
+// (pictures that are new), and moved over: a pixmap shown again is handed on without touching
+// its use count, which costs an atomic operation each way once the program has threads.
+
+// The next command as a quad holding `src`'s pointer, where that is cheap: the spare command in
+// this place is a quad and the pointer is nearly always its own, the one as far on as the last,
+// or aside. Null (nothing done) otherwise.
+inline QuadCmd* Canvas::quick_quad(const PixmapPtr& src) {
+  DrawCmd* here = frame_.spare(0);
+  QuadCmd* q = here ? std::get_if<QuadCmd>(here) : nullptr;
+  if (!q) return nullptr;
+  PixmapPtr* found = nullptr;
+  if (ahead_ == 0) {
+    if (q->src == src) {
+      frame_.next();
+      return q;
+    }
+  } else if (DrawCmd* on = frame_.spare(ahead_)) {
+    QuadCmd* o = std::get_if<QuadCmd>(on);
+    if (o && o->src == src) found = &o->src;
+  }
+  if (!found && parked_[0] == src) found = &parked_[0];
+  if (!found && parked_[1] == src) found = &parked_[1];
+  if (!found) return nullptr;
+  q->src.swap(*found);  // the pointer here goes where the found one was, on or aside
+  frame_.next();
+  return q;
+}
+
+// The next command, as a quad holding `src`'s pointer.
+inline QuadCmd& Canvas::next_quad(const PixmapPtr& src) {
+  if (QuadCmd* q = quick_quad(src)) return *q;
+  return next_quad_moved(src);
+}
+
+QuadCmd& Canvas::next_quad_moved(const PixmapPtr& src) {
+  // Where the pointer is: in the spare command `on` places on, or put aside.
+  PixmapPtr* found = nullptr;
+  size_t on = 0;
+  const auto look_on = [&](size_t i) {
+    if (DrawCmd* c = frame_.spare(i)) {
+      QuadCmd* q = std::get_if<QuadCmd>(c);
+      if (q && q->src == src) {
+        found = &q->src;
+        on = i;
+      }
+    }
+  };
+  look_on(ahead_);
+  bool aside = false;
+  for (PixmapPtr& p : parked_) {
+    if (!found && p && p == src) {
+      found = &p;
+      aside = true;
+    }
+  }
+  for (size_t i = ahead_ + 1; !found && i <= ahead_ + 2; ++i) look_on(i);
+  for (size_t i = 0; !found && i < ahead_; ++i) look_on(i);
+
+  // The spare command in this place is written over (no command is added while any is spare,
+  // so `found` stays where it is).
+  DrawCmd& slot = frame_.next();
+  QuadCmd* q = std::get_if<QuadCmd>(&slot);
+  if (!q) q = &slot.emplace<QuadCmd>();
+  if (!found) {
+    if (q->src) park(std::move(q->src));
+    q->src = src;
+    return *q;
+  }
+  // The pointer in this place goes where the found one was, on or aside.
+  q->src.swap(*found);
+  if (!aside) ahead_ = on;
+  return *q;
+}
+
+// Puts a pointer aside for a later quad; the oldest put aside goes.
+void Canvas::park(PixmapPtr&& p) {
+  if (!parked_[0]) {
+    parked_[0] = std::move(p);
+  } else if (!parked_[1]) {
+    parked_[1] = std::move(p);
+  } else {
+    parked_[0] = std::move(parked_[1]);
+    parked_[1] = std::move(p);
+  }
+}
+
+// The quad's fields but its pixmap.
+inline void Canvas::fill_quad(QuadCmd& q, int sx, int sy, int sw, int sh,
+                              const Affine& texel_to_units, Color tint, double alpha, bool flat) {
+  q = QuadCmd{std::move(q.src),
+              sx,
+              sy,
+              sw,
+              sh,
+              surface_target_.after(texel_to_units),
+              flat_ ? *flat_ : tint,
+              static_cast<float>(alpha),
+              flat || flat_.has_value(),
+              blend_};
+}
+
+// A quad onto the surface: what nearly every picture becomes.
 [[gnu::always_inline]] inline void Canvas::push_quad(const PixmapPtr& src, int sx, int sy, int sw,
                                                      int sh, const Affine& texel_to_units,
                                                      Color tint, double alpha, bool flat) {
-  PixmapPtr* same = recycled(src.get());
-  // Filled in field by field: the browser's library cannot build an aggregate from a list of
-  // values in place.
-  QuadCmd& q = *std::get_if<QuadCmd>(&frame_.emplace_back(std::in_place_type<QuadCmd>));
-  q.sx = sx;
-  q.sy = sy;
-  q.sw = sw;
-  q.sh = sh;
-  q.m = surface_target_.after(texel_to_units);
-  q.tint = flat_ ? *flat_ : tint;
-  q.alpha = static_cast<float>(alpha);
-  q.flat = flat || flat_.has_value();
-  q.blend = blend_;
-  PixmapPtr& to = q.src;
-  if (same) {
-    to.swap(*same);
-  } else {
-    to = src;
-  }
+  fill_quad(next_quad(src), sx, sy, sw, sh, texel_to_units, tint, alpha, flat);
 }
 
 // Most pictures are not turned at all, and the same turns come back frame after frame (a piece
 // and its outline, particles that keep theirs): a small table of the last ones seen, by the
 // angle's bits, saves the library call for those.
+inline size_t Canvas::turn_slot(double degrees) {
+  return (std::bit_cast<std::uint64_t>(degrees) * 0x9E3779B97F4A7C15ull) >> 58;
+}
+
 inline Vec2 Canvas::turned(double degrees) {
   if (degrees == 0) return {1, 0};
-  const size_t slot = (std::bit_cast<std::uint64_t>(degrees) * 0x9E3779B97F4A7C15ull) >> 58;
+  const size_t slot = turn_slot(degrees);
   if (!(turn_degrees_[slot] == degrees)) [[unlikely]] {
     turn_degrees_[slot] = degrees;
     turn_cs_[slot] = turn(degrees);
@@ -221,19 +326,51 @@ void Canvas::quad(const PixmapPtr& src, int sx, int sy, int sw, int sh,
                flat_ ? *flat_ : tint, static_cast<float>(alpha), flat || flat_.has_value()});
 }
 
-// A whole frame of a sprite: no cut, and the frame in hand when it is painted already.
-inline void Canvas::draw_whole(const Sprite& s, double frame, const Pose& pose, Color tint, double alpha,
-                        bool flat) {
-  const int n = s.frame_count();
-  if (n == 0 || !(s.density > 0)) return;
+// A sprite's whole frame in texels, before it is cut to the frame's pixmap, or null for an id
+// that is no sprite's. Sprites never change once in the bank, so each is worked out once.
+inline const Canvas::Extent* Canvas::extent(int spr) {
+  const auto i = static_cast<size_t>(spr);
+  if (i >= extents_.size()) [[unlikely]] {
+    add_extents();
+    if (i >= extents_.size()) return nullptr;
+  }
+  return &extents_[i];
+}
+
+void Canvas::add_extents() {
+  constexpr int kAny = std::numeric_limits<int>::max();
+  for (int i = static_cast<int>(extents_.size()); i < sprites_.size(); ++i) {
+    const Sprite& s = sprites_.get(i);
+    extents_.push_back({texel(s.w, s.density, kAny), texel(s.h, s.density, kAny)});
+  }
+}
+
+// A frame of a sprite in range that is painted already, or null.
+inline const PixmapPtr* painted_frame(const Sprite& s, double frame) {
+  const PixmapPtr* painted =
+      frame >= 0 && frame < s.frame_count() ? &s.frames[static_cast<size_t>(frame)] : nullptr;
+  return painted && *painted ? painted : nullptr;
+}
+
+// A whole frame of a sprite: no cut, and the frame in hand when it is painted already. Apart
+// from the quick pictures, so that those need no call: its arguments are the callers' own.
+[[gnu::noinline]] void Canvas::draw_whole(int spr, double frame, double x, double y,
+                                          double xscale, double yscale, double angle, Color tint,
+                                          double alpha, bool flat) {
+  const Pose pose{x, y, xscale, yscale, angle};
+  const Extent* e = extent(spr);
+  // A sprite of no size (or no density) draws nothing: its frame is not even painted.
+  if (!e || e->w <= 0 || e->h <= 0) return;
+  const Sprite& s = sprites_.get(spr);
+  if (s.frame_count() == 0) return;
   // A frame in range that is painted already is taken as it is; anything else asks the sprite
   // (which paints it, wraps the index and reads an index that is no frame number at all as
   // the first frame).
-  const PixmapPtr* painted =
-      frame >= 0 && frame < n ? &s.frames[static_cast<size_t>(frame)] : nullptr;
-  const PixmapPtr& p = painted && *painted ? *painted : s.frame(std::abs(frame) < 1e9 ? frame : 0);
+  const PixmapPtr* painted = painted_frame(s, frame);
+  const PixmapPtr& p = painted ? *painted : s.frame(std::abs(frame) < 1e9 ? frame : 0);
   if (!p) return;
-  const int tw = texel(s.w, s.density, p->w), th = texel(s.h, s.density, p->h);
+  // The texel edge nearest the sprite's size, cut to the frame.
+  const int tw = std::min(e->w, p->w), th = std::min(e->h, p->h);
   if (tw <= 0 || th <= 0) return;
   const Affine m =
       placement(s.density, s.density, s.origin_x, s.origin_y, pose, turned(pose.angle));
@@ -242,6 +379,32 @@ inline void Canvas::draw_whole(const Sprite& s, double frame, const Pose& pose, 
   } else {
     push_quad(p, 0, 0, tw, th, m, tint, alpha, flat);
   }
+}
+
+// The usual picture, recorded without a call: onto the surface, a frame painted already, not
+// turned or turned as lately, over a quad that showed the same pixmap. Anything else returns
+// false having done nothing, for draw_whole.
+[[gnu::always_inline]] inline bool Canvas::quick_whole(int spr, double frame, const Pose& pose,
+                                                       Color tint, double alpha, bool flat) {
+  const auto i = static_cast<size_t>(spr);
+  if (current_image_ || i >= extents_.size()) return false;
+  const Extent& e = extents_[i];
+  const Sprite& s = sprites_.get(spr);
+  const PixmapPtr* p = painted_frame(s, frame);
+  if (!p) return false;
+  const int tw = std::min(e.w, (*p)->w), th = std::min(e.h, (*p)->h);
+  if (tw <= 0 || th <= 0) return false;
+  Vec2 cs{1, 0};
+  if (pose.angle != 0) {
+    const size_t slot = turn_slot(pose.angle);
+    if (!(turn_degrees_[slot] == pose.angle)) return false;
+    cs = turn_cs_[slot];
+  }
+  QuadCmd* q = quick_quad(*p);
+  if (!q) return false;
+  fill_quad(*q, 0, 0, tw, th, placement(s.density, s.density, s.origin_x, s.origin_y, pose, cs),
+            tint, alpha, flat);
+  return true;
 }
 
 void Canvas::draw_frame_part(const Sprite& s, double frame, double sx, double sy, double sw,
@@ -256,14 +419,14 @@ void Canvas::draw_frame_part(const Sprite& s, double frame, double sx, double sy
 
 void Canvas::sprite(int spr, double frame, double x, double y, double xscale, double yscale,
                     double angle, Color blend, double alpha) {
-  if (const Sprite* s = sprite_at(sprites_, spr))
-    draw_whole(*s, frame, {x, y, xscale, yscale, angle}, blend, alpha, false);
+  if (!quick_whole(spr, frame, {x, y, xscale, yscale, angle}, blend, alpha, false))
+    draw_whole(spr, frame, x, y, xscale, yscale, angle, blend, alpha, false);
 }
 
 void Canvas::sprite_flat(int spr, double frame, double x, double y, double xscale, double yscale,
                          double angle, Color color, double alpha) {
-  if (const Sprite* s = sprite_at(sprites_, spr))
-    draw_whole(*s, frame, {x, y, xscale, yscale, angle}, color, alpha, true);
+  if (!quick_whole(spr, frame, {x, y, xscale, yscale, angle}, color, alpha, true))
+    draw_whole(spr, frame, x, y, xscale, yscale, angle, color, alpha, true);
 }
 
 void Canvas::sprite_part(int spr, double frame, double left, double top, double w, double h,
@@ -303,7 +466,7 @@ void Canvas::rect(double x1, double y1, double x2, double y2, Color c, double al
   snap(a.x, b.x);
   snap(a.y, b.y);
   const Vec2 px[4] = {a, {b.x, a.y}, b, {a.x, b.y}};
-  emit(polygon_px(px, 4, flat_ ? *flat_ : c, alpha));
+  emit_polygon(px, 4, flat_ ? *flat_ : c, alpha);
 }
 
 // The outline is centred on the rectangle's edges, like a line of that width; the four sides
@@ -347,7 +510,7 @@ void Canvas::polygon(const Vec2* pts, int n, Color c, double alpha) {
   if (n < 3 || n > kMaxPolygon) return;
   Vec2 px[kMaxPolygon];
   for (int i = 0; i < n; ++i) px[i] = target().apply(pts[i]);
-  emit(polygon_px(px, n, flat_ ? *flat_ : c, alpha));
+  emit_polygon(px, n, flat_ ? *flat_ : c, alpha);
 }
 
 // --- text ---

@@ -123,26 +123,41 @@ class Canvas {
     }
   };
   template <class Cmd>
+  Cmd& next_as();
+  template <class Cmd>
   void emit(Cmd cmd);
+  void emit_polygon(const Vec2* px, int n, Color c, double alpha);
   void quad(const PixmapPtr& src, int sx, int sy, int sw, int sh, const Affine& texel_to_units,
             Color tint, double alpha, bool flat);
   void push_quad(const PixmapPtr& src, int sx, int sy, int sw, int sh,
                  const Affine& texel_to_units, Color tint, double alpha, bool flat);
-  PixmapPtr* recycled(const Pixmap* src);
-  void draw_whole(const Sprite& s, double frame, const Pose& pose, Color tint, double alpha,
-                  bool flat);
+  QuadCmd* quick_quad(const PixmapPtr& src);
+  QuadCmd& next_quad(const PixmapPtr& src);
+  QuadCmd& next_quad_moved(const PixmapPtr& src);
+  void park(PixmapPtr&& p);
+  struct Extent {
+    int w, h;  // texels
+  };
+  const Extent* extent(int spr);
+  void add_extents();
+  void fill_quad(QuadCmd& q, int sx, int sy, int sw, int sh, const Affine& texel_to_units,
+                 Color tint, double alpha, bool flat);
+  bool quick_whole(int spr, double frame, const Pose& pose, Color tint, double alpha, bool flat);
+  void draw_whole(int spr, double frame, double x, double y, double xscale, double yscale,
+                  double angle, Color tint, double alpha, bool flat);
   void draw_frame_part(const Sprite& s, double frame, double sx, double sy, double sw, double sh,
                        const Pose& pose, Color blend, double alpha);
   // Cosine and sine of a turn in degrees (recent ones are kept).
   Vec2 turned(double degrees);
+  static size_t turn_slot(double degrees);
   const Target& target() const { return current_image_ ? image_target_ : surface_target_; }
 
   const SpriteBank& sprites_;
   const FontBank& fonts_;
-  DisplayList frame_;
+  DisplayList frame_;       // recorded over the frame before last, whose commands are spare
   DisplayList last_shown_;
-  DisplayList recycle_;  // the list of two frames ago, taken apart as this one is recorded
-  std::ptrdiff_t recycle_offset_ = 0;  // where in it this list's next command was, lately
+  size_t ahead_ = 0;        // how far on in the spare commands the last pointer was found
+  std::array<PixmapPtr, 2> parked_;  // pointers put aside for later quads
   bool in_frame_ = false;
   Rect last_view_{};
   Rect view_{};
@@ -151,6 +166,7 @@ class Canvas {
   Target surface_target_;
   Target image_target_;
   ImageId current_image_ = 0;
+  std::vector<Extent> extents_;  // by sprite id
   std::unordered_map<ImageId, Image> images_;
   ImageId next_image_ = 1;
   std::optional<Color> flat_;

@@ -4,6 +4,9 @@
 // objects that drew it are gone.
 #pragma once
 #include <array>
+#include <cstddef>
+#include <initializer_list>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -70,7 +73,72 @@ struct ClearCmd {
 };
 
 using DrawCmd = std::variant<QuadCmd, PolyCmd, EllipseCmd, ClearCmd>;
-using DisplayList = std::vector<DrawCmd>;
+
+// The commands of a frame in drawing order, read as a sequence (begin, end, size, [i]). Past
+// its size it may keep the commands of an older frame as spare storage, never shown: the
+// canvas records a frame over the frame before last, command over command (see recording).
+class DisplayList {
+ public:
+  using value_type = DrawCmd;
+  using iterator = std::vector<DrawCmd>::iterator;
+  using const_iterator = std::vector<DrawCmd>::const_iterator;
+
+  DisplayList() = default;
+  DisplayList(std::initializer_list<DrawCmd> cmds)
+      : cmds_(cmds), size_(cmds_.size()), stored_(size_) {}
+  DisplayList(const DisplayList& o) : cmds_(o.begin(), o.end()), size_(o.size_), stored_(size_) {}
+  DisplayList(DisplayList&& o) noexcept { swap(o); }
+  DisplayList& operator=(DisplayList o) noexcept {
+    swap(o);
+    return *this;
+  }
+
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  const DrawCmd& operator[](size_t i) const { return cmds_[i]; }
+  DrawCmd& operator[](size_t i) { return cmds_[i]; }
+  const DrawCmd& front() const { return cmds_.front(); }
+  const DrawCmd& back() const { return cmds_[size_ - 1]; }
+  const_iterator begin() const { return cmds_.begin(); }
+  const_iterator end() const { return cmds_.begin() + static_cast<std::ptrdiff_t>(size_); }
+  iterator begin() { return cmds_.begin(); }
+  iterator end() { return cmds_.begin() + static_cast<std::ptrdiff_t>(size_); }
+
+  void push_back(DrawCmd cmd) { next() = std::move(cmd); }
+  void clear() {
+    cmds_.clear();
+    size_ = stored_ = 0;
+  }
+  void swap(DisplayList& o) noexcept {
+    cmds_.swap(o.cmds_);
+    std::swap(size_, o.size_);
+    std::swap(stored_, o.stored_);
+  }
+
+  // --- recording over an older list ---
+  // Empties the list, keeping its commands as spare storage.
+  void restart() { size_ = 0; }
+  // The spare command i places past the end, or null.
+  DrawCmd* spare(size_t i) { return size_ + i < stored_ ? &cmds_[size_ + i] : nullptr; }
+  // Adds the next command: the first spare one as it is, or a new one.
+  DrawCmd& next() {
+    if (size_ == stored_) {
+      cmds_.emplace_back();
+      ++stored_;
+    }
+    return cmds_[size_++];
+  }
+  // Frees the spare commands.
+  void drop_spare() {
+    cmds_.erase(end(), cmds_.end());
+    stored_ = size_;
+  }
+
+ private:
+  std::vector<DrawCmd> cmds_;
+  size_t size_ = 0;    // the commands shown; the rest are spare
+  size_t stored_ = 0;  // cmds_.size(), kept at hand
+};
 
 // The software renderer: executes commands on a pixmap. Pixels outside it are clipped.
 void rasterize(const DrawCmd& cmd, Pixmap& dst);

@@ -208,12 +208,18 @@ void FrameStore::begin_frame(std::span<const Sprite> sprites) {
   take_painted(sprites);
   for (const Sprite& s : sprites) {
     if (s.store != this || static_cast<size_t>(s.id) >= w.slots.size()) continue;
-    const std::vector<Work::Slot>& slots = w.slots[static_cast<size_t>(s.id)];
+    std::vector<Work::Slot>& slots = w.slots[static_cast<size_t>(s.id)];
     for (size_t f = 0; f < s.frames.size() && f < slots.size(); ++f) {
       PixmapPtr& held = s.frames[f];
-      // Nothing else may hold it (a list still to be drawn), and its compact copy stays.
-      if (held && held.use_count() == 1 && slots[f].ready && slots[f].used + kKeepFrames < w.now)
+      if (!held) continue;
+      // A frame in a display list was drawn lately, even if the canvas took it without asking
+      // the store; one in none may go once it has not been drawn for a while, as its compact
+      // copy stays.
+      if (held.use_count() > 1) {
+        slots[f].used = w.now;
+      } else if (slots[f].ready && slots[f].used + kKeepFrames < w.now) {
         held.reset();
+      }
     }
   }
   {

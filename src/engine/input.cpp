@@ -31,6 +31,11 @@ void Input::add_virtual_key(int code, double x, double y, double w, double h) {
   vkeys_.push_back({code, x, y, w, h});
 }
 
+void Input::clear_virtual_keys() {
+  for (const VKey& k : vkeys_) stale_codes_.push_back(k.code);
+  vkeys_.clear();
+}
+
 bool Input::vkey_held(int code) const {
   for (const VKey& k : vkeys_) {
     if (k.code != code) continue;
@@ -58,6 +63,12 @@ void Input::States::update(int code, bool now) {
   held[c] = now;
 }
 
+void Input::update(int code) {
+  if (!valid(code)) return;
+  key_.update(code, real_[static_cast<size_t>(code)]);
+  all_.update(code, merged(code));
+}
+
 void Input::sample(const Display& d) {
   key_.begin();
   all_.begin();
@@ -69,11 +80,23 @@ void Input::sample(const Display& d) {
   }
 
   // A press and a release inside one frame must both be seen, so every event updates the
-  // states and the edges are collected as they happen.
-  auto update_keys = [&]() {
-    for (int c = 0; c < 256; ++c) {
-      key_.update(c, real_[static_cast<size_t>(c)]);
-      all_.update(c, merged(c));
+  // states and the edges are collected as they happen. Between samples the states match what
+  // they were made of, so only the codes that an event (or a change of touch areas since the
+  // last sample) can touch are updated: the event's key, or every touch area's.
+  bool first = true;
+  auto update_after = [&](const Event* e) {
+    if (first) {
+      first = false;
+      for (const int c : stale_codes_) update(c);
+      stale_codes_.clear();
+      for (const VKey& k : vkeys_) update(k.code);
+    }
+    if (!e) return;
+    if (e->kind != Event::Key) {
+      for (const VKey& k : vkeys_) update(k.code);
+    } else {
+      update(e->code);
+      if (e->code == kPadA) update(kKeyUp);
     }
   };
   for (const Event& e : queue_) {
@@ -119,16 +142,17 @@ void Input::sample(const Display& d) {
         }
         break;
     }
-    update_keys();
+    update_after(&e);
   }
   queue_.clear();
-  update_keys();
+  update_after(nullptr);
 
   d.to_stage(p_dx_, p_dy_, p_ux_, p_uy_);
 }
 
 void Input::reset() {
   queue_.clear();
+  stale_codes_.clear();
   down_.clear();
   real_.fill(false);
   key_ = States{};

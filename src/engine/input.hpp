@@ -55,7 +55,7 @@ class Input {
 
   // --- runtime side ---
   void add_virtual_key(int code, double x, double y, double w, double h);  // display pixels
-  void clear_virtual_keys() { vkeys_.clear(); }
+  void clear_virtual_keys();
   // Applies the queued events: this frame's held / pressed / released states.
   void sample(const Display& display);
   void reset();  // everything released, no events pending (a whole-game restart)
@@ -102,11 +102,13 @@ class Input {
   };
   bool vkey_held(int code) const;
   bool merged(int code) const;
+  void update(int code);  // one code's states from what makes them, now
 
   InputListener* listener_ = nullptr;
   std::vector<Event> queue_;
   std::vector<Pointer> down_;  // pointers currently down
   std::vector<VKey> vkeys_;
+  std::vector<int> stale_codes_;  // codes of touch areas taken away since the last sample
   std::array<bool, 256> real_{};  // real key states
   States key_;                    // the keys themselves
   States all_;                    // keys, touch areas and the pad's game button

@@ -13,13 +13,27 @@ const eng::FontBank* g_fonts = nullptr;
 eng::Mixer* g_mixer = nullptr;
 }  // namespace
 
+namespace detail {
+
+eng::NameIds sprite_ids;
+
+int sprite_id(eng::AssetName name) {
+  const int kept = sprite_ids.find(name);
+  if (kept >= 0 && (name.literal() || g_sprites->get(kept).name == name.text())) return kept;
+  const int id = g_sprites->id(name.text());
+  sprite_ids.keep(name, id);
+  return id;
+}
+
+}  // namespace detail
+
 void install_assets(const eng::SpriteBank& sprites, const eng::FontBank& fonts, eng::Mixer& m) {
+  detail::sprite_ids.clear();  // the ids are the bank's
   g_sprites = &sprites;
   g_fonts = &fonts;
   g_mixer = &m;
 }
 
-int spr(std::string_view name) { return g_sprites->id(name); }
 int fnt(std::string_view name) { return g_fonts->id(name); }
 int snd(std::string_view name) { return g_mixer->id(name); }
 eng::Mixer& mixer() { return *g_mixer; }

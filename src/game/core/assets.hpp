@@ -3,6 +3,8 @@
 #pragma once
 #include <string_view>
 
+#include "engine/name_index.hpp"
+
 namespace eng {
 class SpriteBank;
 class FontBank;
@@ -13,7 +15,19 @@ namespace game {
 
 void install_assets(const eng::SpriteBank& sprites, const eng::FontBank& fonts, eng::Mixer& mixer);
 
-int spr(std::string_view name);  // sprite id; an unknown name aborts
+namespace detail {
+extern eng::NameIds sprite_ids;  // the names spr() has looked up
+int sprite_id(eng::AssetName name);
+}  // namespace detail
+
+// The sprite id of a name; an unknown name aborts. Each name is looked up in the bank once:
+// a literal finds its id again at once, any other text after one comparison.
+inline int spr(eng::AssetName name) {
+  if (name.literal()) {
+    if (const int id = detail::sprite_ids.find(name); id >= 0) return id;
+  }
+  return detail::sprite_id(name);
+}
 int fnt(std::string_view name);  // font id
 int snd(std::string_view name);  // sound id
 eng::Mixer& mixer();

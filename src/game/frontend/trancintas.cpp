@@ -101,7 +101,7 @@ void draw_belt_supports(eng::Canvas& c, const BeltPose& pose) {
     const double leg = right ? left_leg : right_leg, fy = y + drop;
     c.rect(std::min(leg, kMiddleLegX), fy + kBarTop, std::max(leg, kMiddleLegX), fy + kBarBottom,
            kSteel);
-    c.sprite(spr(right ? "spr_soportecintas1a" : "spr_soportecintas1b"), 0, leg, fy + kLegTop);
+    c.sprite(right ? spr("spr_soportecintas1a") : spr("spr_soportecintas1b"), 0, leg, fy + kLegTop);
     c.sprite(spr("spr_soportecintas2"), 0, kMiddleLegX, fy + kCollarY);
     // The end roller at the downstream end, where pieces hop off.
     if (right) {

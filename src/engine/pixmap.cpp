@@ -10,9 +10,36 @@
 
 namespace eng {
 
+Pixmap Pixmap::coverage(int width, int height) {
+  Pixmap p;
+  p.w = width;
+  p.h = height;
+  p.channels = 1;
+  p.px.assign(static_cast<size_t>(std::max(width, 0)) * std::max(height, 0), 0);
+  return p;
+}
+
+bool Pixmap::well_formed() const {
+  return w > 0 && h > 0 && (channels == 1 || channels == 4) &&
+         px.size() == static_cast<size_t>(w) * h * channels;
+}
+
+Pixmap Pixmap::rgba() const {
+  if (channels == 4) return *this;
+  Pixmap out(w, h);
+  for (size_t i = 0; i < px.size() && i < out.px.size() / 4; ++i) {
+    const std::uint32_t v = px[i] * 0x01010101u;
+    std::memcpy(out.px.data() + 4 * i, &v, 4);
+  }
+  out.version = version;
+  return out;
+}
+
 void Pixmap::clear(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
   const size_t n = px.size() / 4 * 4;
-  if (r == g && g == b && b == a) {
+  if (channels == 1) {
+    std::memset(px.data(), a, px.size());
+  } else if (r == g && g == b && b == a) {
     std::memset(px.data(), r, n);
   } else if (n > 0) {
     // One pixel, then the filled part copied onto the rest, doubling each time.
@@ -24,6 +51,7 @@ void Pixmap::clear(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t 
 }
 
 bool Pixmap::white() const {
+  if (channels == 1) return true;
   if (white_version_ != version) {
     white_ = true;
     for (size_t i = 0; i + 3 < px.size() && white_; i += 4)
@@ -36,10 +64,11 @@ bool Pixmap::white() const {
 Pixmap::Rect Pixmap::content() const {
   if (content_version_ != version) {
     int x0 = w, x1 = 0, y0 = h, y1 = 0;
-    for (int y = 0; y < h && px.size() == static_cast<size_t>(w) * h * 4; ++y) {
+    for (int y = 0; y < h && well_formed(); ++y) {
       const std::uint8_t* row = at(0, y);
       int first = 0, last = w - 1;
-      auto clear = [row](int x) {
+      auto clear = [row, four = channels == 4](int x) {
+        if (!four) return row[x] == 0;
         std::uint32_t t;
         std::memcpy(&t, row + static_cast<size_t>(x) * 4, 4);
         return t == 0;
@@ -80,6 +109,7 @@ void put_header(std::vector<std::uint8_t>& out, Run kind, size_t n) {
 }  // namespace
 
 PackedPixmap pack(const Pixmap& p) {
+  if (p.channels != 4) return pack(p.rgba());
   PackedPixmap out{p.w, p.h, {}};
   const size_t n = p.px.size() / 4, w = static_cast<size_t>(std::max(p.w, 0));
   if (n != w * std::max(p.h, 0)) return {};
@@ -175,7 +205,8 @@ Pixmap unpack(const PackedPixmap& packed) {
 }
 
 bool write_png(const Pixmap& p, const std::string& path) {
-  if (p.w <= 0 || p.h <= 0 || p.px.size() != static_cast<size_t>(p.w) * p.h * 4) return false;
+  if (!p.well_formed()) return false;
+  if (p.channels != 4) return write_png(p.rgba(), path);
   // PNG stores straight alpha.
   std::vector<std::uint8_t> straight(p.px.size());
   for (size_t i = 0; i < p.px.size(); i += 4) {

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "art/font_cache.hpp"
@@ -194,7 +195,7 @@ eng::Font bake(const std::string& name, const std::string& path,
   }
 
   font.atlas = std::make_shared<eng::Pixmap>(eng::Pixmap::coverage(aw, ah));
-  font.atlas->px.assign(coverage.begin(), coverage.end());
+  font.atlas->px = std::move(coverage);
   ++font.atlas->version;
   return font;
 }

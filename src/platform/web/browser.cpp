@@ -328,5 +328,7 @@ EMSCRIPTEN_KEEPALIVE double yatai_picture_difference() {
 
 // Bytes of the heap in use by the game's allocations.
 EMSCRIPTEN_KEEPALIVE double yatai_heap_in_use() { return static_cast<double>(mallinfo().uordblks); }
+// The most the allocator has ever taken from the heap (its high-water mark).
+EMSCRIPTEN_KEEPALIVE double yatai_heap_peak() { return static_cast<double>(mallinfo().usmblks); }
 
 }  // extern "C"

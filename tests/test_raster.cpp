@@ -540,6 +540,18 @@ TEST(Pixmap, PacksSmallAndUnpacksToTheSamePixels) {
          const int v = (x * 7919 + y * 104729) % 251;
          return Rgba{v, 255 - v, v / 2, 255};
        }), false},
+      {"runs longer than the longest header", make(70000, 2, [](int x, int) { return x < 5 ? Rgba{1, 1, 1, 1} : Rgba{}; }), true},
+      // Smooth shading: every pixel a small step from its left neighbour, up and down,
+      // translucent, each row unlike the one above.
+      {"small steps", make(61, 9, [](int x, int y) {
+         const int a = 100 + x % 8 + 5 * y;
+         return Rgba{a / 2 + x % 3, a / 3, a / 4, a};
+       }), false},
+      // Mixed: opaque colours and translucent ones, steps and jumps, across rows.
+      {"mixed", make(17, 13, [](int x, int y) {
+         const int v = (x * 31 + y * 17) % 256;
+         return (x + y) % 5 == 0 ? Rgba{v / 2, v / 3, v / 4, v / 2 + 1} : Rgba{v, 255 - v, v / 2, 255};
+       }), false},
   };
   for (const auto& c : cases) {
     const PackedPixmap packed = pack(c.p);
@@ -551,6 +563,11 @@ TEST(Pixmap, PacksSmallAndUnpacksToTheSamePixels) {
       EXPECT_LE(packed.bytes.size() * 4, c.p.px.size()) << c.name;
     }
   }
+  // Small steps take half a pixel's bytes (each row starting with a whole pixel and a few
+  // bytes of headers), opaque colours three quarters.
+  const Pixmap& steps = cases[6].p;
+  EXPECT_LE(pack(steps).bytes.size(), steps.px.size() / 2 + 8 * static_cast<size_t>(steps.h));
+  EXPECT_LE(pack(cases[4].p).bytes.size() * 4, cases[4].p.px.size() * 3 + 64);
   // A garbled packing unpacks to a pixmap of its size, clear where it fails.
   PackedPixmap garbled = pack(cases[3].p);
   garbled.bytes.resize(garbled.bytes.size() / 2);

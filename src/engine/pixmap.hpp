@@ -53,8 +53,9 @@ struct Pixmap {
 using PixmapPtr = std::shared_ptr<Pixmap>;
 
 // A pixmap kept compact: runs of one pixel, of clear pixels and of pixels as on the row above,
-// and the rest as they are. Painted art packs to a seventh of its size or so; unpacking costs
-// little more than copying the pixels.
+// and the rest as small steps from the pixel on the left, opaque colours or as they are.
+// Painted art packs to a fourteenth of its size or so; unpacking costs little more than copying
+// the pixels.
 struct PackedPixmap {
   int w = 0, h = 0;
   std::vector<std::uint8_t> bytes;

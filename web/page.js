@@ -125,6 +125,7 @@
   if (/^\d{1,15}$/.test(query.get('seed') || '')) args.push('--seed', query.get('seed'));
   if (query.get('start') === 'play') args.push('--start', 'play');
   if (query.has('autoplay')) args.push('--autoplay');
+  if (/^\d{1,9}$/.test(query.get('give-up') || '')) args.push('--give-up', query.get('give-up'));
   var test = window.YATAI_TEST || {};
   if (typeof test.script === 'string') args.push('--input', '/test/input.txt');
 

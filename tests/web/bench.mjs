@@ -99,20 +99,23 @@ async function longRun(page, checkpoints) {
 }
 
 // The heap's use on the largest displays a player has: a phone at 1080 x 1920, a tall phone
-// at 1080 x 2400 from its first launch (the tutorials' frozen frames too), and a large desktop
-// screen (the game's display is capped below the canvas there).
+// at 1080 x 2400 from its first launch (the tutorials' frozen frames too) and with a player
+// who gives up after a minute of each session (results screens, one after another), and a
+// large desktop screen (the game's display is capped below the canvas there).
 async function heap(server, frames) {
   const checkpoints = [3900, 10000, 30000, 60000, 108000].filter((n) => n < frames).concat([frames]);
-  for (const [name, options, save] of [
-    ['phone, 1080 x 1920, tutorials done', {deviceScaleFactor: 3}, tutorialsDone],
-    ['tall phone, 1080 x 2400, first launch', {viewport: {width: 360, height: 800}, deviceScaleFactor: 3}, null],
+  const tall = {viewport: {width: 360, height: 800}, deviceScaleFactor: 3};
+  for (const [name, options, save, query] of [
+    ['phone, 1080 x 1920, tutorials done', {deviceScaleFactor: 3}, tutorialsDone, '?autoplay&seed=7&start=play'],
+    ['tall phone, 1080 x 2400, first launch', tall, null, '?autoplay&seed=7'],
+    ['tall phone, 1080 x 2400, sessions that end', tall, tutorialsDone, '?autoplay&seed=7&start=play&give-up=3600'],
     ['desktop screen, 2160 x 3840 canvas', {viewport: {width: 1080, height: 1920}, deviceScaleFactor: 2,
-                                            isMobile: false, hasTouch: false}, null],
+                                            isMobile: false, hasTouch: false}, null, '?autoplay&seed=7'],
   ]) {
     const {context, done} = await browse(options);
     if (save) await storeSave(context, server.url, save);
     const page = context.pages()[0];
-    await open(page, server.url + '?autoplay&seed=7' + (save ? '&start=play' : ''));
+    await open(page, server.url + query);
     const [cw, ch] = await page.evaluate(() => [canvas.width, canvas.height]);
     console.log(`${name} (canvas ${cw} x ${ch}):`);
     await longRun(page, checkpoints);

@@ -77,6 +77,7 @@ Browser::Browser(const app::Options& o, std::vector<app::ScriptEvent> script)
   emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, on_key);
   yatai_page_listen();
 
+  bot_.give_up_after(opts_.give_up);
   rt_->start();
 }
 

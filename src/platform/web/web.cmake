@@ -17,9 +17,9 @@ target_link_libraries(yatai-crane PRIVATE yatai_core)
 set(YATAI_WEB_LIBRARY ${CMAKE_SOURCE_DIR}/src/platform/web/library_yatai.js)
 set_target_properties(yatai-crane PROPERTIES LINK_DEPENDS ${YATAI_WEB_LIBRARY})
 # The heap is fixed: 80 MB, never grown. The page caps the game's display at 1080 x 2400, and
-# there the most the game has taken is 59 MB (a first launch: the lessons' frozen frame over
-# the pictures of play), with 5 MB of stack and data beside it; the rest is room to spare.
-# (Pages of it that are never touched cost the phone nothing.)
+# there the most the game has taken is 56 MB (a first launch: the lesson's frozen frame over
+# the pictures of play), with 5 MB of stack and data beside it: 64 MB would leave too little
+# to spare, and running out ends the game. (Pages never touched cost the phone nothing.)
 target_link_options(yatai-crane PRIVATE
   --js-library ${YATAI_WEB_LIBRARY}
   -sENVIRONMENT=web

@@ -101,7 +101,6 @@ int Mixer::add_pending(std::string name, bool effects) {
 
 void Mixer::provide(int snd, std::vector<float> pcm) {
   std::vector<std::int16_t> kept = quantize(pcm);
-  pcm = {};  // the floats go before the mix can hold both for long
   {
     std::lock_guard lock(mu_);
     if (snd < 0 || snd >= static_cast<int>(sounds_.size())) return;

@@ -29,9 +29,9 @@ bool arrived(double value, double target, double step, int samples) {
 std::vector<std::int16_t> quantize(const std::vector<float>& pcm) {
   std::vector<std::int16_t> q(pcm.size());
   for (size_t i = 0; i < pcm.size(); ++i) {
-    const float steps = pcm[i] / kSampleStep;
-    if (steps == steps)  // NaN stays silent
-      q[i] = static_cast<std::int16_t>(std::lround(std::clamp(steps, -32768.0f, 32767.0f)));
+    const float steps = std::clamp(pcm[i] / kSampleStep, -32768.0f, 32767.0f);
+    // Rounded half away from zero, as lround does, without a call a sample; NaN stays silent.
+    if (steps == steps) q[i] = static_cast<std::int16_t>(steps + (steps < 0 ? -0.5f : 0.5f));
   }
   return q;
 }

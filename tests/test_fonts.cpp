@@ -84,16 +84,14 @@ TEST_F(BakedFonts, GlyphsSitInsideTheAtlasWithoutOverlapping) {
         EXPECT_TRUE(same || apart) << name;
       }
   }
-  // The atlas is white coverage: premultiplied, every channel equals alpha, and 'A' is inked.
+  // The atlas is a coverage map (one byte a texel, white), and 'A' is inked.
   const eng::Font& f = font("fnt_resul");
+  ASSERT_EQ(f.atlas->channels, 1);
+  EXPECT_TRUE(f.atlas->white());
   const eng::Glyph& a = *f.glyph(U'A');
   int inked = 0;
   for (int y = a.ay; y < a.ay + a.ah; ++y)
-    for (int x = a.ax; x < a.ax + a.aw; ++x) {
-      const std::uint8_t* p = f.atlas->at(x, y);
-      EXPECT_TRUE(p[0] == p[3] && p[1] == p[3] && p[2] == p[3]);
-      inked += p[3] > 128;
-    }
+    for (int x = a.ax; x < a.ax + a.aw; ++x) inked += *f.atlas->at(x, y) > 128;
   EXPECT_GT(inked, a.aw * a.ah / 5);
 }
 

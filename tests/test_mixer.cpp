@@ -19,9 +19,10 @@ std::vector<float> pull(eng::Mixer& m, int frames) {
   return left;
 }
 
+// Samples on the mixer's step are kept exactly, so sums of them can be checked exactly.
 std::vector<float> ramp(int n) {
   std::vector<float> v(n);
-  for (int i = 0; i < n; ++i) v[i] = 0.001f * static_cast<float>(i + 1);
+  for (int i = 0; i < n; ++i) v[i] = static_cast<float>(i + 1) / 1024;
   return v;
 }
 
@@ -37,10 +38,10 @@ TEST(Mixer, RegistersAndFindsSoundsByName) {
   EXPECT_EQ(m.name(99), "");
   // Registering a name again replaces the sound under the same id.
   m.play(a);
-  EXPECT_EQ(m.add("snd_a", {0.3f, 0.3f}, true), a);
+  EXPECT_EQ(m.add("snd_a", {0.375f, 0.375f}, true), a);
   EXPECT_FALSE(m.playing(a));
   m.play(a);
-  EXPECT_FLOAT_EQ(pull(m, 1)[0], 0.3f);
+  EXPECT_FLOAT_EQ(pull(m, 1)[0], 0.375f);
 }
 
 TEST(MixerDeathTest, UnknownIdAbortsWithItsName) {
@@ -50,16 +51,16 @@ TEST(MixerDeathTest, UnknownIdAbortsWithItsName) {
 
 TEST(Mixer, OnceStopsAtTheEndAndALoopWraps) {
   eng::Mixer m;
-  const int once = m.add("once", {0.1f, 0.2f, 0.3f}, true);
-  const int loop = m.add("loop", {0.01f, 0.02f}, true);
+  const int once = m.add("once", {0.125f, 0.25f, 0.375f}, true);
+  const int loop = m.add("loop", {0.0625f, 0.03125f}, true);
   m.play(once);
   m.play(loop, true);
   const auto out = pull(m, 5);
-  const float want[] = {0.11f, 0.22f, 0.31f, 0.02f, 0.01f};
+  const float want[] = {0.1875f, 0.28125f, 0.4375f, 0.03125f, 0.0625f};
   for (int i = 0; i < 5; ++i) EXPECT_FLOAT_EQ(out[i], want[i]) << i;
   EXPECT_FALSE(m.playing(once));
   EXPECT_TRUE(m.playing(loop));
-  EXPECT_FLOAT_EQ(pull(m, 1)[0], 0.02f);  // the loop carries on across calls
+  EXPECT_FLOAT_EQ(pull(m, 1)[0], 0.03125f);  // the loop carries on across calls
 }
 
 TEST(Mixer, VoicesOfOneSoundSumAndStopTogether) {
@@ -118,7 +119,7 @@ TEST(Mixer, SplittingTheStreamDoesNotChangeAFade) {
     b.insert(b.end(), p.begin(), p.end());
   }
   for (int i = 0; i < 900; ++i) EXPECT_FLOAT_EQ(a[i], b[i]) << i;
-  EXPECT_FLOAT_EQ(a[479], 0.48f * (1.0f / 480));
+  EXPECT_FLOAT_EQ(a[479], 480.0f / 1024 * (1.0f / 480));
   EXPECT_EQ(a[480], 0.0f);
 }
 
@@ -159,12 +160,12 @@ TEST(Mixer, BadGainsReadAsSilence) {
 
 TEST(Mixer, LoudPileUpsStayInsideFullScaleAndQuietSumsStayExact) {
   eng::Mixer m;
-  const int s = m.add("s", {0.45f, 0.5f, 0.55f, -5.0f}, true);
+  const int s = m.add("s", {0.4375f, 0.5f, 0.55f, -5.0f}, true);
   m.play(s);
   m.play(s);
   const auto out = pull(m, 4);
-  EXPECT_FLOAT_EQ(out[0], 0.9f);
-  float last = 0.9f;
+  EXPECT_FLOAT_EQ(out[0], 0.875f);
+  float last = 0.875f;
   for (int i = 1; i < 3; ++i) {
     EXPECT_GT(std::abs(out[i]), last);  // still rising: rounded, not flattened
     EXPECT_LT(std::abs(out[i]), 1.0f);
@@ -172,6 +173,23 @@ TEST(Mixer, LoudPileUpsStayInsideFullScaleAndQuietSumsStayExact) {
   }
   EXPECT_LE(std::abs(out[3]), 1.0f);
   EXPECT_LT(out[3], -0.99f);
+}
+
+// Sounds are kept as 16-bit samples: each rounds to the nearest step, full scale and beyond
+// hold at the largest one, and NaN is silence.
+TEST(Mixer, KeptSamplesRoundToTheStepAndHoldFullScale) {
+  eng::Mixer m;
+  const int s = m.add("s", {0.1f, 1.0f, -1.0f, 7.0f, -7.0f, std::nanf("")}, false);
+  m.set_master_gain(0.5);  // under the limiter's knee
+  m.play(s);
+  const auto out = pull(m, 6);
+  const float top = 32767 * eng::kSampleStep / 2;
+  EXPECT_NEAR(out[0], 0.05f, eng::kSampleStep / 4);
+  EXPECT_EQ(out[1], top);
+  EXPECT_EQ(out[2], -0.5f);
+  EXPECT_EQ(out[3], top);
+  EXPECT_EQ(out[4], -0.5f);
+  EXPECT_EQ(out[5], 0.0f);
 }
 
 TEST(Mixer, ReportsEachStartOnceInOrder) {

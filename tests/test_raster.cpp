@@ -350,6 +350,54 @@ TEST(RasterQuad, APictureMatchesItselfFramedInClearTexels) {
   }
 }
 
+// A font's atlas keeps one byte a texel: drawn in any pose and blend, flat or not, it gives
+// exactly what the same picture four bytes a texel (white at those alphas) gives.
+TEST(RasterQuad, ACoverageMapDrawsAsItsWhitePicture) {
+  auto cover = std::make_shared<Pixmap>(Pixmap::coverage(11, 9));
+  for (int y = 0; y < cover->h; ++y)
+    for (int x = 0; x < cover->w; ++x)
+      *cover->at(x, y) = static_cast<std::uint8_t>((x + y) % 3 == 0 ? 255 : 17 * ((x * 5 + y * 3) % 13));
+  auto white = std::make_shared<Pixmap>(cover->rgba());
+  ASSERT_TRUE(white->white());
+  const double c = std::cos(0.7), s = std::sin(0.7);
+  const struct {
+    const char* name;
+    Affine m;
+  } poses[] = {
+      {"on the grid", {1, 0, 0, 1, 3, 4}},
+      {"off the grid", {1, 0, 0, 1, 10.3, 5.6}},
+      {"enlarged", {3.5, 0, 0, 2.25, 7.1, 2.9}},
+      {"shrunk", {0.45, 0, 0, 0.6, 30.2, 30.7}},
+      {"turned x4", {4 * c, 4 * s, -4 * s, 4 * c, 30, 1}},
+      {"turned x0.7", {0.7 * c, 0.7 * s, -0.7 * s, 0.7 * c, 45, 35}},
+      {"partly off the target", {5, 0, 0, 5, -20, 30}},
+  };
+  for (const auto& pose : poses) {
+    for (const Blend blend : {Blend::Normal, Blend::Add, Blend::Mask, Blend::Erase}) {
+      for (const bool flat : {false, true}) {
+        SCOPED_TRACE(std::string(pose.name) + ", blend " + std::to_string(static_cast<int>(blend)) +
+                     (flat ? ", flat" : ""));
+        Pixmap want(60, 50), got(60, 50);
+        for (Pixmap* p : {&want, &got})
+          for (size_t i = 0; i < p->px.size(); ++i) p->px[i] = static_cast<std::uint8_t>(i * 7 % 200 + 30);
+        QuadCmd q = quad(white, pose.m);
+        q.blend = blend;
+        q.flat = flat;
+        q.tint = {200, 90, 250};
+        q.alpha = 0.8f;
+        rasterize(q, want);
+        q.src = cover;
+        rasterize(q, got);
+        ASSERT_EQ(want.px, got.px);
+      }
+    }
+  }
+  // It is only ever read: drawing onto a coverage map leaves it as it is.
+  Pixmap target = Pixmap::coverage(8, 8);
+  rasterize(poly({{0, 0}, {8, 0}, {0, 8}}), target);
+  EXPECT_EQ(target.px, std::vector<std::uint8_t>(64, 0));
+}
+
 TEST(RasterQuad, TintFlatAndAlphaShadeTheTexels) {
   struct Case {
     const char* name;
@@ -492,6 +540,18 @@ TEST(Pixmap, PacksSmallAndUnpacksToTheSamePixels) {
          const int v = (x * 7919 + y * 104729) % 251;
          return Rgba{v, 255 - v, v / 2, 255};
        }), false},
+      {"runs longer than the longest header", make(70000, 2, [](int x, int) { return x < 5 ? Rgba{1, 1, 1, 1} : Rgba{}; }), true},
+      // Smooth shading: every pixel a small step from its left neighbour, up and down,
+      // translucent, each row unlike the one above.
+      {"small steps", make(61, 9, [](int x, int y) {
+         const int a = 100 + x % 8 + 5 * y;
+         return Rgba{a / 2 + x % 3, a / 3, a / 4, a};
+       }), false},
+      // Mixed: opaque colours and translucent ones, steps and jumps, across rows.
+      {"mixed", make(17, 13, [](int x, int y) {
+         const int v = (x * 31 + y * 17) % 256;
+         return (x + y) % 5 == 0 ? Rgba{v / 2, v / 3, v / 4, v / 2 + 1} : Rgba{v, 255 - v, v / 2, 255};
+       }), false},
   };
   for (const auto& c : cases) {
     const PackedPixmap packed = pack(c.p);
@@ -503,12 +563,22 @@ TEST(Pixmap, PacksSmallAndUnpacksToTheSamePixels) {
       EXPECT_LE(packed.bytes.size() * 4, c.p.px.size()) << c.name;
     }
   }
+  // Small steps take half a pixel's bytes (each row starting with a whole pixel and a few
+  // bytes of headers), opaque colours three quarters.
+  const Pixmap& steps = cases[6].p;
+  EXPECT_LE(pack(steps).bytes.size(), steps.px.size() / 2 + 8 * static_cast<size_t>(steps.h));
+  EXPECT_LE(pack(cases[4].p).bytes.size() * 4, cases[4].p.px.size() * 3 + 64);
   // A garbled packing unpacks to a pixmap of its size, clear where it fails.
   PackedPixmap garbled = pack(cases[3].p);
   garbled.bytes.resize(garbled.bytes.size() / 2);
   EXPECT_EQ(unpack(garbled).px.size(), cases[3].p.px.size());
   for (std::uint8_t& b : garbled.bytes) b = static_cast<std::uint8_t>(b * 37 + 11);
   EXPECT_EQ(unpack(garbled).px.size(), cases[3].p.px.size());
+  // A coverage map packs as its white picture, four bytes a pixel.
+  Pixmap cover = Pixmap::coverage(5, 3);
+  for (size_t i = 0; i < cover.px.size(); ++i) cover.px[i] = static_cast<std::uint8_t>(i * 17);
+  EXPECT_EQ(unpack(pack(cover)).px, cover.rgba().px);
+  EXPECT_EQ(cover.rgba().px[4 * 7 + 1], 7 * 17);
 }
 
 TEST(Pixmap, PngHoldsStraightAlpha) {

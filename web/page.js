@@ -114,10 +114,18 @@
 
   // --- the game's options ---
   var query = new URLSearchParams(location.search);
-  var args = ['--display', canvas.width + 'x' + canvas.height, '--lang', spanish ? 'es' : 'en'];
+  // The game's display is the canvas's backing store, but at most 1080 pixels wide and 2400
+  // tall (a tall phone's screen): its pictures are painted no finer than for 1080 x 1920 anyway,
+  // the graphics card scales the frame up to the canvas with sharp edges, and the game's fixed
+  // heap is sized for that display.
+  var fit = Math.min(1, 1080 / canvas.width, 2400 / canvas.height);
+  var display = Math.max(16, Math.floor(canvas.width * fit)) + 'x' +
+                Math.max(16, Math.floor(canvas.height * fit));
+  var args = ['--display', display, '--lang', spanish ? 'es' : 'en'];
   if (/^\d{1,15}$/.test(query.get('seed') || '')) args.push('--seed', query.get('seed'));
   if (query.get('start') === 'play') args.push('--start', 'play');
   if (query.has('autoplay')) args.push('--autoplay');
+  if (/^\d{1,9}$/.test(query.get('give-up') || '')) args.push('--give-up', query.get('give-up'));
   var test = window.YATAI_TEST || {};
   if (typeof test.script === 'string') args.push('--input', '/test/input.txt');
 
@@ -206,7 +214,8 @@
       // Writes to lasting storage not yet finished.
       storagePending: function () { return Module.storagePending(); },
       memory: function () {
-        return {heap: Module.HEAPU8.length, inUse: Module._yatai_heap_in_use()};
+        return {heap: Module.HEAPU8.length, inUse: Module._yatai_heap_in_use(),
+                peak: Module._yatai_heap_peak()};
       },
     };
   }

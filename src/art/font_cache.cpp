@@ -1,7 +1,6 @@
 #include "art/font_cache.hpp"
 
 #include <bit>
-#include <cstring>
 #include <memory>
 
 namespace art {
@@ -78,8 +77,9 @@ std::string encode_fonts(const std::vector<eng::Font>& fonts, std::uint64_t key)
     const int w = f.atlas ? f.atlas->w : 0, h = f.atlas ? f.atlas->h : 0;
     put(out, static_cast<std::uint64_t>(w), 4);
     put(out, static_cast<std::uint64_t>(h), 4);
-    // The atlas is white coverage: one byte a texel says it all.
-    for (int i = 0; i < w * h; ++i) out.push_back(static_cast<char>(f.atlas->px[static_cast<size_t>(i) * 4 + 3]));
+    // The atlas is white coverage: one byte a texel (its alpha) says it all.
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) out.push_back(static_cast<char>(f.atlas->at(x, y)[f.atlas->channels - 1]));
     put(out, f.glyphs.size(), 4);
     for (const auto& [c, g] : f.glyphs) {
       put(out, c, 4);
@@ -104,13 +104,8 @@ std::optional<std::vector<eng::Font>> decode_fonts(std::string_view bytes, std::
     const std::string_view cover = r.bytes(static_cast<size_t>(w) * static_cast<size_t>(h));
     if (!r.ok) return std::nullopt;
     if (w > 0 && h > 0) {
-      f.atlas = std::make_shared<eng::Pixmap>(w, h);
-      // White premultiplied by coverage: every channel is the coverage, whatever the byte order.
-      std::uint8_t* out = f.atlas->px.data();
-      for (size_t i = 0; i < cover.size(); ++i) {
-        const std::uint32_t v = static_cast<std::uint8_t>(cover[i]) * 0x01010101u;
-        std::memcpy(out + 4 * i, &v, 4);
-      }
+      f.atlas = std::make_shared<eng::Pixmap>(eng::Pixmap::coverage(w, h));
+      f.atlas->px.assign(cover.begin(), cover.end());
       ++f.atlas->version;
     }
     const int glyphs = r.count(4, kMaxGlyphs);

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "art/font_cache.hpp"
@@ -193,13 +194,8 @@ eng::Font bake(const std::string& name, const std::string& path,
     g.off_y = p.y0 / density;
   }
 
-  // White premultiplied by coverage: every channel is the coverage.
-  font.atlas = std::make_shared<eng::Pixmap>(aw, ah);
-  std::uint8_t* out = font.atlas->px.data();
-  for (const unsigned char c : coverage) {
-    out[0] = out[1] = out[2] = out[3] = c;
-    out += 4;
-  }
+  font.atlas = std::make_shared<eng::Pixmap>(eng::Pixmap::coverage(aw, ah));
+  font.atlas->px = std::move(coverage);
   ++font.atlas->version;
   return font;
 }

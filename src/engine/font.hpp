@@ -24,7 +24,7 @@ struct Font {
   double ascent = 8;      // baseline below the top of a line, units
   double line_height = 12;
   double density = 4;     // atlas texels per unit
-  PixmapPtr atlas;        // white glyphs, premultiplied alpha coverage
+  PixmapPtr atlas;        // the glyphs' coverage: a coverage map, one byte a texel
   std::unordered_map<char32_t, Glyph> glyphs;
 
   const Glyph* glyph(char32_t c) const;

@@ -25,6 +25,17 @@ bool arrived(double value, double target, double step, int samples) {
   return std::fabs(target - value) <= std::fabs(step) * samples + 1e-12;
 }
 
+// A sound's samples as kept: rounded to steps of kSampleStep, held inside full scale.
+std::vector<std::int16_t> quantize(const std::vector<float>& pcm) {
+  std::vector<std::int16_t> q(pcm.size());
+  for (size_t i = 0; i < pcm.size(); ++i) {
+    const float steps = std::clamp(pcm[i] / kSampleStep, -32768.0f, 32767.0f);
+    // Rounded half away from zero, as lround does, without a call a sample; NaN stays silent.
+    if (steps == steps) q[i] = static_cast<std::int16_t>(steps + (steps < 0 ? -0.5f : 0.5f));
+  }
+  return q;
+}
+
 int lookup(const NameIndex& by_name, std::string_view name) {
   const auto it = by_name.find(name);
   return it == by_name.end() ? -1 : it->second;
@@ -72,9 +83,10 @@ int Mixer::register_sound(std::string name, bool effects) {
 }
 
 int Mixer::add(std::string name, std::vector<float> pcm, bool effects) {
+  std::vector<std::int16_t> kept = quantize(pcm);
   std::lock_guard lock(mu_);
   const int snd = register_sound(std::move(name), effects);
-  sounds_[snd].pcm = std::move(pcm);
+  sounds_[snd].pcm = std::move(kept);
   sounds_[snd].ready = true;
   return snd;
 }
@@ -88,10 +100,11 @@ int Mixer::add_pending(std::string name, bool effects) {
 }
 
 void Mixer::provide(int snd, std::vector<float> pcm) {
+  std::vector<std::int16_t> kept = quantize(pcm);
   {
     std::lock_guard lock(mu_);
     if (snd < 0 || snd >= static_cast<int>(sounds_.size())) return;
-    sounds_[snd].pcm = std::move(pcm);
+    sounds_[snd].pcm = std::move(kept);
     sounds_[snd].ready = true;
     // Voices of nothing at all end at once, as play() would not have started them.
     if (sounds_[snd].pcm.empty()) std::erase_if(voices_, [snd](const Voice& v) { return v.snd == snd; });
@@ -247,14 +260,16 @@ void Mixer::mix(float* out, int frames) {
     std::fill(sum, sum + n, 0.0f);
     for (Voice& v : voices_) {
       const Sound& s = sounds_[v.snd];
-      const float* pcm = s.pcm.data();
+      const std::int16_t* pcm = s.pcm.data();
       const size_t len = s.pcm.size();
       const bool grouped = s.effects && group_.step != 0;
       const bool steady = s.gain.step == 0 && !grouped;
+      // The gains carry the samples' step, so a kept sample times its gain is its level.
       const float steady_gain =
-          static_cast<float>(s.gain.value * (s.effects ? group_.value : 1.0) * level);
+          static_cast<float>(s.gain.value * (s.effects ? group_.value : 1.0) * level * kSampleStep);
       if (!steady) {
-        fade_gains(s.gain.value, s.gain.target, s.gain.step, from, n, static_cast<float>(level), gains);
+        fade_gains(s.gain.value, s.gain.target, s.gain.step, from, n,
+                   static_cast<float>(level * kSampleStep), gains);
         if (grouped) {
           float group[kBlock];
           fade_gains(group_.value, group_.target, group_.step, from, n, 1, group);
@@ -269,11 +284,11 @@ void Mixer::mix(float* out, int frames) {
           v.pos = 0;
         }
         const int run = static_cast<int>(std::min<size_t>(n - k, len - v.pos));
-        const float* src = pcm + v.pos;
+        const std::int16_t* src = pcm + v.pos;
         if (steady) {
-          for (int i = 0; i < run; ++i) sum[k + i] += src[i] * steady_gain;
+          for (int i = 0; i < run; ++i) sum[k + i] += static_cast<float>(src[i]) * steady_gain;
         } else {
-          for (int i = 0; i < run; ++i) sum[k + i] += src[i] * gains[k + i];
+          for (int i = 0; i < run; ++i) sum[k + i] += static_cast<float>(src[i]) * gains[k + i];
         }
         k += run;
         v.pos += static_cast<size_t>(run);

@@ -1,5 +1,6 @@
-// mixer.hpp -- the game's audio mixer: portable C++, no device. Sounds are mono float PCM at
-// kSampleRate, registered by name at start-up. The platform pulls stereo samples from mix();
+// mixer.hpp -- the game's audio mixer: portable C++, no device. Sounds are mono PCM at
+// kSampleRate, registered by name at start-up as floats and kept as 16-bit samples (half the
+// memory; the mix is still summed in floats). The platform pulls stereo samples from mix();
 // headless runs pull exactly one frame of samples per frame. Thread-safe: the device may call
 // mix() from its own thread.
 //
@@ -24,6 +25,9 @@ inline constexpr int kSamplesPerFrame = kSampleRate / 60;
 // Up to this level the mix is output exactly as summed; above it, it bends smoothly towards
 // full scale, so that a pile-up of sounds rounds off instead of cracking.
 inline constexpr float kLimiterKnee = 0.9f;
+// What one step of a kept sample is worth: sounds are rounded to this (full scale is 1; a
+// sample past it is held at it). Halves and quarters of full scale stay exact.
+inline constexpr float kSampleStep = 1.0f / 32768;
 
 class Mixer {
  public:
@@ -73,7 +77,7 @@ class Mixer {
   };
   struct Sound {
     std::string name;
-    std::vector<float> pcm;
+    std::vector<std::int16_t> pcm;
     bool effects = true;
     bool ready = true;  // false until a pending sound's samples are provided
     Fade gain;

@@ -10,9 +10,36 @@
 
 namespace eng {
 
+Pixmap Pixmap::coverage(int width, int height) {
+  Pixmap p;
+  p.w = width;
+  p.h = height;
+  p.channels = 1;
+  p.px.assign(static_cast<size_t>(std::max(width, 0)) * std::max(height, 0), 0);
+  return p;
+}
+
+bool Pixmap::well_formed() const {
+  return w > 0 && h > 0 && (channels == 1 || channels == 4) &&
+         px.size() == static_cast<size_t>(w) * h * channels;
+}
+
+Pixmap Pixmap::rgba() const {
+  if (channels == 4) return *this;
+  Pixmap out(w, h);
+  for (size_t i = 0; i < px.size() && i < out.px.size() / 4; ++i) {
+    const std::uint32_t v = px[i] * 0x01010101u;
+    std::memcpy(out.px.data() + 4 * i, &v, 4);
+  }
+  out.version = version;
+  return out;
+}
+
 void Pixmap::clear(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
   const size_t n = px.size() / 4 * 4;
-  if (r == g && g == b && b == a) {
+  if (channels == 1) {
+    std::memset(px.data(), a, px.size());
+  } else if (r == g && g == b && b == a) {
     std::memset(px.data(), r, n);
   } else if (n > 0) {
     // One pixel, then the filled part copied onto the rest, doubling each time.
@@ -24,6 +51,7 @@ void Pixmap::clear(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t 
 }
 
 bool Pixmap::white() const {
+  if (channels == 1) return true;
   if (white_version_ != version) {
     white_ = true;
     for (size_t i = 0; i + 3 < px.size() && white_; i += 4)
@@ -36,10 +64,11 @@ bool Pixmap::white() const {
 Pixmap::Rect Pixmap::content() const {
   if (content_version_ != version) {
     int x0 = w, x1 = 0, y0 = h, y1 = 0;
-    for (int y = 0; y < h && px.size() == static_cast<size_t>(w) * h * 4; ++y) {
+    for (int y = 0; y < h && well_formed(); ++y) {
       const std::uint8_t* row = at(0, y);
       int first = 0, last = w - 1;
-      auto clear = [row](int x) {
+      auto clear = [row, four = channels == 4](int x) {
+        if (!four) return row[x] == 0;
         std::uint32_t t;
         std::memcpy(&t, row + static_cast<size_t>(x) * 4, 4);
         return t == 0;
@@ -58,12 +87,17 @@ Pixmap::Rect Pixmap::content() const {
   return content_;
 }
 
-// The packing is a list of runs, each a 16-bit header (kind in the top two bits, length 1 to
-// 16383 below) and, for literals, the pixels, for a run of one pixel, that pixel.
+// The packing is a list of runs. A run's header is one byte, its kind in the top three bits and
+// its length less one below (0 to 30), or that byte with 31 below and the length in the two
+// bytes after it (little end first). What follows the header: for a literal its pixels, for an
+// opaque literal their colours (alpha 255), for a run of small steps each pixel's step from the
+// one on its left (four 4-bit differences, red and green in the first byte, low half first),
+// for a run of one pixel that pixel; nothing for a clear run or one as on the row above.
 namespace {
 
-enum Run : std::uint16_t { kLiteral = 0, kSame = 1, kClear = 2, kAbove = 3 };
-constexpr size_t kMaxRun = 0x3FFF;
+enum Run : std::uint8_t { kLiteral = 0, kSame = 1, kClear = 2, kAbove = 3, kOpaque = 4, kSteps = 5 };
+constexpr size_t kMaxRun = 0xFFFF;
+constexpr size_t kShortRun = 31;  // lengths up to this fit in the header byte
 
 std::uint32_t word(const std::uint8_t* p) {
   std::uint32_t v;
@@ -72,14 +106,28 @@ std::uint32_t word(const std::uint8_t* p) {
 }
 
 void put_header(std::vector<std::uint8_t>& out, Run kind, size_t n) {
-  const auto h = static_cast<std::uint16_t>(kind << 14 | n);
-  out.push_back(static_cast<std::uint8_t>(h & 0xFF));
-  out.push_back(static_cast<std::uint8_t>(h >> 8));
+  if (n <= kShortRun) {
+    out.push_back(static_cast<std::uint8_t>(kind << 5 | (n - 1)));
+  } else {
+    out.push_back(static_cast<std::uint8_t>(kind << 5 | 31));
+    out.push_back(static_cast<std::uint8_t>(n & 0xFF));
+    out.push_back(static_cast<std::uint8_t>(n >> 8));
+  }
+}
+
+// Whether every channel of `p` is within -8..7 of the pixel on its left.
+bool small_step(const std::uint8_t* p) {
+  for (int c = 0; c < 4; ++c) {
+    const int d = p[c] - p[c - 4];
+    if (d < -8 || d > 7) return false;
+  }
+  return true;
 }
 
 }  // namespace
 
 PackedPixmap pack(const Pixmap& p) {
+  if (p.channels != 4) return pack(p.rgba());
   PackedPixmap out{p.w, p.h, {}};
   const size_t n = p.px.size() / 4, w = static_cast<size_t>(std::max(p.w, 0));
   if (n != w * std::max(p.h, 0)) return {};
@@ -99,17 +147,34 @@ PackedPixmap pack(const Pixmap& p) {
       case kAbove:
         if (i >= w) while (j < end && at(j) == at(j - w)) ++j;
         break;
-      case kLiteral:
+      default:
         break;
     }
     return j - i;
   };
-  size_t literal = 0;  // pixels waiting to go out as a literal, ending at i
+  // How a pixel that no run covers goes out: as a small step from its left neighbour, as an
+  // opaque colour, or whole.
+  auto literal_kind = [&](size_t i) {
+    if (i % w != 0 && small_step(px + 4 * i)) return kSteps;
+    return px[4 * i + 3] == 255 ? kOpaque : kLiteral;
+  };
+  size_t literal = 0;  // pixels waiting to go out as literals, ending at i
   auto flush = [&](size_t i) {
     for (size_t from = i - literal; from < i;) {
-      const size_t k = std::min(kMaxRun, i - from);
-      put_header(out.bytes, kLiteral, k);
-      out.bytes.insert(out.bytes.end(), px + 4 * from, px + 4 * (from + k));
+      const Run kind = literal_kind(from);
+      size_t k = 1;
+      while (from + k < i && k < kMaxRun && literal_kind(from + k) == kind) ++k;
+      put_header(out.bytes, kind, k);
+      for (size_t j = from; j < from + k; ++j) {
+        const std::uint8_t* q = px + 4 * j;
+        if (kind == kSteps) {
+          auto step = [q](int c) { return static_cast<std::uint8_t>((q[c] - q[c - 4]) & 0xF); };
+          out.bytes.push_back(static_cast<std::uint8_t>(step(0) | step(1) << 4));
+          out.bytes.push_back(static_cast<std::uint8_t>(step(2) | step(3) << 4));
+        } else {
+          out.bytes.insert(out.bytes.end(), q, q + (kind == kOpaque ? 3 : 4));
+        }
+      }
       from += k;
     }
     literal = 0;
@@ -143,20 +208,41 @@ Pixmap unpack(const PackedPixmap& packed) {
   std::uint8_t* px = p.px.data();
   const std::vector<std::uint8_t>& b = packed.bytes;
   size_t i = 0;
-  for (size_t at = 0; at + 2 <= b.size() && i < n;) {
-    const std::uint16_t h = static_cast<std::uint16_t>(b[at] | b[at + 1] << 8);
-    at += 2;
-    const auto kind = static_cast<Run>(h >> 14);
-    const size_t k = std::min<size_t>(h & kMaxRun, n - i);
+  for (size_t at = 0; at < b.size() && i < n;) {
+    const auto kind = static_cast<Run>(b[at] >> 5);
+    size_t k = (b[at] & 31) + 1u;
+    ++at;
+    if (k > kShortRun) {
+      if (at + 2 > b.size()) break;
+      k = b[at] | static_cast<size_t>(b[at + 1]) << 8;
+      at += 2;
+    }
+    k = std::min(k, n - i);
     if (k == 0) break;
+    std::uint8_t* run = px + 4 * i;
     if (kind == kLiteral) {
       if (at + 4 * k > b.size()) break;
-      std::memcpy(px + 4 * i, b.data() + at, 4 * k);
+      std::memcpy(run, b.data() + at, 4 * k);
       at += 4 * k;
+    } else if (kind == kOpaque) {
+      if (at + 3 * k > b.size()) break;
+      for (size_t j = 0; j < k; ++j, at += 3) {
+        std::memcpy(run + 4 * j, b.data() + at, 3);
+        run[4 * j + 3] = 255;
+      }
+    } else if (kind == kSteps) {
+      // Each pixel steps from the one on its left, which must be in the same row.
+      if (at + 2 * k > b.size() || i % w == 0) break;
+      for (size_t j = 0; j < k; ++j, at += 2) {
+        std::uint8_t* q = run + 4 * j;
+        const std::uint8_t s[4] = {static_cast<std::uint8_t>(b[at] & 0xF), static_cast<std::uint8_t>(b[at] >> 4),
+                                   static_cast<std::uint8_t>(b[at + 1] & 0xF), static_cast<std::uint8_t>(b[at + 1] >> 4)};
+        // 4-bit two's complement: 8..15 are the steps down.
+        for (int c = 0; c < 4; ++c) q[c] = static_cast<std::uint8_t>(q[c - 4] + s[c] - (s[c] >= 8 ? 16 : 0));
+      }
     } else if (kind == kSame) {
       if (at + 4 > b.size()) break;
       // One pixel, then the filled part copied onto the rest, doubling each time.
-      std::uint8_t* run = px + 4 * i;
       std::memcpy(run, b.data() + at, 4);
       for (size_t done = 4; done < 4 * k; done *= 2) std::memcpy(run + done, run, std::min(done, 4 * k - done));
       at += 4;
@@ -168,6 +254,8 @@ Pixmap unpack(const PackedPixmap& packed) {
         std::memmove(px + 4 * (i + j), px + 4 * (i + j - w), 4 * step);
         j += step;
       }
+    } else if (kind != kClear) {
+      break;  // no such kind: a garbled packing
     }  // clear: the pixels are clear already
     i += k;
   }
@@ -175,7 +263,8 @@ Pixmap unpack(const PackedPixmap& packed) {
 }
 
 bool write_png(const Pixmap& p, const std::string& path) {
-  if (p.w <= 0 || p.h <= 0 || p.px.size() != static_cast<size_t>(p.w) * p.h * 4) return false;
+  if (!p.well_formed()) return false;
+  if (p.channels != 4) return write_png(p.rgba(), path);
   // PNG stores straight alpha.
   std::vector<std::uint8_t> straight(p.px.size());
   for (size_t i = 0; i < p.px.size(); i += 4) {

@@ -1,5 +1,6 @@
 // pixmap.hpp -- an RGBA8 pixel buffer with premultiplied alpha: sprite frames, off-screen
-// images, the drawing surface and screenshots are all pixmaps.
+// images, the drawing surface and screenshots are all pixmaps. A coverage map (a font's atlas)
+// keeps one byte a texel: white at that alpha.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -10,20 +11,30 @@ namespace eng {
 
 struct Pixmap {
   int w = 0, h = 0;
-  // Row-major, 4 bytes a pixel (r, g, b, a), colour premultiplied by alpha.
+  // Bytes a pixel: 4 (r, g, b, a, colour premultiplied by alpha), or 1 in a coverage map
+  // (the alpha; the colour is white).
+  int channels = 4;
+  // Row-major, `channels` bytes a pixel.
   std::vector<std::uint8_t> px;
   // Bumped by every change, so a renderer can tell when its copy is stale.
   std::uint64_t version = 0;
 
   Pixmap() = default;
   Pixmap(int width, int height) : w(width), h(height), px(static_cast<size_t>(width) * height * 4, 0) {}
-  std::uint8_t* at(int x, int y) { return px.data() + (static_cast<size_t>(y) * w + x) * 4; }
+  // A clear coverage map.
+  static Pixmap coverage(int width, int height);
+  std::uint8_t* at(int x, int y) { return px.data() + (static_cast<size_t>(y) * w + x) * channels; }
   const std::uint8_t* at(int x, int y) const {
-    return px.data() + (static_cast<size_t>(y) * w + x) * 4;
+    return px.data() + (static_cast<size_t>(y) * w + x) * channels;
   }
+  // Whether it has pixels and holds all of them (and one or four bytes a pixel).
+  bool well_formed() const;
+  // The same picture four bytes a pixel.
+  Pixmap rgba() const;
+  // Sets every pixel; a coverage map takes the alpha only.
   void clear(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a);
   // Whether every texel is white at its own alpha (r = g = b = a): tinted, such a picture is
-  // its alpha in the tint's colour. Worked out once per version.
+  // its alpha in the tint's colour. Worked out once per version. Always so for coverage.
   bool white() const;
   // The smallest rectangle holding every texel that is not all zero (clear): what drawing the
   // pixmap can change. Empty (w or h 0) for a clear pixmap. Worked out once per version.
@@ -42,14 +53,16 @@ struct Pixmap {
 using PixmapPtr = std::shared_ptr<Pixmap>;
 
 // A pixmap kept compact: runs of one pixel, of clear pixels and of pixels as on the row above,
-// and the rest as they are. Painted art packs to a seventh of its size or so; unpacking costs
-// little more than copying the pixels.
+// and the rest as small steps from the pixel on the left, opaque colours or as they are.
+// Painted art packs to a fourteenth of its size or so; unpacking costs little more than copying
+// the pixels.
 struct PackedPixmap {
   int w = 0, h = 0;
   std::vector<std::uint8_t> bytes;
 };
 PackedPixmap pack(const Pixmap& p);
-// The pixmap packed (version 0). A garbled packing unpacks to clear pixels where it fails.
+// The pixmap packed (version 0, four bytes a pixel). A garbled packing unpacks to clear pixels
+// where it fails.
 Pixmap unpack(const PackedPixmap& packed);
 
 // Writes the pixmap as a PNG file (alpha un-premultiplied). Returns false on an I/O error.

@@ -162,9 +162,8 @@ class MaskOutside {
   int next_ = 0;
 };
 
-bool well_formed(const Pixmap& p) {
-  return p.w > 0 && p.h > 0 && p.px.size() == static_cast<size_t>(p.w) * p.h * 4;
-}
+// Only four-byte pixmaps are drawn onto; coverage maps are read as white.
+bool drawable_target(const Pixmap& p) { return p.channels == 4 && p.well_formed(); }
 
 // ---------------------------------------------------------------------------------------------
 // Quads
@@ -185,11 +184,15 @@ class Source {
 
   const std::uint8_t* row(int y) const {
     if (y < y_lo_ || y >= y_hi_) return nullptr;
-    return p_.px.data() + static_cast<size_t>(sy_ + y) * p_.w * 4;
+    return p_.px.data() + static_cast<size_t>(sy_ + y) * p_.w * p_.channels;
   }
   u32 texel(const std::uint8_t* row, int x) const {
-    return row && x >= x_lo_ && x < x_hi_ ? load(row + static_cast<size_t>(sx_ + x) * 4) : 0;
+    if (!row || x < x_lo_ || x >= x_hi_) return 0;
+    if (coverage()) return row[sx_ + x] * 0x01010101u;
+    return load(row + static_cast<size_t>(sx_ + x) * 4);
   }
+  // One byte a texel (its alpha, white): only the alpha-sampling paths read it directly.
+  bool coverage() const { return p_.channels == 1; }
   // Bilinear sample at (u, v), 16.16 fixed point in texels, texel centres at whole numbers.
   u32 sample(i64 u, i64 v) const {
     const int x = static_cast<int>(u >> 16), y = static_cast<int>(v >> 16);
@@ -203,7 +206,7 @@ class Source {
   int left() const { return sx_; }
   // Texel (x, y) with no checks, for a caller that keeps within the inner bounds below.
   const std::uint8_t* at(int x, int y) const { return p_.at(sx_ + x, sy_ + y); }
-  std::ptrdiff_t row_bytes() const { return std::ptrdiff_t{p_.w} * 4; }
+  std::ptrdiff_t row_bytes() const { return std::ptrdiff_t{p_.w} * p_.channels; }
   // The fixed-point u and v whose four texels are all inside: [lo, hi) in each.
   i64 inner_u_lo() const { return i64{x_lo_} << 16; }
   i64 inner_u_hi() const { return i64{x_hi_ - 1} << 16; }
@@ -393,12 +396,15 @@ void fill(std::uint8_t* p, int n, u32 s) {
 // The alphas of the four texels a sample at texel (x, y) blends, in one word: top left, top
 // right, bottom left, bottom right from the low byte; `at` takes the sample's fixed-point u
 // and v. Read from the source, for samples whose texels are all inside it...
+// (`Bytes` a texel: 4, or 1 for a coverage map.)
+template <int Bytes>
 class SourceCorners {
  public:
-  explicit SourceCorners(const Source& src) : base_(src.at(0, 0) + 3), below_(src.row_bytes()) {}
+  explicit SourceCorners(const Source& src)
+      : base_(src.at(0, 0) + (Bytes - 1)), below_(src.row_bytes()) {}
   u32 at(i64 u, i64 v) const {
-    const std::uint8_t* t = base_ + (v >> 16) * below_ + (u >> 16) * 4;
-    return t[0] | u32{t[4]} << 8 | u32{t[below_]} << 16 | u32{t[below_ + 4]} << 24;
+    const std::uint8_t* t = base_ + (v >> 16) * below_ + (u >> 16) * Bytes;
+    return t[0] | u32{t[Bytes]} << 8 | u32{t[below_]} << 16 | u32{t[below_ + Bytes]} << 24;
   }
 
  private:
@@ -414,6 +420,11 @@ void alpha_line(const Source& src, int y, int x0, int x1, std::uint16_t* line) {
   if (!r) return;
   const int lo = std::max(x0, static_cast<int>(src.rim_u_lo() >> 16) + 1);
   const int hi = std::min(x1, static_cast<int>(src.rim_u_hi() >> 16) - 1);
+  if (src.coverage()) {
+    const std::uint8_t* t = r + src.left();
+    for (int x = lo; x <= hi; ++x) line[x - x0] = t[x];
+    return;
+  }
   const std::uint8_t* t = r + static_cast<std::ptrdiff_t>(src.left() + lo) * 4;
   int x = lo;
   for (; x + 8 <= hi + 1; x += 8, t += 32) {
@@ -765,8 +776,10 @@ void draw_quad(const QuadCmd& q, const Affine& inv, const Source& src, Pixmap& d
         alpha_run_inner<B>(at, inner, shade, row, ui, vi, du, dv);
       } else if (corners) {
         alpha_run_inner<B>(at, inner, shade, *corners, ui, vi, du, dv);
+      } else if (alpha_only && src.coverage()) {
+        alpha_run_inner<B>(at, inner, shade, SourceCorners<1>(src), ui, vi, du, dv);
       } else if (alpha_only) {
-        alpha_run_inner<B>(at, inner, shade, SourceCorners(src), ui, vi, du, dv);
+        alpha_run_inner<B>(at, inner, shade, SourceCorners<4>(src), ui, vi, du, dv);
       } else {
         quad_run_inner<B>(at, inner, shade, src, ui, vi, du, dv);
       }
@@ -794,7 +807,7 @@ QuadCmd trimmed(const QuadCmd& q) {
 
 void rasterize_quad(const QuadCmd& whole, Pixmap& dst) {
   MaskOutside mask(dst, whole.blend);
-  const bool usable = whole.src && well_formed(*whole.src) && whole.sw > 0 && whole.sh > 0 &&
+  const bool usable = whole.src && whole.src->well_formed() && whole.sw > 0 && whole.sh > 0 &&
                       std::isfinite(whole.m.a + whole.m.b + whole.m.c + whole.m.d + whole.m.tx + whole.m.ty);
   const QuadCmd q = usable ? trimmed(whole) : whole;
   const Affine& m = q.m;
@@ -1052,7 +1065,7 @@ void rasterize_clear(const ClearCmd& c, Pixmap& dst) {
 }  // namespace
 
 void rasterize(const DrawCmd& cmd, Pixmap& dst) {
-  if (!well_formed(dst)) return;
+  if (!drawable_target(dst)) return;
   std::visit(
       [&dst](const auto& c) {
         using T = std::decay_t<decltype(c)>;
@@ -1159,7 +1172,7 @@ std::vector<bool> hidden_commands(const DisplayList& list, const Pixmap& dst) {
 }
 
 void rasterize(const DisplayList& list, Pixmap& dst) {
-  if (!well_formed(dst)) return;
+  if (!drawable_target(dst)) return;
   const std::vector<bool> hidden = hidden_commands(list, dst);
   for (size_t i = 0; i < list.size(); ++i) {
     if (hidden[i])

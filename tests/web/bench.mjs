@@ -1,7 +1,8 @@
 // bench.mjs -- the browser build's figures (a benchmark, not a test): `node bench.mjs` after
 // ./scripts/web.sh prints the gzipped size of every file, the time to the first drawn frame and
 // to the first tap the game takes in headless Chromium, the cost of a busy play frame, and the
-// heap after a long session of the built-in player.
+// heap after a long session of the built-in player. `node bench.mjs heap [FRAMES]` prints only
+// the heap's use, on the largest displays, over FRAMES frames (default 108,000: 30 minutes).
 import {mkdtempSync, readdirSync, readFileSync, rmSync, statSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join, relative} from 'node:path';
@@ -80,17 +81,54 @@ async function play(server) {
     console.log(`busy play frame (300 frames from frame ${3000 + 300 * i}): game ${t.game_ms.toFixed(3)} ms, ` +
                 `WebGL draw ${t.draw_ms.toFixed(3)} ms (median ${t.draw_median_ms.toFixed(1)}; ${t.commands} commands)`);
   }
-  const mb = (n) => (n / 1048576).toFixed(1) + ' MB';
-  for (const upto of [3900, 10000, 30000, 60000, 108000]) {
-    await hook((n) => window.yatai.run(n - window.yatai.frames()), upto);
-    const m = await hook(() => window.yatai.memory());
-    console.log(`after ${upto} frames (${(upto / 3600).toFixed(1)} min of play): heap ${mb(m.heap)}, in use ${mb(m.inUse)}`);
-  }
+  await longRun(page, [3900, 10000, 30000, 60000, 108000]);
   await done();
 }
 
-sizes();
+const mb = (n) => (n / 1048576).toFixed(1) + ' MB';
+
+// The built-in player on, through these frames: the heap, what is in use of it and the most
+// the allocator ever took of it.
+async function longRun(page, checkpoints) {
+  for (const upto of checkpoints) {
+    await page.evaluate((n) => window.yatai.run(n - window.yatai.frames()), upto);
+    const m = await page.evaluate(() => window.yatai.memory());
+    console.log(`  after ${upto} frames (${(upto / 3600).toFixed(1)} min of play): heap ${mb(m.heap)}, ` +
+                `in use ${mb(m.inUse)}, most ever taken ${mb(m.peak)}`);
+  }
+}
+
+// The heap's use on the largest displays a player has: a phone at 1080 x 1920, a tall phone
+// at 1080 x 2400 from its first launch (the tutorials' frozen frames too) and with a player
+// who gives up after a minute of each session (results screens, one after another), and a
+// large desktop screen (the game's display is capped below the canvas there).
+async function heap(server, frames) {
+  const checkpoints = [3900, 10000, 30000, 60000, 108000].filter((n) => n < frames).concat([frames]);
+  const tall = {viewport: {width: 360, height: 800}, deviceScaleFactor: 3};
+  for (const [name, options, save, query] of [
+    ['phone, 1080 x 1920, tutorials done', {deviceScaleFactor: 3}, tutorialsDone, '?autoplay&seed=7&start=play'],
+    ['tall phone, 1080 x 2400, first launch', tall, null, '?autoplay&seed=7'],
+    ['tall phone, 1080 x 2400, sessions that end', tall, tutorialsDone, '?autoplay&seed=7&start=play&give-up=3600'],
+    ['desktop screen, 2160 x 3840 canvas', {viewport: {width: 1080, height: 1920}, deviceScaleFactor: 2,
+                                            isMobile: false, hasTouch: false}, null, '?autoplay&seed=7'],
+  ]) {
+    const {context, done} = await browse(options);
+    if (save) await storeSave(context, server.url, save);
+    const page = context.pages()[0];
+    await open(page, server.url + query);
+    const [cw, ch] = await page.evaluate(() => [canvas.width, canvas.height]);
+    console.log(`${name} (canvas ${cw} x ${ch}):`);
+    await longRun(page, checkpoints);
+    await done();
+  }
+}
+
 const server = await serve();
-await startup(server, 5);
-await play(server);
+if (process.argv[2] === 'heap') {
+  await heap(server, Number(process.argv[3]) || 108000);
+} else {
+  sizes();
+  await startup(server, 5);
+  await play(server);
+}
 await server.close();

@@ -211,36 +211,59 @@ GLuint GlRenderer::texture_for(const eng::PixmapPtr& p) {
   const int tw = p->w + 2, th = p->h + 2;
   if (tw > max_texture_ || th > max_texture_) return 0;
   Entry& e = textures_[p.get()];
-  if (e.texture && (e.pix.expired() || e.w != p->w || e.h != p->h)) {
+  if (e.texture && (e.pix.expired() || e.w != p->w || e.h != p->h || e.channels != p->channels)) {
     glDeleteTextures(1, &e.texture);
     e = Entry{};
   }
   e.last_used = frame_;
   if (e.texture && e.version == p->version) return e.texture;
+  const bool coverage = p->channels == 1;
+  const GLenum format = coverage ? GL_LUMINANCE_ALPHA : GL_RGBA;
 
   if (!e.texture) {
     e.pix = p;
     e.w = p->w;
     e.h = p->h;
+    e.channels = p->channels;
     glGenTextures(1, &e.texture);
     glBindTexture(GL_TEXTURE_2D, e.texture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, tw, th, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, format, tw, th, 0, format, GL_UNSIGNED_BYTE, nullptr);
     // The one-texel border, transparent (a new texture's texels are not always cleared).
     const std::vector<std::uint8_t> zeros(static_cast<std::size_t>(std::max(tw, th)) * 4, 0);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, tw, 1, GL_RGBA, GL_UNSIGNED_BYTE, zeros.data());
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, th - 1, tw, 1, GL_RGBA, GL_UNSIGNED_BYTE, zeros.data());
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 1, th, GL_RGBA, GL_UNSIGNED_BYTE, zeros.data());
-    glTexSubImage2D(GL_TEXTURE_2D, 0, tw - 1, 0, 1, th, GL_RGBA, GL_UNSIGNED_BYTE, zeros.data());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, tw, 1, format, GL_UNSIGNED_BYTE, zeros.data());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, th - 1, tw, 1, format, GL_UNSIGNED_BYTE, zeros.data());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 1, th, format, GL_UNSIGNED_BYTE, zeros.data());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, tw - 1, 0, 1, th, format, GL_UNSIGNED_BYTE, zeros.data());
   } else {
     glBindTexture(GL_TEXTURE_2D, e.texture);
   }
-  glTexSubImage2D(GL_TEXTURE_2D, 0, 1, 1, p->w, p->h, GL_RGBA, GL_UNSIGNED_BYTE, p->px.data());
+  if (coverage) {
+    upload_coverage(*p);
+  } else {
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 1, 1, p->w, p->h, GL_RGBA, GL_UNSIGNED_BYTE, p->px.data());
+  }
   e.version = p->version;
   return e.texture;
+}
+
+// A coverage map goes up as luminance and alpha, both its byte, so that it samples as white
+// at its alpha like a four-byte picture; a band of rows at a time keeps the copy small.
+void GlRenderer::upload_coverage(const eng::Pixmap& p) {
+  constexpr std::size_t kBandBytes = 256 * 1024;
+  const int rows = std::max(1, static_cast<int>(kBandBytes / (2 * static_cast<std::size_t>(p.w))));
+  std::vector<std::uint8_t> band(static_cast<std::size_t>(p.w) * std::min(rows, p.h) * 2);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  for (int y = 0; y < p.h; y += rows) {
+    const int n = std::min(rows, p.h - y);
+    const std::uint8_t* from = p.at(0, y);
+    for (std::size_t i = 0; i < static_cast<std::size_t>(p.w) * n; ++i) band[2 * i] = band[2 * i + 1] = from[i];
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 1, 1 + y, p.w, n, GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE, band.data());
+  }
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
 }
 
 void GlRenderer::evict() {

@@ -40,7 +40,7 @@ class GlRenderer {
  private:
   struct Entry {
     std::weak_ptr<eng::Pixmap> pix;  // expired: the pixmap is gone, its address may be reused
-    int w = 0, h = 0;
+    int w = 0, h = 0, channels = 4;
     GLuint texture = 0;
     std::uint64_t version = 0;  // of the pixmap when last uploaded
     std::uint64_t last_used = 0;
@@ -54,6 +54,7 @@ class GlRenderer {
 
   // The pixmap's texture, uploaded if stale; 0 if it cannot be made.
   GLuint texture_for(const eng::PixmapPtr& p);
+  void upload_coverage(const eng::Pixmap& p);  // into the bound texture, inside its border
   // Ends the batch being gathered; the next triangles go with this texture and blend.
   void use(GLuint texture, eng::Blend blend, std::size_t at);
   // Draws every batch gathered and empties the mesh.

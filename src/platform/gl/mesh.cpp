@@ -17,9 +17,6 @@ std::uint8_t mul(unsigned x, unsigned f) { return static_cast<std::uint8_t>((x *
 
 double dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
 
-bool well_formed(const eng::Pixmap& p) {
-  return p.w > 0 && p.h > 0 && p.px.size() == static_cast<size_t>(p.w) * p.h * 4;
-}
 
 }  // namespace
 
@@ -37,7 +34,7 @@ bool Mesh::quad(const eng::QuadCmd& q) {
   const eng::Affine& m = q.m;
   const std::uint8_t a = byte(unit(q.alpha));
   if ((a == 0 && q.blend != eng::Blend::Mask) || q.sw <= 0 || q.sh <= 0 || !q.src ||
-      !well_formed(*q.src) || !std::isfinite(m.a + m.b + m.c + m.d + m.tx + m.ty) ||
+      !q.src->well_formed() || !std::isfinite(m.a + m.b + m.c + m.d + m.tx + m.ty) ||
       m.a * m.d - m.b * m.c == 0)
     return false;
   // Tint and alpha multiply the texel (premultiplied like the pixmaps); a silhouette's texel

@@ -77,6 +77,7 @@ Browser::Browser(const app::Options& o, std::vector<app::ScriptEvent> script)
   emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, on_key);
   yatai_page_listen();
 
+  bot_.give_up_after(opts_.give_up);
   rt_->start();
 }
 
@@ -328,5 +329,7 @@ EMSCRIPTEN_KEEPALIVE double yatai_picture_difference() {
 
 // Bytes of the heap in use by the game's allocations.
 EMSCRIPTEN_KEEPALIVE double yatai_heap_in_use() { return static_cast<double>(mallinfo().uordblks); }
+// The most the allocator has ever taken from the heap (its high-water mark).
+EMSCRIPTEN_KEEPALIVE double yatai_heap_peak() { return static_cast<double>(mallinfo().usmblks); }
 
 }  // extern "C"

@@ -16,14 +16,15 @@ add_executable(yatai-crane ${YATAI_WEB_SOURCES})
 target_link_libraries(yatai-crane PRIVATE yatai_core)
 set(YATAI_WEB_LIBRARY ${CMAKE_SOURCE_DIR}/src/platform/web/library_yatai.js)
 set_target_properties(yatai-crane PROPERTIES LINK_DEPENDS ${YATAI_WEB_LIBRARY})
-# The heap: the painted pictures are most of it. It starts at what a long session uses and
-# may grow should a larger screen need more.
+# The heap is fixed: 80 MB, never grown. The page caps the game's display at 1080 x 2400, and
+# there the most the game has taken is 56 MB (a first launch: the lesson's frozen frame over
+# the pictures of play), with 5 MB of stack and data beside it: 64 MB would leave too little
+# to spare, and running out ends the game. (Pages never touched cost the phone nothing.)
 target_link_options(yatai-crane PRIVATE
   --js-library ${YATAI_WEB_LIBRARY}
   -sENVIRONMENT=web
-  -sINITIAL_MEMORY=134217728
-  -sALLOW_MEMORY_GROWTH=1
-  -sMAXIMUM_MEMORY=536870912
+  -sINITIAL_MEMORY=83886080
+  -sALLOW_MEMORY_GROWTH=0
   -sMIN_WEBGL_VERSION=1
   -sMAX_WEBGL_VERSION=1
   -sFORCE_FILESYSTEM=1

@@ -518,16 +518,19 @@ void alpha_run_inner(std::uint8_t* p, int n, const Shade& shade, const Corners& 
   const u16x8 factors = shade.factors(), fade = u16x8{} + shade.alpha();
   for (int i = 0; i < n; i += 8, fu += step_u, fv += step_v) {
     const int m = std::min(8, n - i);
-    u32 q[8] = {};
+    // Built in the vector registers: word stores read back as a vector would wait on memory.
+    u32x4 first{}, second{};
     if (m == 8) {
-#pragma GCC unroll 8
-      for (int k = 0; k < 8; ++k, u += du, v += dv) q[k] = corners.at(u, v);
+      first = u32x4{corners.at(u, v), corners.at(u + du, v + dv),
+                    corners.at(u + 2 * du, v + 2 * dv), corners.at(u + 3 * du, v + 3 * dv)};
+      second = u32x4{corners.at(u + 4 * du, v + 4 * dv), corners.at(u + 5 * du, v + 5 * dv),
+                     corners.at(u + 6 * du, v + 6 * dv), corners.at(u + 7 * du, v + 7 * dv)};
+      u += 8 * du;
+      v += 8 * dv;
     } else {
-      for (int k = 0; k < m; ++k, u += du, v += dv) q[k] = corners.at(u, v);
+      for (int k = 0; k < m; ++k, u += du, v += dv)
+        (k < 4 ? first : second)[k % 4] = corners.at(u, v);
     }
-    u32x4 first, second;
-    std::memcpy(&first, q, 16);
-    std::memcpy(&second, q + 4, 16);
     // Clear texels leave the target as it is.
     if (B != Blend::Mask && all_zero(std::bit_cast<u16x8>(first | second))) continue;
     // The low and the high half of each word: (top left, top right), (bottom left, bottom

@@ -480,26 +480,44 @@ class CornerTable {
   const u32* table_;
 };
 
-// ... or along one texel row, texels x0 to x1, for a row of pixels over it (an unturned
-// picture not drawn smaller), rim included.
+// ... or along one texel row, for a row of pixels over it (an unturned picture not drawn
+// smaller), rim included.
 class RowCorners {
  public:
-  RowCorners(const Source& src, int y, int x0, int x1) {
+  // Texel row y and the one below, texels x0 to x1. Row after row of pixels, what the last
+  // one worked out is kept: all of it on the same texel row, the row below on the next.
+  void load(const Source& src, int y, int x0, int x1) {
+    const bool same_texels = x0 == x0_ && x1 == x1_ && line_;
+    if (same_texels && y == y_) return;
     const int n = x1 - x0 + 1;
-    thread_local std::vector<u32> words;
-    thread_local std::vector<std::uint16_t> lines;
-    words.resize(static_cast<size_t>(n) + 8);
     const size_t room = line_room(n);
-    lines.assign(2 * room, 0);
-    alpha_line(src, y, x0, x1 + 1, lines.data());
-    alpha_line(src, y + 1, x0, x1 + 1, lines.data() + room);
-    corner_words(lines.data(), lines.data() + room, n, words.data());
-    line_ = words.data() - x0;
+    if (same_texels && y == y_ + 1) {
+      std::swap(top_, bottom_);
+    } else {
+      lines_.assign(2 * room, 0);
+      top_ = lines_.data();
+      bottom_ = top_ + room;
+      alpha_line(src, y, x0, x1 + 1, top_);
+    }
+    alpha_line(src, y + 1, x0, x1 + 1, bottom_);
+    words_.resize(static_cast<size_t>(n) + 8);
+    corner_words(top_, bottom_, n, words_.data());
+    line_ = words_.data() - x0;
+    y_ = y;
+    x0_ = x0;
+    x1_ = x1;
   }
   u32 at(i64 u, i64) const { return line_[u >> 16]; }
+  // For another picture.
+  void forget() { line_ = nullptr; }
 
  private:
-  const u32* line_;
+  std::vector<u32> words_;
+  std::vector<std::uint16_t> lines_;
+  std::uint16_t* top_ = nullptr;
+  std::uint16_t* bottom_ = nullptr;
+  const u32* line_ = nullptr;
+  int y_ = 0, x0_ = 0, x1_ = 0;
 };
 
 // Puts n pixels from p as quad_run_inner does, for a flat shade or a white source: only the
@@ -705,6 +723,9 @@ void draw_quad(const QuadCmd& q, const Affine& inv, const Source& src, Pixmap& d
   // Turned at its size or larger, the picture's corners are gathered once.
   std::optional<CornerTable> corners;
   if (alpha_only && !axis_aligned && std::abs(m.a * m.d - m.b * m.c) >= 1) corners.emplace(src);
+  // Unturned, its rows' corners along each texel row, kept from one row to the next.
+  thread_local RowCorners row;
+  row.forget();
 
   for (int y = by0; y < by1; ++y) {
     // Texel coordinates of the centre of pixel x of this row: (u0 + inv.a x, v0 + inv.b x).
@@ -763,8 +784,7 @@ void draw_quad(const QuadCmd& q, const Affine& inv, const Source& src, Pixmap& d
       } else if (inner > 0 && row_table) {
         const int from = static_cast<int>(ui >> 16);
         const int to = static_cast<int>((ui + (inner - 1) * du) >> 16);
-        const RowCorners row(src, static_cast<int>(vi >> 16), std::min(from, to),
-                             std::max(from, to));
+        row.load(src, static_cast<int>(vi >> 16), std::min(from, to), std::max(from, to));
         alpha_run_inner<B>(at, inner, shade, row, ui, vi, du, dv);
       } else if (corners) {
         alpha_run_inner<B>(at, inner, shade, *corners, ui, vi, du, dv);

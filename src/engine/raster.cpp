@@ -2,8 +2,9 @@
 // RGBA8 pixmap. Pictures are sampled bilinearly with fixed-point steps along each row with
 // vector arithmetic wherever a sample's texels are all inside the picture: a flat or white
 // picture samples only its alphas, eight pixels at a time, from its texels' corners gathered
-// once (rim included) when pixels outnumber texels; at one texel a pixel the weights are the
-// same for every pixel and the texel rows are read as lines. Shapes get exact coverage across
+// once (rim included) when pixels outnumber texels, or unturned, along each texel row, kept
+// from one pixel row to the next; at one texel a pixel the weights are the same for every
+// pixel and the texel rows are read as lines. Shapes get exact coverage across
 // a row and kBands samples down it, worked out once per run of equal pixels, so a large fill
 // costs little more than a memory fill; what opaque polygons cover at once is not drawn.
 #include <algorithm>

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -332,6 +333,18 @@ void BM_SdlAnchor(benchmark::State& state) {
 BENCHMARK(BM_SdlAnchor)->Unit(benchmark::kMillisecond);
 #endif
 
+// A 32-bit FNV-1a hash of the pixels: a speed-up that keeps it draws the same picture.
+std::uint32_t picture_hash(const eng::Pixmap& p) {
+  std::uint32_t h = 2166136261u;
+  for (const std::uint8_t b : p.px) h = (h ^ b) * 16777619u;
+  return h;
+}
+std::string hex(std::uint32_t v) {
+  char s[9];
+  std::snprintf(s, sizeof s, "%08x", v);
+  return s;
+}
+
 // The busy frame rendered in software; `x_anchor` is its median time over the anchor's, the
 // two taken in turns (the anchor outside the timed part) so that both see the machine alike.
 void BM_BusyFrame(benchmark::State& state) {
@@ -358,6 +371,7 @@ void BM_BusyFrame(benchmark::State& state) {
 #endif
   }
   state.counters["commands"] = static_cast<double>(r.list.size());
+  state.SetLabel("picture " + hex(picture_hash(surface)));
   state.counters["median_ms"] = median(t);
   if (!a.empty()) {
     state.counters["anchor_ms"] = median(a);

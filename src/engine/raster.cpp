@@ -2,8 +2,9 @@
 // RGBA8 pixmap. Pictures are sampled bilinearly with fixed-point steps along each row with
 // vector arithmetic wherever a sample's texels are all inside the picture: a flat or white
 // picture samples only its alphas, eight pixels at a time, from its texels' corners gathered
-// once (rim included) when pixels outnumber texels; at one texel a pixel the weights are the
-// same for every pixel and the texel rows are read as lines. Shapes get exact coverage across
+// once (rim included) when pixels outnumber texels, or unturned, along each texel row, kept
+// from one pixel row to the next; at one texel a pixel the weights are the same for every
+// pixel and the texel rows are read as lines. Shapes get exact coverage across
 // a row and kBands samples down it, worked out once per run of equal pixels, so a large fill
 // costs little more than a memory fill; what opaque polygons cover at once is not drawn.
 #include <algorithm>
@@ -491,26 +492,44 @@ class CornerTable {
   const u32* table_;
 };
 
-// ... or along one texel row, texels x0 to x1, for a row of pixels over it (an unturned
-// picture not drawn smaller), rim included.
+// ... or along one texel row, for a row of pixels over it (an unturned picture not drawn
+// smaller), rim included.
 class RowCorners {
  public:
-  RowCorners(const Source& src, int y, int x0, int x1) {
+  // Texel row y and the one below, texels x0 to x1. Row after row of pixels, what the last
+  // one worked out is kept: all of it on the same texel row, the row below on the next.
+  void load(const Source& src, int y, int x0, int x1) {
+    const bool same_texels = x0 == x0_ && x1 == x1_ && line_;
+    if (same_texels && y == y_) return;
     const int n = x1 - x0 + 1;
-    thread_local std::vector<u32> words;
-    thread_local std::vector<std::uint16_t> lines;
-    words.resize(static_cast<size_t>(n) + 8);
     const size_t room = line_room(n);
-    lines.assign(2 * room, 0);
-    alpha_line(src, y, x0, x1 + 1, lines.data());
-    alpha_line(src, y + 1, x0, x1 + 1, lines.data() + room);
-    corner_words(lines.data(), lines.data() + room, n, words.data());
-    line_ = words.data() - x0;
+    if (same_texels && y == y_ + 1) {
+      std::swap(top_, bottom_);
+    } else {
+      lines_.assign(2 * room, 0);
+      top_ = lines_.data();
+      bottom_ = top_ + room;
+      alpha_line(src, y, x0, x1 + 1, top_);
+    }
+    alpha_line(src, y + 1, x0, x1 + 1, bottom_);
+    words_.resize(static_cast<size_t>(n) + 8);
+    corner_words(top_, bottom_, n, words_.data());
+    line_ = words_.data() - x0;
+    y_ = y;
+    x0_ = x0;
+    x1_ = x1;
   }
   u32 at(i64 u, i64) const { return line_[u >> 16]; }
+  // For another picture.
+  void forget() { line_ = nullptr; }
 
  private:
-  const u32* line_;
+  std::vector<u32> words_;
+  std::vector<std::uint16_t> lines_;
+  std::uint16_t* top_ = nullptr;
+  std::uint16_t* bottom_ = nullptr;
+  const u32* line_ = nullptr;
+  int y_ = 0, x0_ = 0, x1_ = 0;
 };
 
 // Puts n pixels from p as quad_run_inner does, for a flat shade or a white source: only the
@@ -529,16 +548,19 @@ void alpha_run_inner(std::uint8_t* p, int n, const Shade& shade, const Corners& 
   const u16x8 factors = shade.factors(), fade = u16x8{} + shade.alpha();
   for (int i = 0; i < n; i += 8, fu += step_u, fv += step_v) {
     const int m = std::min(8, n - i);
-    u32 q[8] = {};
+    // Built in the vector registers: word stores read back as a vector would wait on memory.
+    u32x4 first{}, second{};
     if (m == 8) {
-#pragma GCC unroll 8
-      for (int k = 0; k < 8; ++k, u += du, v += dv) q[k] = corners.at(u, v);
+      first = u32x4{corners.at(u, v), corners.at(u + du, v + dv),
+                    corners.at(u + 2 * du, v + 2 * dv), corners.at(u + 3 * du, v + 3 * dv)};
+      second = u32x4{corners.at(u + 4 * du, v + 4 * dv), corners.at(u + 5 * du, v + 5 * dv),
+                     corners.at(u + 6 * du, v + 6 * dv), corners.at(u + 7 * du, v + 7 * dv)};
+      u += 8 * du;
+      v += 8 * dv;
     } else {
-      for (int k = 0; k < m; ++k, u += du, v += dv) q[k] = corners.at(u, v);
+      for (int k = 0; k < m; ++k, u += du, v += dv)
+        (k < 4 ? first : second)[k % 4] = corners.at(u, v);
     }
-    u32x4 first, second;
-    std::memcpy(&first, q, 16);
-    std::memcpy(&second, q + 4, 16);
     // Clear texels leave the target as it is.
     if (B != Blend::Mask && all_zero(std::bit_cast<u16x8>(first | second))) continue;
     // The low and the high half of each word: (top left, top right), (bottom left, bottom
@@ -713,6 +735,9 @@ void draw_quad(const QuadCmd& q, const Affine& inv, const Source& src, Pixmap& d
   // Turned at its size or larger, the picture's corners are gathered once.
   std::optional<CornerTable> corners;
   if (alpha_only && !axis_aligned && std::abs(m.a * m.d - m.b * m.c) >= 1) corners.emplace(src);
+  // Unturned, its rows' corners along each texel row, kept from one row to the next.
+  thread_local RowCorners row;
+  row.forget();
 
   for (int y = by0; y < by1; ++y) {
     // Texel coordinates of the centre of pixel x of this row: (u0 + inv.a x, v0 + inv.b x).
@@ -771,8 +796,7 @@ void draw_quad(const QuadCmd& q, const Affine& inv, const Source& src, Pixmap& d
       } else if (inner > 0 && row_table) {
         const int from = static_cast<int>(ui >> 16);
         const int to = static_cast<int>((ui + (inner - 1) * du) >> 16);
-        const RowCorners row(src, static_cast<int>(vi >> 16), std::min(from, to),
-                             std::max(from, to));
+        row.load(src, static_cast<int>(vi >> 16), std::min(from, to), std::max(from, to));
         alpha_run_inner<B>(at, inner, shade, row, ui, vi, du, dv);
       } else if (corners) {
         alpha_run_inner<B>(at, inner, shade, *corners, ui, vi, du, dv);

@@ -30,3 +30,9 @@ target_link_options(yatai-crane PRIVATE
   -sFORCE_FILESYSTEM=1
   -sEXPORTED_RUNTIME_METHODS=FS,UTF8ToString,ccall,addRunDependency,removeRunDependency
   -sEXPORTED_FUNCTIONS=_main)
+
+# Built for size (the first download 539 -> 489 KB gzipped; a busy frame's game work takes
+# about 0.4 ms instead of 0.2), but for the art, fonts and software renderer, whose painting is
+# most of the launch.
+string(REPLACE "-O3" "-Os" CMAKE_CXX_FLAGS_RELEASE "${CMAKE_CXX_FLAGS_RELEASE}")
+set_source_files_properties(${YATAI_ART_SOURCES} PROPERTIES COMPILE_OPTIONS "-O3")

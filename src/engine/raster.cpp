@@ -558,8 +558,10 @@ void alpha_run_inner(std::uint8_t* p, int n, const Shade& shade, const Corners& 
       u += 8 * du;
       v += 8 * dv;
     } else {
-      for (int k = 0; k < m; ++k, u += du, v += dv)
-        (k < 4 ? first : second)[k % 4] = corners.at(u, v);
+      u32 q[8] = {};
+      for (int k = 0; k < m; ++k, u += du, v += dv) q[k] = corners.at(u, v);
+      std::memcpy(&first, q, 16);
+      std::memcpy(&second, q + 4, 16);
     }
     // Clear texels leave the target as it is.
     if (B != Blend::Mask && all_zero(std::bit_cast<u16x8>(first | second))) continue;

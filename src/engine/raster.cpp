@@ -372,6 +372,19 @@ template <Blend B>
   std::memcpy(p, d, 32);
 }
 
+// The same for the first m (up to eight) pixels at p: a run's last few go through a copy.
+template <Blend B>
+[[gnu::always_inline]] inline void put_upto8(std::uint8_t* p, int m, u16x8 factors, u16x8 x) {
+  if (m == 8) {
+    put8<B>(p, factors, x);
+    return;
+  }
+  std::uint8_t rest[32] = {};
+  std::memcpy(rest, p, static_cast<size_t>(m) * 4);
+  put8<B>(rest, factors, x);
+  std::memcpy(p, rest, static_cast<size_t>(m) * 4);
+}
+
 // Puts the source pixel s on n target pixels from p, eight at a time.
 template <Blend B>
 void fill(std::uint8_t* p, int n, u32 s) {
@@ -578,15 +591,7 @@ void alpha_run_inner(std::uint8_t* p, int n, const Shade& shade, const Corners& 
         mul(lerp(lerp(top & 0xFF, top >> 8, fx), lerp(bottom & 0xFF, bottom >> 8, fx), fy), fade);
     // Clear texels leave the target as it is.
     if (B != Blend::Mask && all_zero(a)) continue;
-    std::uint8_t* out = p + 4 * i;
-    if (m == 8) {
-      put8<B>(out, factors, a);
-    } else {
-      std::uint8_t rest[32] = {};
-      std::memcpy(rest, out, static_cast<size_t>(m) * 4);
-      put8<B>(rest, factors, a);
-      std::memcpy(out, rest, static_cast<size_t>(m) * 4);
-    }
+    put_upto8<B>(p + 4 * i, m, factors, a);
   }
 }
 
@@ -615,15 +620,7 @@ void alpha_run_unit(std::uint8_t* p, int n, const Shade& shade, const Source& sr
     const u16x8 a = mul(lerp(lerp(tl, tr, fx), lerp(bl, br, fx), fy), fade);
     if (B != Blend::Mask && all_zero(a)) continue;
     const int m = std::min(8, n - i);
-    std::uint8_t* out = p + 4 * i;
-    if (m == 8) {
-      put8<B>(out, factors, a);
-    } else {
-      std::uint8_t rest[32] = {};
-      std::memcpy(rest, out, static_cast<size_t>(m) * 4);
-      put8<B>(rest, factors, a);
-      std::memcpy(out, rest, static_cast<size_t>(m) * 4);
-    }
+    put_upto8<B>(p + 4 * i, m, factors, a);
   }
 }
 

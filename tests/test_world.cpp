@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/world.hpp"
+#include "world_parts.hpp"
 
 namespace {
 
@@ -47,15 +48,7 @@ struct Anim : eng::Object {
   void on_animation_end() override { ++ends; }
 };
 
-struct Fixture : ::testing::Test {
-  eng::SpriteBank sprites;
-  eng::FontBank fonts;
-  eng::Mixer mixer;
-  eng::PathBank paths;
-  eng::VirtualClock clock;
-  eng::Input input;
-  eng::Canvas canvas{sprites, fonts};
-  eng::World world{canvas, mixer, clock, input, paths};
+struct Fixture : ::testing::Test, test::WorldParts {
   int box_sprite = -1;
 
   void SetUp() override {

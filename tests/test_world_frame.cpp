@@ -7,6 +7,7 @@
 
 #include "engine/random.hpp"
 #include "engine/world.hpp"
+#include "world_parts.hpp"
 
 namespace {
 
@@ -19,15 +20,7 @@ struct Tagged : eng::Object {
   }
 };
 
-struct WorldFrame : ::testing::Test {
-  eng::SpriteBank sprites;
-  eng::FontBank fonts;
-  eng::Mixer mixer;
-  eng::PathBank paths;
-  eng::VirtualClock clock;
-  eng::Input input;
-  eng::Canvas canvas{sprites, fonts};
-  eng::World world{canvas, mixer, clock, input, paths};
+struct WorldFrame : ::testing::Test, test::WorldParts {
 
   Tagged* make(int tag) {
     Tagged* t = world.create<Tagged>(0, 0);

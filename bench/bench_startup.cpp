@@ -63,13 +63,14 @@ void BM_StartupSpriteTable(benchmark::State& state) {
 }
 BENCHMARK(BM_StartupSpriteTable)->Unit(benchmark::kMillisecond);
 
-// The stage build and the first frame, painting the pictures it shows for the first time.
-void BM_StartupFirstFrame(benchmark::State& state) {
+// A game made from its assets to its first frame ready to present, painting the pictures it
+// shows for the first time; the assets' making is counted only if `with_assets`.
+void first_frame(benchmark::State& state, bool with_assets) {
   const app::Options o = title_options();
   for (auto _ : state) {
-    state.PauseTiming();
+    if (!with_assets) state.PauseTiming();
     auto assets = std::make_unique<app::Assets>(o.data_dir);
-    state.ResumeTiming();
+    if (!with_assets) state.ResumeTiming();
     auto g = std::make_unique<bench::Game>(o, *assets);
     g->world().frame();
     benchmark::DoNotOptimize(g->runtime().canvas().frame().size());
@@ -79,6 +80,9 @@ void BM_StartupFirstFrame(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
+
+// The stage build and the first frame.
+void BM_StartupFirstFrame(benchmark::State& state) { first_frame(state, false); }
 BENCHMARK(BM_StartupFirstFrame)->Unit(benchmark::kMillisecond);
 
 // The software render of that frame, its pictures already painted.
@@ -91,19 +95,7 @@ BENCHMARK(BM_StartupRender)->Unit(benchmark::kMillisecond);
 
 // Everything, as a launch does it, to the first frame ready to present: the window's renderer
 // draws that list on the graphics card (the software render is the figure above).
-void BM_StartupToFirstFrame(benchmark::State& state) {
-  const app::Options o = title_options();
-  for (auto _ : state) {
-    auto assets = std::make_unique<app::Assets>(o.data_dir);
-    auto g = std::make_unique<bench::Game>(o, *assets);
-    g->world().frame();
-    benchmark::DoNotOptimize(g->runtime().canvas().frame().size());
-    state.PauseTiming();
-    g.reset();
-    assets.reset();
-    state.ResumeTiming();
-  }
-}
+void BM_StartupToFirstFrame(benchmark::State& state) { first_frame(state, true); }
 BENCHMARK(BM_StartupToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -124,5 +124,70 @@ TEST(FrameStore, PaintingAheadPaintsEveryFrameBeforeItIsDrawn) {
   }
 }
 
+// A big animation that changes in part: a block steps along a fixed picture, frame by frame.
+void paint_block(Pixmap& p, double density, int frame) {
+  for (int y = 0; y < p.h; ++y)
+    for (int x = 0; x < p.w; ++x) {
+      const bool block = x / density >= 10 + 8 * frame && x / density < 18 + 8 * frame && y / density < 10;
+      std::uint8_t* t = p.at(x, y);
+      t[0] = block ? 200 : static_cast<std::uint8_t>(x % 13);
+      t[1] = block ? 40 : static_cast<std::uint8_t>(y % 11);
+      t[2] = t[3] = 255;
+    }
+}
+
+Pixmap fresh_block(const Sprite& s, int frame) {
+  Pixmap p(static_cast<int>(std::ceil(s.w * s.density)), static_cast<int>(std::ceil(s.h * s.density)));
+  paint_block(p, s.density, frame);
+  return p;
+}
+
+TEST(FrameStore, ABigAnimationsFramesAreMadeFromEarlierOnesAndComeOutTheSame) {
+  SpriteBank bank;
+  Sprite big;
+  big.name = "big";
+  big.w = 100;
+  big.h = 50;
+  big.painter = paint_block;
+  big.frames.resize(5);  // 320 KB a frame at 4 texels a unit
+  const int id = bank.add(std::move(big));
+  const Sprite& s = bank.get(id);
+  bank.begin_frame(1080, 1920);
+  // Each frame shown for four frames but the last shown once, as a looping animation is; the
+  // display lists of the last two frames hold what they showed. One frame is held elsewhere
+  // all along and must never change.
+  const PixmapPtr kept = s.frame(0);
+  std::vector<PixmapPtr> lists[2];
+  int made = 0;
+  for (int t = 0; t < 17 * 12; ++t) {
+    const int step = t % 17, i = step == 16 ? 4 : step / 4;
+    const PixmapPtr& p = s.frame(i);
+    ASSERT_EQ(p->px, fresh_block(s, i).px) << "frame " << i << " at " << t;
+    // Made from an earlier frame: that one's picture, changed (an unpacked one is new).
+    if (step % 4 == 0 && t > 17 * 3) made += p->version > 0;
+    lists[t % 2] = {p};
+    bank.begin_frame(1080, 1920);
+  }
+  EXPECT_EQ(kept->px, fresh_block(s, 0).px);
+  // Frames 1 to 3 are checked in each of the last nine rounds; frame 0 is the one held.
+  EXPECT_GE(made, 9 * 2) << "most made from earlier ones once the changes are learned";
+  EXPECT_LE(bank.memory().frames, 4 * kept->px.size()) << "three frames in turn, and the one kept";
+}
+
+TEST(FrameStore, ASmallAnimationThatComesRoundIsKeptForARound) {
+  Bank b;
+  b.frames(1);
+  const Sprite& s = b.sprite(0);
+  const int gap = static_cast<int>(FrameStore::kKeepFrames) * 3;
+  for (int round = 0; round < 3; ++round) {
+    s.frame(1);
+    b.frames(gap);
+  }
+  EXPECT_TRUE(s.frames[1]) << "drawn every " << gap << " frames";
+  EXPECT_FALSE(s.frames[0]) << "never drawn";
+  b.frames(static_cast<int>(FrameStore::kRoundFrames));
+  EXPECT_FALSE(s.frames[1]) << "no longer drawn";
+}
+
 }  // namespace
 }  // namespace eng

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
 #include <mutex>
 #include <optional>
@@ -43,10 +44,23 @@ Job job_for(const Sprite& s, int frame, std::uint64_t generation) {
 }  // namespace
 
 struct FrameStore::Work {
+  // Where an animation's frame differs from the frame before it (the last frame's from the
+  // first): the rectangle and the frame's pixels in it. Kept only when it is small beside the
+  // frame, so that a frame let go can be made from an earlier one by copying a little.
+  struct Change {
+    bool known = false, small = false;
+    Pixmap::Rect r;
+    std::vector<std::uint8_t> px;
+  };
   struct Slot {
     PackedPixmap packed;     // the frame kept compact, once painted
     bool ready = false;      // packed holds it
     std::uint64_t used = 0;  // the frame it was last asked for in
+    std::uint64_t keep = kKeepFrames;  // frames it is kept undrawn
+    Change change;
+  };
+  struct Held {
+    int sprite, frame;
   };
   struct Painted {
     int sprite, frame;
@@ -56,6 +70,8 @@ struct FrameStore::Work {
 
   // The game thread's: the slots by sprite id and frame, and the frame count.
   std::vector<std::vector<Slot>> slots;
+  std::vector<Held> held;  // the frames this store holds as pixmaps
+  std::vector<std::size_t> change_bytes;  // by sprite id, the changes learned
   std::uint64_t now = 1;
 
   // Shared with the painting thread, under `mu`.
@@ -117,6 +133,75 @@ struct FrameStore::Work {
       for (int f = s.frame_count(); f-- > 0;) rest.push_back(job_for(s, f, generation));
     }
   }
+  // Learns frame i's change from the frame before it, if both are at hand. An animation whose
+  // changes would take more than an eighth of its frames (one that changes all over, as the
+  // title's stall unfolding) keeps none.
+  void learn_change(const Sprite& s, int i) {
+    const int n = s.frame_count();
+    Change& c = slot(s, i).change;
+    if (n < 2 || c.known) return;
+    const PixmapPtr& before = s.frames[static_cast<size_t>((i + n - 1) % n)];
+    const PixmapPtr& now = s.frames[static_cast<size_t>(i)];
+    if (!before || !now) return;
+    c = change(*before, *now);
+    if (change_bytes.size() <= static_cast<size_t>(s.id)) change_bytes.resize(static_cast<size_t>(s.id) + 1);
+    std::size_t& total = change_bytes[static_cast<size_t>(s.id)];
+    total += c.px.size();
+    if (total * 8 <= now->px.size() * static_cast<size_t>(n)) return;
+    for (int f = 0; f < n; ++f) slot(s, f).change = {true, false, {}, {}};
+  }
+  // Makes frame i out of an earlier frame that no one else holds, changed forward frame by
+  // frame; false if there is none near or a change on the way is not small. Only a frame not
+  // drawn in this frame or the last is taken (sprites drawn several times a frame, in several
+  // frames, keep theirs), and the farthest, so that the nearer ones stay for the frames to
+  // come: the one drawn last is still in the display lists, and so may be the one before it
+  // when a frame was shown once.
+  bool from_earlier(const Sprite& s, int i) {
+    const int n = s.frame_count();
+    int from = 0;
+    for (int back = 1; back < n && back <= kChainFrames; ++back) {
+      if (!slot(s, (i - back + 1 + n) % n).change.small) break;
+      const int j = (i - back + n) % n;
+      const PixmapPtr& f = s.frames[static_cast<size_t>(j)];
+      if (f && f.use_count() == 1 && slot(s, j).used + 1 < now) from = back;
+    }
+    if (from == 0) return false;
+    PixmapPtr p = std::move(s.frames[static_cast<size_t>((i - from + n) % n)]);
+    for (int k = from - 1; k >= 0; --k) apply(slot(s, (i - k + n) % n).change, *p);
+    ++p->version;
+    s.frames[static_cast<size_t>(i)] = std::move(p);
+    return true;
+  }
+  static Change change(const Pixmap& a, const Pixmap& b) {
+    Change c;
+    c.known = true;
+    if (a.w != b.w || a.h != b.h || a.channels != b.channels) return c;
+    const size_t ch = static_cast<size_t>(a.channels), row = static_cast<size_t>(a.w) * ch;
+    int x0 = a.w, x1 = -1, y0 = a.h, y1 = -1;
+    for (int y = 0; y < a.h; ++y) {
+      const std::uint8_t *ra = a.at(0, y), *rb = b.at(0, y);
+      if (std::memcmp(ra, rb, row) == 0) continue;
+      int l = 0, r = a.w - 1;
+      while (std::memcmp(ra + l * ch, rb + l * ch, ch) == 0) ++l;
+      while (std::memcmp(ra + r * ch, rb + r * ch, ch) == 0) --r;
+      x0 = std::min(x0, l);
+      x1 = std::max(x1, r);
+      y0 = std::min(y0, y);
+      y1 = y;
+    }
+    c.r = {std::min(x0, x1 + 1), std::min(y0, y1 + 1), std::max(0, x1 - x0 + 1), std::max(0, y1 - y0 + 1)};
+    c.small = static_cast<long>(c.r.w) * c.r.h * 2 <= static_cast<long>(a.w) * a.h;
+    if (!c.small) return c;
+    const size_t span = static_cast<size_t>(c.r.w) * ch;
+    c.px.resize(span * static_cast<size_t>(c.r.h));
+    for (int y = 0; y < c.r.h; ++y) std::memcpy(c.px.data() + span * y, b.at(c.r.x, c.r.y + y), span);
+    return c;
+  }
+  static void apply(const Change& c, Pixmap& p) {
+    const size_t span = static_cast<size_t>(c.r.w) * static_cast<size_t>(p.channels);
+    for (int y = 0; y < c.r.h; ++y) std::memcpy(p.at(c.r.x, c.r.y + y), c.px.data() + span * y, span);
+  }
+
   void run() {
     std::unique_lock lock(mu);
     for (;;) {
@@ -166,8 +251,17 @@ const PixmapPtr& FrameStore::frame(const Sprite& s, int i) {
   Work& w = *work_;
   PixmapPtr& held = s.frames[static_cast<size_t>(i)];
   Work::Slot& slot = w.slot(s, i);
+  if (held) {
+    slot.used = w.now;
+    return held;
+  }
+  // Let go and soon drawn again: an animation's frame that comes round. A small animation's
+  // frames are kept for a round; a big one's are made from one another by what changes.
+  const std::size_t animation = static_cast<std::size_t>(slot.packed.w) * slot.packed.h * 4 * s.frames.size();
+  const bool round = slot.ready && w.now - slot.used <= kRoundFrames;
+  if (round && animation <= kRoundBytes) slot.keep = std::max(slot.keep, w.now - slot.used + 1);
   slot.used = w.now;
-  if (held) return held;
+  w.held.push_back({s.id, i});
   if (!slot.ready) {
     std::unique_lock lock(w.mu);
     // Being painted ahead: waiting for it beats painting it twice.
@@ -198,7 +292,8 @@ const PixmapPtr& FrameStore::frame(const Sprite& s, int i) {
       return held;
     }
   }
-  held = std::make_shared<Pixmap>(unpack(slot.packed));
+  if (!w.from_earlier(s, i)) held = std::make_shared<Pixmap>(unpack(slot.packed));
+  if (round && animation > kRoundBytes) w.learn_change(s, i);
   return held;
 }
 
@@ -206,21 +301,22 @@ void FrameStore::begin_frame(std::span<const Sprite> sprites) {
   Work& w = *work_;
   ++w.now;
   take_painted(sprites);
-  for (const Sprite& s : sprites) {
-    if (s.store != this || static_cast<size_t>(s.id) >= w.slots.size()) continue;
-    std::vector<Work::Slot>& slots = w.slots[static_cast<size_t>(s.id)];
-    for (size_t f = 0; f < s.frames.size() && f < slots.size(); ++f) {
-      PixmapPtr& held = s.frames[f];
-      if (!held) continue;
-      // A frame in a display list was drawn lately, even if the canvas took it without asking
-      // the store; one in none may go once it has not been drawn for a while, as its compact
-      // copy stays.
-      if (held.use_count() > 1) {
-        slots[f].used = w.now;
-      } else if (slots[f].ready && slots[f].used + kKeepFrames < w.now) {
-        held.reset();
-      }
+  for (size_t k = 0; k < w.held.size();) {
+    const Work::Held h = w.held[k];
+    PixmapPtr& held = sprites[static_cast<size_t>(h.sprite)].frames[static_cast<size_t>(h.frame)];
+    Work::Slot& slot = w.slots[static_cast<size_t>(h.sprite)][static_cast<size_t>(h.frame)];
+    // A frame in a display list was drawn lately, even if the canvas took it without asking
+    // the store; one in none may go once it has not been drawn for a while, as its compact
+    // copy stays. One made into a later frame is gone already.
+    if (held.use_count() > 1) {
+      slot.used = w.now;
+    } else if (!held || (slot.ready && slot.used + slot.keep < w.now)) {
+      held.reset();
+      w.held[k] = w.held.back();
+      w.held.pop_back();
+      continue;
     }
+    ++k;
   }
   {
     std::lock_guard lock(w.mu);
@@ -261,6 +357,8 @@ void FrameStore::forget(std::span<const Sprite> sprites) {
     }
   }
   w.slots.clear();
+  w.held.clear();
+  w.change_bytes.clear();
   for (const Sprite& s : sprites)
     if (s.store == this)
       for (PixmapPtr& f : s.frames) f.reset();
@@ -324,7 +422,7 @@ FrameStore::Memory FrameStore::memory(std::span<const Sprite> sprites) const {
     for (const PixmapPtr& f : s.frames)
       if (f) m.frames += f->px.size();
   for (const auto& v : work_->slots)
-    for (const Work::Slot& slot : v) m.packed += slot.packed.bytes.size();
+    for (const Work::Slot& slot : v) m.packed += slot.packed.bytes.size() + slot.change.px.size();
   return m;
 }
 

@@ -1,6 +1,7 @@
 // frame_store.hpp -- the painted frames of a sprite bank: painted when first drawn or ahead of
 // that (on a thread of their own, or where there are no threads within a budget a frame), let
-// go once they have not been drawn for a while and kept compact, unpacked when drawn again.
+// go once they have not been drawn for a while and kept compact, unpacked when drawn again or
+// made from an earlier frame of the same animation by what changes between them.
 // The store is used from the game thread; only its painting thread works beside it.
 #pragma once
 #include <cstddef>
@@ -19,6 +20,15 @@ class FrameStore {
  public:
   // Frames not drawn for this many frames are let go (their compact copy stays).
   static constexpr std::uint64_t kKeepFrames = 8;
+  // A frame drawn again within this many frames of its last drawing, after it was let go, is
+  // kept undrawn that long from then on, if all its sprite's frames take at most kRoundBytes:
+  // small looping animations (belts, flashes, smoke) stay whole.
+  static constexpr std::uint64_t kRoundFrames = 64;
+  static constexpr std::size_t kRoundBytes = 1 << 20;
+  // A frame let go is made again from one of the frames up to this many before it, if no one
+  // else holds that one and the frames between change it only in part (an animation's frames
+  // mostly do), rather than unpacked whole.
+  static constexpr int kChainFrames = 3;
   // Without a thread, painting ahead takes up to this much of a frame (a frame begun goes on
   // to its end).
   static constexpr double kBudgetMs = 2;
@@ -58,7 +68,7 @@ class FrameStore {
   // Whether frames are still waiting to be painted ahead.
   bool painting_ahead() const;
 
-  // Bytes held: frames as pixmaps, and frames kept compact.
+  // Bytes held: frames as pixmaps, and frames kept compact (with what changes between them).
   struct Memory {
     std::size_t frames = 0, packed = 0;
   };

@@ -470,6 +470,39 @@ TEST_F(CanvasTest, SnapshotHoldsTheFrameLastShown) {
   EXPECT_EQ(find(last, reddish).box, (Box2{0, 0, 50, 50}));
 }
 
+TEST_F(CanvasTest, ASnapshotOverTheWholeSurfaceIsItsListDrawnAgainAndLooksTheSame) {
+  // A scene with a picture, a turned shape and a translucent band.
+  canvas.begin_frame({0, 0, 50, 50}, 100, 100);
+  canvas.rect(0, 0, 50, 50, {30, 60, 90});
+  canvas.sprite(orange, 0, 12.3, 17.6, 1.5, 1.5, 20);
+  canvas.circle(30, 30, 9, {200, 200, 40}, 0.6);
+  canvas.rect(0, 40, 50, 46, kWhite, 0.3);
+  canvas.end_frame();
+  const size_t scene = canvas.frame().size();
+  const ImageId again = canvas.snapshot(), as_pixels = canvas.snapshot();
+  canvas.target_image(as_pixels);  // wanted as pixels: rendered now
+  canvas.target_reset();
+  auto frozen = [&](ImageId snap) {
+    canvas.begin_frame({0, 0, 50, 50}, 100, 100);
+    canvas.rect(0, 0, 50, 50, {0, 0, 255});  // covered
+    canvas.image_stretched(snap, 0, 0, 50, 50);
+    canvas.rect(5, 5, 10, 10, {255, 0, 0}, 0.5);  // a lesson's hint over the frozen scene
+    canvas.end_frame();
+    return std::pair{canvas.frame().size(), canvas.render_last_frame()};
+  };
+  const auto [replayed, replayed_px] = frozen(again);
+  const auto [drawn, drawn_px] = frozen(as_pixels);
+  EXPECT_EQ(replayed, scene + 3) << "the cover, a clear, the scene and the hint";
+  EXPECT_EQ(drawn, 3u);
+  EXPECT_EQ(replayed_px.px, drawn_px.px);
+  // On a surface of another size it is its picture, scaled.
+  canvas.begin_frame({0, 0, 50, 50}, 50, 50);
+  canvas.image_stretched(again, 0, 0, 50, 50);
+  canvas.end_frame();
+  EXPECT_EQ(canvas.frame().size(), 1u);
+  EXPECT_EQ(pixel(canvas.render_last_frame(), 2, 2), pixel(drawn_px, 4, 4));
+}
+
 TEST_F(CanvasTest, BadIdsAndSizesDrawNothing) {
   frame(20, 20);
   canvas.sprite(-1, 0, 5, 5);

@@ -164,6 +164,7 @@ void Canvas::emit(Cmd cmd) {
     return;
   }
   Image& img = images_.at(current_image_);
+  pixels(img);
   // A list already drawn may still show this image: it keeps the old pixels, and the drawing
   // goes into a copy.
   if (img.pix.use_count() > 1) img.pix = std::make_shared<Pixmap>(*img.pix);
@@ -572,7 +573,10 @@ ImageId Canvas::image_create(double w, double h) {
   };
   const int tw = texels(w), th = texels(h);
   const ImageId id = next_image_++;
-  images_[id] = Image{std::make_shared<Pixmap>(tw, th), w, h};
+  Image& img = images_[id];
+  img.pix = std::make_shared<Pixmap>(tw, th);
+  img.w = w;
+  img.h = h;
   return id;
 }
 
@@ -594,7 +598,8 @@ double Canvas::image_h(ImageId id) const {
 void Canvas::target_image(ImageId id) {
   const auto it = images_.find(id);
   if (it == images_.end()) return;
-  const Image& img = it->second;
+  Image& img = it->second;
+  pixels(img);
   const double dx = img.pix->w / img.w, dy = img.pix->h / img.h;
   image_target_ = Target{dx, dy, 0, 0};
   current_image_ = id;
@@ -606,7 +611,9 @@ void Canvas::image(ImageId id, double x, double y, double xscale, double yscale,
                    Color blend, double alpha) {
   const auto it = images_.find(id);
   if (it == images_.end()) return;
-  const Image& img = it->second;
+  Image& img = it->second;
+  if (draw_scene(img, x, y, xscale, yscale, angle, blend, alpha)) return;
+  pixels(img);
   const auto c = cut(*img.pix, img.pix->w / img.w, img.pix->h / img.h, 0, 0, img.w, img.h, 0, 0,
                      {x, y, xscale, yscale, angle}, turned(angle));
   if (c) quad(img.pix, c->sx, c->sy, c->sw, c->sh, c->to_units, blend, alpha, false);
@@ -616,7 +623,8 @@ void Canvas::image_part(ImageId id, double left, double top, double w, double h,
                         double xscale, double yscale, Color blend, double alpha) {
   const auto it = images_.find(id);
   if (it == images_.end()) return;
-  const Image& img = it->second;
+  Image& img = it->second;
+  pixels(img);
   const auto c = cut(*img.pix, img.pix->w / img.w, img.pix->h / img.h, left, top, w, h, 0, 0,
                      {x, y, xscale, yscale, 0}, {1, 0});
   if (c) quad(img.pix, c->sx, c->sy, c->sw, c->sh, c->to_units, blend, alpha, false);
@@ -631,10 +639,47 @@ void Canvas::image_stretched(ImageId id, double x, double y, double w, double h,
 ImageId Canvas::snapshot() {
   if (last_w_ <= 0 || last_h_ <= 0) return 0;
   const ImageId id = next_image_++;
-  images_[id] =
-      Image{std::make_shared<Pixmap>(render_last_frame()),
-            last_view_.w > 0 ? last_view_.w : last_w_, last_view_.h > 0 ? last_view_.h : last_h_};
+  Image& img = images_[id];
+  img.w = last_view_.w > 0 ? last_view_.w : last_w_;
+  img.h = last_view_.h > 0 ? last_view_.h : last_h_;
+  img.scene = std::make_shared<const DisplayList>(last_shown_);
+  img.scene_w = last_w_;
+  img.scene_h = last_h_;
   return id;
+}
+
+// A snapshot is rendered the first time it is wanted as pixels; its list goes then.
+const PixmapPtr& Canvas::pixels(Image& img) {
+  if (!img.pix) {
+    Pixmap p(img.scene_w, img.scene_h);
+    p.clear(0, 0, 0, 255);
+    if (img.scene) rasterize(*img.scene, p);
+    img.pix = std::make_shared<Pixmap>(std::move(p));
+    img.scene.reset();
+  }
+  return img.pix;
+}
+
+// A snapshot drawn as it was shown (unturned, untinted, opaque, over the whole surface of its
+// size) is its list drawn again over a cleared surface: the same pixels as its picture.
+bool Canvas::draw_scene(const Image& img, double x, double y, double xscale, double yscale,
+                        double angle, Color blend, double alpha) {
+  if (!img.scene || current_image_ || flat_ || blend_ != Blend::Normal || angle != 0 ||
+      alpha != 1 || !(blend == kWhite) || surface_w_ != img.scene_w || surface_h_ != img.scene_h)
+    return false;
+  const Vec2 a = surface_target_.apply({x, y});
+  const Vec2 b = surface_target_.apply({x + img.w * xscale, y + img.h * yscale});
+  constexpr double kPixel = 1e-6;
+  if (std::fabs(a.x) > kPixel || std::fabs(a.y) > kPixel || std::fabs(b.x - surface_w_) > kPixel ||
+      std::fabs(b.y - surface_h_) > kPixel)
+    return false;
+  next_as<ClearCmd>() = ClearCmd{kBlack, 1};
+  for (const DrawCmd& cmd : *img.scene) {
+    DrawCmd& slot = frame_.next();
+    if (QuadCmd* q = std::get_if<QuadCmd>(&slot); q && q->src) park(std::move(q->src));
+    slot = cmd;
+  }
+  return true;
 }
 
 // The surface is a screen: it starts opaque black under whatever the frame drew.

@@ -96,7 +96,10 @@ class Canvas {
                   double xscale = 1, double yscale = 1, Color blend = kWhite, double alpha = 1);
   void image_stretched(ImageId id, double x, double y, double w, double h, double alpha = 1);
   // A copy of the surface as it was last shown (the previous frame), as a new image whose
-  // size in units is the view's size at that frame.
+  // size in units is the view's size at that frame. It keeps that frame's list rather than
+  // its pixels: drawn over the whole surface at its size (a frozen scene) the list is drawn
+  // again, which takes no memory of its own and no rendering now; any other use renders it
+  // to pixels once.
   ImageId snapshot();
   // The surface as last shown, rendered to pixels (for screenshots).
   Pixmap render_last_frame() const;
@@ -110,9 +113,14 @@ class Canvas {
 
  private:
   struct Image {
-    PixmapPtr pix;
+    PixmapPtr pix;        // none for a snapshot not yet rendered
     double w = 0, h = 0;  // units
+    std::shared_ptr<const DisplayList> scene;  // a snapshot's list, on a surface this size:
+    int scene_w = 0, scene_h = 0;
   };
+  const PixmapPtr& pixels(Image& img);
+  bool draw_scene(const Image& img, double x, double y, double xscale, double yscale, double angle,
+                  Color blend, double alpha);
   // Stage or image units to target pixels: a scale and a shift, for targets are never turned.
   // Written out, since every picture drawn goes through it.
   struct Target {

@@ -400,8 +400,9 @@ TEST(RasterQuad, ACoverageMapDrawsAsItsWhitePicture) {
 
 TEST(RasterQuad, AWhitePictureSamplesTheAlphasOfAColouredOne) {
   // A white picture samples its alphas alone, by ways of its own (rows of corners kept from
-  // one pixel row to the next, a table of corners when turned); a coloured picture with the
-  // same alphas samples all four channels. Over a clear target the alphas must agree.
+  // one pixel row to the next, a table of corners when turned, lines of alphas at one texel
+  // a pixel); a coloured picture with the same alphas samples all four channels. Over a clear
+  // target the alphas must agree.
   constexpr int kW = 23, kH = 17;
   auto white = std::make_shared<Pixmap>(kW, kH);
   auto coloured = std::make_shared<Pixmap>(kW, kH);
@@ -427,6 +428,8 @@ TEST(RasterQuad, AWhitePictureSamplesTheAlphasOfAColouredOne) {
       {"stretched, one axis shrunk", {1.7, 0, 0, 0.6, 0.5, 40.2}},
       {"shrunk x0.7", {0.7, 0, 0, 0.7, 40.1, 45.6}},
       {"turned x3", {3 * c, 3 * s, -3 * s, 3 * c, 20, 4}},
+      {"one texel a pixel, off the grid", {1, 0, 0, 1, 10.3, 5.6}},
+      {"one texel a pixel, on whole columns", {1, 0, 0, 1, 10, 5.6}},
   };
   for (const auto& pose : poses) {
     SCOPED_TRACE(pose.name);

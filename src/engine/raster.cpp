@@ -505,44 +505,62 @@ class CornerTable {
   const u32* table_;
 };
 
+// The alphas of two texel rows, y and y + 1, over texels x0 to x1 (see alpha_line). Row after
+// row of pixels over an unturned picture, what the last row read is kept: all of it on the same
+// texel row, the row below on the next.
+class AlphaRows {
+ public:
+  // Whether it changed.
+  bool load(const Source& src, int y, int x0, int x1) {
+    const bool same_texels = x0 == x0_ && x1 == x1_ && top_;
+    if (same_texels && y == y_) return false;
+    if (same_texels && y == y_ + 1) {
+      std::swap(top_, bottom_);
+    } else {
+      const size_t room = line_room(x1 - x0 + 1);
+      lines_.assign(2 * room, 0);
+      top_ = lines_.data();
+      bottom_ = top_ + room;
+      alpha_line(src, y, x0, x1, top_);
+    }
+    alpha_line(src, y + 1, x0, x1, bottom_);
+    y_ = y;
+    x0_ = x0;
+    x1_ = x1;
+    return true;
+  }
+  // Texel x0's alpha on each row, and eight read past x1 (clear).
+  const std::uint16_t* top() const { return top_; }
+  const std::uint16_t* bottom() const { return bottom_; }
+  // For another picture.
+  void forget() { top_ = nullptr; }
+
+ private:
+  std::vector<std::uint16_t> lines_;
+  std::uint16_t* top_ = nullptr;
+  std::uint16_t* bottom_ = nullptr;
+  int y_ = 0, x0_ = 0, x1_ = 0;
+};
+
 // ... or along one texel row, for a row of pixels over it (an unturned picture not drawn
 // smaller), rim included.
 class RowCorners {
  public:
-  // Texel row y and the one below, texels x0 to x1. Row after row of pixels, what the last
-  // one worked out is kept: all of it on the same texel row, the row below on the next.
+  // Texel row y and the one below, texels x0 to x1, kept as AlphaRows keeps them.
   void load(const Source& src, int y, int x0, int x1) {
-    const bool same_texels = x0 == x0_ && x1 == x1_ && line_;
-    if (same_texels && y == y_) return;
+    if (!rows_.load(src, y, x0, x1 + 1)) return;
     const int n = x1 - x0 + 1;
-    const size_t room = line_room(n);
-    if (same_texels && y == y_ + 1) {
-      std::swap(top_, bottom_);
-    } else {
-      lines_.assign(2 * room, 0);
-      top_ = lines_.data();
-      bottom_ = top_ + room;
-      alpha_line(src, y, x0, x1 + 1, top_);
-    }
-    alpha_line(src, y + 1, x0, x1 + 1, bottom_);
     words_.resize(static_cast<size_t>(n) + 8);
-    corner_words(top_, bottom_, n, words_.data());
+    corner_words(rows_.top(), rows_.bottom(), n, words_.data());
     line_ = words_.data() - x0;
-    y_ = y;
-    x0_ = x0;
-    x1_ = x1;
   }
   u32 at(i64 u, i64) const { return line_[u >> 16]; }
-  // For another picture.
-  void forget() { line_ = nullptr; }
+  void forget() { rows_.forget(); }
 
  private:
+  AlphaRows rows_;
   std::vector<u32> words_;
-  std::vector<std::uint16_t> lines_;
-  std::uint16_t* top_ = nullptr;
-  std::uint16_t* bottom_ = nullptr;
   const u32* line_ = nullptr;
-  int y_ = 0, x0_ = 0, x1_ = 0;
 };
 
 // Puts n pixels from p as quad_run_inner does, for a flat shade or a white source: only the
@@ -596,30 +614,41 @@ void alpha_run_inner(std::uint8_t* p, int n, const Shade& shade, const Corners& 
 }
 
 // Puts n pixels from p as alpha_run_inner does, for an unturned picture at one texel a pixel:
-// the weights are the same for every pixel, and the two texel rows' alphas (rim included)
-// are copied into lines that are read eight at a time.
+// the weights are the same for every pixel, and the two texel rows' alphas (rim included,
+// from texel u) are read from lines eight at a time. Across whole texels (no weight across)
+// a sample is its two texels down; where the shade is opaque, eight opaque samples are its
+// colour.
 template <Blend B>
-void alpha_run_unit(std::uint8_t* p, int n, const Shade& shade, const Source& src, i64 u, i64 v) {
-  const int x0 = static_cast<int>(u >> 16), y = static_cast<int>(v >> 16);
-  const size_t room = line_room(n + 1);
-  thread_local std::vector<std::uint16_t> lines;
-  lines.assign(2 * room, 0);
-  std::uint16_t* const top = lines.data();
-  std::uint16_t* const bottom = top + room;
-  alpha_line(src, y, x0, x0 + n, top);
-  alpha_line(src, y + 1, x0, x0 + n, bottom);
-  const u16x8 fx = u16x8{} + static_cast<std::uint16_t>((u >> 8) & 0xFF);
+void alpha_run_unit(std::uint8_t* p, int n, const Shade& shade, const AlphaRows& rows, i64 u,
+                    i64 v) {
+  const std::uint16_t* const top = rows.top();
+  const std::uint16_t* const bottom = rows.bottom();
+  const auto wx = static_cast<std::uint16_t>((u >> 8) & 0xFF);
+  const u16x8 fx = u16x8{} + wx;
   const u16x8 fy = u16x8{} + static_cast<std::uint16_t>((v >> 8) & 0xFF);
   const u16x8 factors = shade.factors(), fade = u16x8{} + shade.alpha();
+  const bool opaque = B == Blend::Normal && factors[3] == 255;
+  const u32 solid = narrow(factors)[0];
   for (int i = 0; i < n; i += 8) {
-    u16x8 tl, tr, bl, br;
+    u16x8 tl, bl;
     std::memcpy(&tl, top + i, 16);
-    std::memcpy(&tr, top + i + 1, 16);
     std::memcpy(&bl, bottom + i, 16);
-    std::memcpy(&br, bottom + i + 1, 16);
-    const u16x8 a = mul(lerp(lerp(tl, tr, fx), lerp(bl, br, fx), fy), fade);
+    if (wx != 0) {
+      u16x8 tr, br;
+      std::memcpy(&tr, top + i + 1, 16);
+      std::memcpy(&br, bottom + i + 1, 16);
+      tl = lerp(tl, tr, fx);
+      bl = lerp(bl, br, fx);
+    }
+    const u16x8 a = mul(lerp(tl, bl, fy), fade);
     if (B != Blend::Mask && all_zero(a)) continue;
     const int m = std::min(8, n - i);
+    if (opaque && m == 8 && all_zero(a ^ 255)) {
+      const u32x4 four = u32x4{} + solid;
+      std::memcpy(p + 4 * i, &four, 16);
+      std::memcpy(p + 4 * i + 16, &four, 16);
+      continue;
+    }
     put_upto8<B>(p + 4 * i, m, factors, a);
   }
 }
@@ -737,6 +766,8 @@ void draw_quad(const QuadCmd& q, const Affine& inv, const Source& src, Pixmap& d
   // Unturned, its rows' corners along each texel row, kept from one row to the next.
   thread_local RowCorners row;
   row.forget();
+  thread_local AlphaRows unit_rows;
+  unit_rows.forget();
 
   for (int y = by0; y < by1; ++y) {
     // Texel coordinates of the centre of pixel x of this row: (u0 + inv.a x, v0 + inv.b x).
@@ -789,7 +820,9 @@ void draw_quad(const QuadCmd& q, const Affine& inv, const Source& src, Pixmap& d
       const i64 ui = u + i0 * du, vi = v + i0 * dv;
       std::uint8_t* at = out + 4 * i0;
       if (inner > 0 && row_table && du == 65536) {
-        alpha_run_unit<B>(at, inner, shade, src, ui, vi);
+        const int tx = static_cast<int>(ui >> 16);
+        unit_rows.load(src, static_cast<int>(vi >> 16), tx, tx + inner);
+        alpha_run_unit<B>(at, inner, shade, unit_rows, ui, vi);
       } else if (inner > 0 && unit_colour) {
         colour_run_unit<B>(at, inner, shade, src, ui, vi);
       } else if (inner > 0 && row_table) {

@@ -577,10 +577,9 @@ void alpha_run_inner(std::uint8_t* p, int n, const Shade& shade, const Corners& 
   const u16x8 step_u = u16x8{} + static_cast<std::uint16_t>(8 * du),
               step_v = u16x8{} + static_cast<std::uint16_t>(8 * dv);
   const u16x8 factors = shade.factors(), fade = u16x8{} + shade.alpha();
-  for (int i = 0; i < n; i += 8, fu += step_u, fv += step_v) {
-    const int m = std::min(8, n - i);
-    // Built in the vector registers: word stores read back as a vector would wait on memory.
-    u32x4 first{}, second{};
+  // The corner words of the next m samples (up to eight), the rest clear. Eight are built in
+  // the vector registers: word stores read back as a vector would wait on memory.
+  auto corners_of = [&](int m, u32x4& first, u32x4& second) {
     if (m == 8) {
       first = u32x4{corners.at(u, v), corners.at(u + du, v + dv),
                     corners.at(u + 2 * du, v + 2 * dv), corners.at(u + 3 * du, v + 3 * dv)};
@@ -588,14 +587,20 @@ void alpha_run_inner(std::uint8_t* p, int n, const Shade& shade, const Corners& 
                      corners.at(u + 6 * du, v + 6 * dv), corners.at(u + 7 * du, v + 7 * dv)};
       u += 8 * du;
       v += 8 * dv;
-    } else {
-      u32 q[8] = {};
-      for (int k = 0; k < m; ++k, u += du, v += dv) q[k] = corners.at(u, v);
-      std::memcpy(&first, q, 16);
-      std::memcpy(&second, q + 4, 16);
+      return;
     }
-    // Clear texels leave the target as it is.
-    if (B != Blend::Mask && all_zero(std::bit_cast<u16x8>(first | second))) continue;
+    u32 q[8] = {};
+    for (int k = 0; k < m; ++k, u += du, v += dv) q[k] = corners.at(u, v);
+    std::memcpy(&first, q, 16);
+    std::memcpy(&second, q + 4, 16);
+  };
+  // The next eight samples' alphas from their corner words; false where they leave the
+  // target as it is (clear).
+  auto alphas_of = [&](u32x4 first, u32x4 second, u16x8& a) {
+    const u16x8 fx = fu >> 8, fy = fv >> 8;
+    fu += step_u;
+    fv += step_v;
+    if (B != Blend::Mask && all_zero(std::bit_cast<u16x8>(first | second))) return false;
     // The low and the high half of each word: (top left, top right), (bottom left, bottom
     // right).
     const u16x8 top = __builtin_shufflevector(std::bit_cast<u16x8>(first),
@@ -604,12 +609,33 @@ void alpha_run_inner(std::uint8_t* p, int n, const Shade& shade, const Corners& 
     const u16x8 bottom = __builtin_shufflevector(std::bit_cast<u16x8>(first),
                                                  std::bit_cast<u16x8>(second), 1, 3, 5, 7, 9, 11,
                                                  13, 15);
-    const u16x8 fx = fu >> 8, fy = fv >> 8;
-    const u16x8 a =
-        mul(lerp(lerp(top & 0xFF, top >> 8, fx), lerp(bottom & 0xFF, bottom >> 8, fx), fy), fade);
-    // Clear texels leave the target as it is.
-    if (B != Blend::Mask && all_zero(a)) continue;
-    put_upto8<B>(p + 4 * i, m, factors, a);
+    a = mul(lerp(lerp(top & 0xFF, top >> 8, fx), lerp(bottom & 0xFF, bottom >> 8, fx), fy), fade);
+    return B == Blend::Mask || !all_zero(a);
+  };
+  // Eights in three steps, each on another eight: the corners read two ahead, the alphas
+  // worked out one ahead, the pixels put; so that each eight's long chain from its corners
+  // to its pixels overlaps the others'.
+  const int eights = n / 8;
+  u32x4 first{}, second{};
+  u16x8 a{};
+  bool shown = false;
+  if (eights > 0) {
+    corners_of(8, first, second);
+    shown = alphas_of(first, second, a);
+    if (eights > 1) corners_of(8, first, second);
+  }
+  for (int g = 0; g < eights; ++g) {
+    const u16x8 put = a;
+    const bool put_shown = shown;
+    if (g + 1 < eights) {
+      shown = alphas_of(first, second, a);
+      if (g + 2 < eights) corners_of(8, first, second);
+    }
+    if (put_shown) put8<B>(p + 32 * g, factors, put);
+  }
+  if (const int m = n - 8 * eights; m > 0) {
+    corners_of(m, first, second);
+    if (alphas_of(first, second, a)) put_upto8<B>(p + 32 * eights, m, factors, a);
   }
 }
 

@@ -400,8 +400,9 @@ TEST(RasterQuad, ACoverageMapDrawsAsItsWhitePicture) {
 
 TEST(RasterQuad, AWhitePictureSamplesTheAlphasOfAColouredOne) {
   // A white picture samples its alphas alone, by ways of its own (rows of corners kept from
-  // one pixel row to the next, a table of corners when turned); a coloured picture with the
-  // same alphas samples all four channels. Over a clear target the alphas must agree.
+  // one pixel row to the next, a table of corners when turned, lines of alphas at one texel
+  // a pixel); a coloured picture with the same alphas samples all four channels. Over a clear
+  // target the alphas must agree.
   constexpr int kW = 23, kH = 17;
   auto white = std::make_shared<Pixmap>(kW, kH);
   auto coloured = std::make_shared<Pixmap>(kW, kH);
@@ -427,6 +428,8 @@ TEST(RasterQuad, AWhitePictureSamplesTheAlphasOfAColouredOne) {
       {"stretched, one axis shrunk", {1.7, 0, 0, 0.6, 0.5, 40.2}},
       {"shrunk x0.7", {0.7, 0, 0, 0.7, 40.1, 45.6}},
       {"turned x3", {3 * c, 3 * s, -3 * s, 3 * c, 20, 4}},
+      {"one texel a pixel, off the grid", {1, 0, 0, 1, 10.3, 5.6}},
+      {"one texel a pixel, on whole columns", {1, 0, 0, 1, 10, 5.6}},
   };
   for (const auto& pose : poses) {
     SCOPED_TRACE(pose.name);
@@ -520,6 +523,85 @@ TEST(RasterList, WhatIsCoveredAtOnceIsLeftOutOnlyWhereNothingOfItShows) {
     rasterize(l.list, replayed);
     EXPECT_EQ(one_by_one.px, replayed.px) << l.name;
   }
+}
+
+TEST(RasterList, WhatOpaquePolygonsDrawnLaterCoverIsLeftOut) {
+  // Replayed as a list, a command is drawn only where no opaque convex polygon drawn after it
+  // covers the ends of a row (bars at the sides, a band across the bottom): by every way of
+  // drawing a picture, shapes and blends, each list must come out as its commands drawn one
+  // by one.
+  constexpr int kW = 64, kH = 40;
+  auto white = std::make_shared<Pixmap>(21, 17);
+  for (int y = 0; y < white->h; ++y)
+    for (int x = 0; x < white->w; ++x) {
+      const auto a = static_cast<std::uint8_t>((x * 37 + y * 91 + x * y * 13) % 256);
+      std::fill(white->at(x, y), white->at(x, y) + 4, a);
+    }
+  const PixmapPtr coloured = numbered(17, 13);
+  auto picture = [](const PixmapPtr& src, Affine m, float alpha = 1, bool flat = false,
+                    Blend b = Blend::Normal) {
+    QuadCmd q = quad(src, m);
+    q.alpha = alpha;
+    q.flat = flat;
+    q.tint = {200, 90, 250};
+    q.blend = b;
+    return DrawCmd{q};
+  };
+  const double c = std::cos(0.6), s = std::sin(0.6);
+  const DrawCmd ground = ClearCmd{{20, 30, 40}, 1};
+  const DisplayList pictures = {
+      ground,
+      picture(white, {4 * c, 4 * s, -4 * s, 4 * c, 30, -12}, 0.4f, true),
+      picture(coloured, {2.5 * c, 2.5 * s, -2.5 * s, 2.5 * c, 20, 3}, 0.8f),
+      picture(coloured, {1, 0, 0, 1, 1.3, 20.6}),
+      picture(white, {1, 0, 0, 1, 40, 2.6}, 1, true),
+      picture(white, {1, 0, 0, 1, 44.4, 21.2}, 0.7f),
+      picture(coloured, {1, 0, 0, 1, 50, 27}),
+      picture(white, {-2.5, 0, 0, 2.5, 70.4, 1.3}, 0.9f, false, Blend::Add),
+      picture(coloured, {0.7, 0, 0, 0.7, 3.1, 2.6}, 1, false, Blend::Erase),
+      ellipse({32, 20}, 30, 14, 0.4),
+      poly({{-3, 10}, {70, 16}, {66, 22}, {-3, 18}}, {250, 200, 10}, 0.6f),
+  };
+  auto bar = [](double x0, double x1, double y0, double y1, float alpha = 1) {
+    return DrawCmd{poly({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, {9, 60, 9}, alpha)};
+  };
+  const DisplayList bars = {bar(-4, 13.3, -2, 42), bar(47, 70, -2, 42), bar(-4, 70, 31, 42)};
+  auto with = [](DisplayList list, std::initializer_list<DrawCmd> more) {
+    for (const DrawCmd& cmd : more) list.push_back(cmd);
+    return list;
+  };
+  const struct {
+    const char* name;
+    DisplayList list;
+  } lists[] = {
+      {"bars and a band", with(pictures, {bars[0], bars[1], bars[2]})},
+      {"bars, then more on top", with(pictures, {bars[0], bars[1], pictures[1], pictures[3]})},
+      {"a bar under a later picture",
+       with(pictures, {bars[0], pictures[2], pictures[4], bars[2]})},
+      {"a tilted bar", with(pictures, {poly({{-4, -2}, {20, -2}, {10, 42}, {-4, 42}})})},
+      {"a translucent bar", with(pictures, {bar(-4, 30, -2, 42, 0.5f)})},
+      {"a block inside the rows", with(pictures, {bar(20, 40, 5, 30)})},
+      {"a mask, then bars",
+       with(pictures, {picture(coloured, {2, 0, 0, 2, 10, 8}, 1, false, Blend::Mask), bars[0],
+                       bars[1]})},
+  };
+  for (const auto& l : lists) {
+    Pixmap one_by_one(kW, kH), replayed(kW, kH);
+    for (const DrawCmd& cmd : l.list) rasterize(cmd, one_by_one);
+    rasterize(l.list, replayed);
+    EXPECT_EQ(one_by_one.px, replayed.px) << l.name;
+  }
+  // A picture of the target itself, moved across, shows what the bars cover later.
+  Pixmap one_by_one(kW, kH), replayed(kW, kH);
+  for (Pixmap* target : {&one_by_one, &replayed}) {
+    const PixmapPtr itself(target, [](Pixmap*) {});
+    DisplayList list = with(pictures, {picture(itself, {1, 0, 0, 1, 25, 0}), bars[0], bars[1]});
+    if (target == &one_by_one)
+      for (const DrawCmd& cmd : list) rasterize(cmd, *target);
+    else
+      rasterize(list, *target);
+  }
+  EXPECT_EQ(one_by_one.px, replayed.px) << "a picture of the target";
 }
 
 TEST(RasterInput, GarbledCommandsDrawNothing) {

@@ -6,7 +6,8 @@
 // from one pixel row to the next; at one texel a pixel the weights are the same for every
 // pixel and the texel rows are read as lines. Shapes get exact coverage across
 // a row and kBands samples down it, worked out once per run of equal pixels, so a large fill
-// costs little more than a memory fill; what opaque polygons cover at once is not drawn.
+// costs little more than a memory fill. In a list, what opaque polygons cover at once is not
+// drawn, and no command is drawn where opaque polygons drawn after it cover the ends of a row.
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -165,6 +166,13 @@ class MaskOutside {
 
 // Only four-byte pixmaps are drawn onto; coverage maps are read as white.
 bool drawable_target(const Pixmap& p) { return p.channels == 4 && p.well_formed(); }
+
+// The columns [first, second) of each pixel row that a command in a list can still change:
+// opaque polygons drawn after it cover the rest. Every column of every row without rows.
+struct Shown {
+  const std::pair<int, int>* rows = nullptr;
+  std::pair<int, int> row(int y, int w) const { return rows ? rows[y] : std::pair{0, w}; }
+};
 
 // ---------------------------------------------------------------------------------------------
 // Quads
@@ -505,44 +513,62 @@ class CornerTable {
   const u32* table_;
 };
 
+// The alphas of two texel rows, y and y + 1, over texels x0 to x1 (see alpha_line). Row after
+// row of pixels over an unturned picture, what the last row read is kept: all of it on the same
+// texel row, the row below on the next.
+class AlphaRows {
+ public:
+  // Whether it changed.
+  bool load(const Source& src, int y, int x0, int x1) {
+    const bool same_texels = x0 == x0_ && x1 == x1_ && top_;
+    if (same_texels && y == y_) return false;
+    if (same_texels && y == y_ + 1) {
+      std::swap(top_, bottom_);
+    } else {
+      const size_t room = line_room(x1 - x0 + 1);
+      lines_.assign(2 * room, 0);
+      top_ = lines_.data();
+      bottom_ = top_ + room;
+      alpha_line(src, y, x0, x1, top_);
+    }
+    alpha_line(src, y + 1, x0, x1, bottom_);
+    y_ = y;
+    x0_ = x0;
+    x1_ = x1;
+    return true;
+  }
+  // Texel x0's alpha on each row, and eight read past x1 (clear).
+  const std::uint16_t* top() const { return top_; }
+  const std::uint16_t* bottom() const { return bottom_; }
+  // For another picture.
+  void forget() { top_ = nullptr; }
+
+ private:
+  std::vector<std::uint16_t> lines_;
+  std::uint16_t* top_ = nullptr;
+  std::uint16_t* bottom_ = nullptr;
+  int y_ = 0, x0_ = 0, x1_ = 0;
+};
+
 // ... or along one texel row, for a row of pixels over it (an unturned picture not drawn
 // smaller), rim included.
 class RowCorners {
  public:
-  // Texel row y and the one below, texels x0 to x1. Row after row of pixels, what the last
-  // one worked out is kept: all of it on the same texel row, the row below on the next.
+  // Texel row y and the one below, texels x0 to x1, kept as AlphaRows keeps them.
   void load(const Source& src, int y, int x0, int x1) {
-    const bool same_texels = x0 == x0_ && x1 == x1_ && line_;
-    if (same_texels && y == y_) return;
+    if (!rows_.load(src, y, x0, x1 + 1)) return;
     const int n = x1 - x0 + 1;
-    const size_t room = line_room(n);
-    if (same_texels && y == y_ + 1) {
-      std::swap(top_, bottom_);
-    } else {
-      lines_.assign(2 * room, 0);
-      top_ = lines_.data();
-      bottom_ = top_ + room;
-      alpha_line(src, y, x0, x1 + 1, top_);
-    }
-    alpha_line(src, y + 1, x0, x1 + 1, bottom_);
     words_.resize(static_cast<size_t>(n) + 8);
-    corner_words(top_, bottom_, n, words_.data());
+    corner_words(rows_.top(), rows_.bottom(), n, words_.data());
     line_ = words_.data() - x0;
-    y_ = y;
-    x0_ = x0;
-    x1_ = x1;
   }
   u32 at(i64 u, i64) const { return line_[u >> 16]; }
-  // For another picture.
-  void forget() { line_ = nullptr; }
+  void forget() { rows_.forget(); }
 
  private:
+  AlphaRows rows_;
   std::vector<u32> words_;
-  std::vector<std::uint16_t> lines_;
-  std::uint16_t* top_ = nullptr;
-  std::uint16_t* bottom_ = nullptr;
   const u32* line_ = nullptr;
-  int y_ = 0, x0_ = 0, x1_ = 0;
 };
 
 // Puts n pixels from p as quad_run_inner does, for a flat shade or a white source: only the
@@ -559,10 +585,9 @@ void alpha_run_inner(std::uint8_t* p, int n, const Shade& shade, const Corners& 
   const u16x8 step_u = u16x8{} + static_cast<std::uint16_t>(8 * du),
               step_v = u16x8{} + static_cast<std::uint16_t>(8 * dv);
   const u16x8 factors = shade.factors(), fade = u16x8{} + shade.alpha();
-  for (int i = 0; i < n; i += 8, fu += step_u, fv += step_v) {
-    const int m = std::min(8, n - i);
-    // Built in the vector registers: word stores read back as a vector would wait on memory.
-    u32x4 first{}, second{};
+  // The corner words of the next m samples (up to eight), the rest clear. Eight are built in
+  // the vector registers: word stores read back as a vector would wait on memory.
+  auto corners_of = [&](int m, u32x4& first, u32x4& second) {
     if (m == 8) {
       first = u32x4{corners.at(u, v), corners.at(u + du, v + dv),
                     corners.at(u + 2 * du, v + 2 * dv), corners.at(u + 3 * du, v + 3 * dv)};
@@ -570,14 +595,20 @@ void alpha_run_inner(std::uint8_t* p, int n, const Shade& shade, const Corners& 
                      corners.at(u + 6 * du, v + 6 * dv), corners.at(u + 7 * du, v + 7 * dv)};
       u += 8 * du;
       v += 8 * dv;
-    } else {
-      u32 q[8] = {};
-      for (int k = 0; k < m; ++k, u += du, v += dv) q[k] = corners.at(u, v);
-      std::memcpy(&first, q, 16);
-      std::memcpy(&second, q + 4, 16);
+      return;
     }
-    // Clear texels leave the target as it is.
-    if (B != Blend::Mask && all_zero(std::bit_cast<u16x8>(first | second))) continue;
+    u32 q[8] = {};
+    for (int k = 0; k < m; ++k, u += du, v += dv) q[k] = corners.at(u, v);
+    std::memcpy(&first, q, 16);
+    std::memcpy(&second, q + 4, 16);
+  };
+  // The next eight samples' alphas from their corner words; false where they leave the
+  // target as it is (clear).
+  auto alphas_of = [&](u32x4 first, u32x4 second, u16x8& a) {
+    const u16x8 fx = fu >> 8, fy = fv >> 8;
+    fu += step_u;
+    fv += step_v;
+    if (B != Blend::Mask && all_zero(std::bit_cast<u16x8>(first | second))) return false;
     // The low and the high half of each word: (top left, top right), (bottom left, bottom
     // right).
     const u16x8 top = __builtin_shufflevector(std::bit_cast<u16x8>(first),
@@ -586,40 +617,72 @@ void alpha_run_inner(std::uint8_t* p, int n, const Shade& shade, const Corners& 
     const u16x8 bottom = __builtin_shufflevector(std::bit_cast<u16x8>(first),
                                                  std::bit_cast<u16x8>(second), 1, 3, 5, 7, 9, 11,
                                                  13, 15);
-    const u16x8 fx = fu >> 8, fy = fv >> 8;
-    const u16x8 a =
-        mul(lerp(lerp(top & 0xFF, top >> 8, fx), lerp(bottom & 0xFF, bottom >> 8, fx), fy), fade);
-    // Clear texels leave the target as it is.
-    if (B != Blend::Mask && all_zero(a)) continue;
-    put_upto8<B>(p + 4 * i, m, factors, a);
+    a = mul(lerp(lerp(top & 0xFF, top >> 8, fx), lerp(bottom & 0xFF, bottom >> 8, fx), fy), fade);
+    return B == Blend::Mask || !all_zero(a);
+  };
+  // Eights in three steps, each on another eight: the corners read two ahead, the alphas
+  // worked out one ahead, the pixels put; so that each eight's long chain from its corners
+  // to its pixels overlaps the others'.
+  const int eights = n / 8;
+  u32x4 first{}, second{};
+  u16x8 a{};
+  bool shown = false;
+  if (eights > 0) {
+    corners_of(8, first, second);
+    shown = alphas_of(first, second, a);
+    if (eights > 1) corners_of(8, first, second);
+  }
+  for (int g = 0; g < eights; ++g) {
+    const u16x8 put = a;
+    const bool put_shown = shown;
+    if (g + 1 < eights) {
+      shown = alphas_of(first, second, a);
+      if (g + 2 < eights) corners_of(8, first, second);
+    }
+    if (put_shown) put8<B>(p + 32 * g, factors, put);
+  }
+  if (const int m = n - 8 * eights; m > 0) {
+    corners_of(m, first, second);
+    if (alphas_of(first, second, a)) put_upto8<B>(p + 32 * eights, m, factors, a);
   }
 }
 
 // Puts n pixels from p as alpha_run_inner does, for an unturned picture at one texel a pixel:
-// the weights are the same for every pixel, and the two texel rows' alphas (rim included)
-// are copied into lines that are read eight at a time.
+// the weights are the same for every pixel, and the two texel rows' alphas (rim included,
+// from texel u) are read from lines eight at a time. Across whole texels (no weight across)
+// a sample is its two texels down; where the shade is opaque, eight opaque samples are its
+// colour.
 template <Blend B>
-void alpha_run_unit(std::uint8_t* p, int n, const Shade& shade, const Source& src, i64 u, i64 v) {
-  const int x0 = static_cast<int>(u >> 16), y = static_cast<int>(v >> 16);
-  const size_t room = line_room(n + 1);
-  thread_local std::vector<std::uint16_t> lines;
-  lines.assign(2 * room, 0);
-  std::uint16_t* const top = lines.data();
-  std::uint16_t* const bottom = top + room;
-  alpha_line(src, y, x0, x0 + n, top);
-  alpha_line(src, y + 1, x0, x0 + n, bottom);
-  const u16x8 fx = u16x8{} + static_cast<std::uint16_t>((u >> 8) & 0xFF);
+void alpha_run_unit(std::uint8_t* p, int n, const Shade& shade, const AlphaRows& rows, i64 u,
+                    i64 v) {
+  const std::uint16_t* const top = rows.top();
+  const std::uint16_t* const bottom = rows.bottom();
+  const auto wx = static_cast<std::uint16_t>((u >> 8) & 0xFF);
+  const u16x8 fx = u16x8{} + wx;
   const u16x8 fy = u16x8{} + static_cast<std::uint16_t>((v >> 8) & 0xFF);
   const u16x8 factors = shade.factors(), fade = u16x8{} + shade.alpha();
+  const bool opaque = B == Blend::Normal && factors[3] == 255;
+  const u32 solid = narrow(factors)[0];
   for (int i = 0; i < n; i += 8) {
-    u16x8 tl, tr, bl, br;
+    u16x8 tl, bl;
     std::memcpy(&tl, top + i, 16);
-    std::memcpy(&tr, top + i + 1, 16);
     std::memcpy(&bl, bottom + i, 16);
-    std::memcpy(&br, bottom + i + 1, 16);
-    const u16x8 a = mul(lerp(lerp(tl, tr, fx), lerp(bl, br, fx), fy), fade);
+    if (wx != 0) {
+      u16x8 tr, br;
+      std::memcpy(&tr, top + i + 1, 16);
+      std::memcpy(&br, bottom + i + 1, 16);
+      tl = lerp(tl, tr, fx);
+      bl = lerp(bl, br, fx);
+    }
+    const u16x8 a = mul(lerp(tl, bl, fy), fade);
     if (B != Blend::Mask && all_zero(a)) continue;
     const int m = std::min(8, n - i);
+    if (opaque && m == 8 && all_zero(a ^ 255)) {
+      const u32x4 four = u32x4{} + solid;
+      std::memcpy(p + 4 * i, &four, 16);
+      std::memcpy(p + 4 * i + 16, &four, 16);
+      continue;
+    }
     put_upto8<B>(p + 4 * i, m, factors, a);
   }
 }
@@ -712,7 +775,7 @@ void keep_within(double f0, double k, double a, double b, double& lo, double& hi
 
 template <Blend B>
 void draw_quad(const QuadCmd& q, const Affine& inv, const Source& src, Pixmap& dst,
-               MaskOutside& mask) {
+               MaskOutside& mask, Shown shown) {
   const Affine& m = q.m;
   const Shade shade(q.tint, unit(q.alpha), q.flat);
   // Drawn flat, or a white picture: only its alphas need sampling.
@@ -737,8 +800,12 @@ void draw_quad(const QuadCmd& q, const Affine& inv, const Source& src, Pixmap& d
   // Unturned, its rows' corners along each texel row, kept from one row to the next.
   thread_local RowCorners row;
   row.forget();
+  thread_local AlphaRows unit_rows;
+  unit_rows.forget();
 
   for (int y = by0; y < by1; ++y) {
+    const auto [show_from, show_to] = shown.row(y, dst.w);
+    if (show_to <= show_from) continue;
     // Texel coordinates of the centre of pixel x of this row: (u0 + inv.a x, v0 + inv.b x).
     const double cy = y + 0.5;
     const double u0 = inv.a * 0.5 + inv.c * cy + inv.tx, v0 = inv.b * 0.5 + inv.d * cy + inv.ty;
@@ -756,11 +823,15 @@ void draw_quad(const QuadCmd& q, const Affine& inv, const Source& src, Pixmap& d
     const int n = x1 - x0;
     i64 u = fixed(u0 + inv.a * x0 - 0.5), v = fixed(v0 + inv.b * x0 - 0.5);
     const i64 du = fixed(inv.a), dv = fixed(inv.b);
+    // Pixel i of the run samples at (u, v) + i (du, dv) wherever the run starts being put, so
+    // the pixels it cannot show are simply left out: [show0, show1).
+    const i64 show0 = std::max(0, show_from - x0), show1 = std::min(n, show_to - x0);
     if (axis_aligned && du == 65536 && ((u >> 8) & 0xFF) == 0 && ((v >> 8) & 0xFF) == 0) {
       // At one texel a pixel, on the texel grid: a straight copy.
       const std::uint8_t* r0 = src.row(static_cast<int>(v >> 16));
-      int tx = static_cast<int>(u >> 16);
-      quad_run<B>(out, n, shade, [&] { return src.texel(r0, tx++); });
+      int tx = static_cast<int>((u >> 16) + show0);
+      quad_run<B>(out + 4 * show0, static_cast<int>(show1 - show0), shade,
+                  [&] { return src.texel(r0, tx++); });
     } else {
       // Pixels [i0, i1) go the fast way: those whose texels are all inside the source, or
       // with a table of corners, those that blend the rim's clear texels too. The rest, and
@@ -776,6 +847,8 @@ void draw_quad(const QuadCmd& q, const Affine& inv, const Source& src, Pixmap& d
       if (i1 <= i0) i0 = i1 = 0;
       if (!alpha_only && !unit_colour) i1 = i0 + (i1 - i0) / 2 * 2;
       auto checked = [&](i64 from, i64 to) {
+        from = std::max(from, show0);
+        to = std::min(to, show1);
         i64 su = u + from * du, sv = v + from * dv;
         quad_run<B>(out + 4 * from, static_cast<int>(to - from), shade, [&] {
           const u32 s = src.sample(su, sv);
@@ -785,11 +858,18 @@ void draw_quad(const QuadCmd& q, const Affine& inv, const Source& src, Pixmap& d
         });
       };
       checked(0, i0);
-      const int inner = static_cast<int>(i1 - i0);
-      const i64 ui = u + i0 * du, vi = v + i0 * dv;
-      std::uint8_t* at = out + 4 * i0;
+      // What of [i0, i1) shows; two pixels at a time by the way that needs it, the odd one
+      // checked.
+      const i64 s0 = std::clamp(i0, show0, show1), s1 = std::clamp(i1, show0, show1);
+      const i64 pairs_end = !alpha_only && !unit_colour ? s0 + (s1 - s0) / 2 * 2 : s1;
+      checked(pairs_end, s1);
+      const int inner = static_cast<int>(pairs_end - s0);
+      const i64 ui = u + s0 * du, vi = v + s0 * dv;
+      std::uint8_t* at = out + 4 * s0;
       if (inner > 0 && row_table && du == 65536) {
-        alpha_run_unit<B>(at, inner, shade, src, ui, vi);
+        const int tx = static_cast<int>(ui >> 16);
+        unit_rows.load(src, static_cast<int>(vi >> 16), tx, tx + inner);
+        alpha_run_unit<B>(at, inner, shade, unit_rows, ui, vi);
       } else if (inner > 0 && unit_colour) {
         colour_run_unit<B>(at, inner, shade, src, ui, vi);
       } else if (inner > 0 && row_table) {
@@ -828,7 +908,7 @@ QuadCmd trimmed(const QuadCmd& q) {
   return t;
 }
 
-void rasterize_quad(const QuadCmd& whole, Pixmap& dst) {
+void rasterize_quad(const QuadCmd& whole, Pixmap& dst, Shown shown) {
   MaskOutside mask(dst, whole.blend);
   const bool usable = whole.src && whole.src->well_formed() && whole.sw > 0 && whole.sh > 0 &&
                       std::isfinite(whole.m.a + whole.m.b + whole.m.c + whole.m.d + whole.m.tx + whole.m.ty);
@@ -849,16 +929,17 @@ void rasterize_quad(const QuadCmd& whole, Pixmap& dst) {
     const Source src(*from, q.sx, q.sy, q.sw, q.sh);
     switch (q.blend) {
       case Blend::Normal:
-        draw_quad<Blend::Normal>(q, inv, src, dst, mask);
+        draw_quad<Blend::Normal>(q, inv, src, dst, mask, shown);
         break;
       case Blend::Add:
-        draw_quad<Blend::Add>(q, inv, src, dst, mask);
+        draw_quad<Blend::Add>(q, inv, src, dst, mask, shown);
         break;
       case Blend::Mask:
-        draw_quad<Blend::Mask>(q, inv, src, dst, mask);
+        // The mask clears whatever it does not reach: it is drawn whole.
+        draw_quad<Blend::Mask>(q, inv, src, dst, mask, Shown{});
         break;
       case Blend::Erase:
-        draw_quad<Blend::Erase>(q, inv, src, dst, mask);
+        draw_quad<Blend::Erase>(q, inv, src, dst, mask, shown);
         break;
     }
   }
@@ -912,7 +993,8 @@ void cut_row(RowCover& rc, int y, double top, double bottom, Spans spans) {
 // Puts a row of coverage: every column holding an interval's end gets its own coverage, and
 // the runs between such columns are uniform, so each is worked out once.
 template <Blend B>
-void cover_row(RowCover& rc, u32 full, Pixmap& dst, int y, MaskOutside& mask) {
+void cover_row(RowCover& rc, u32 full, Pixmap& dst, int y, MaskOutside& mask,
+               std::pair<int, int> shown) {
   int cols[kBands * 4];
   int ncols = 0;
   double lo = dst.w, hi = 0;
@@ -943,44 +1025,54 @@ void cover_row(RowCover& rc, u32 full, Pixmap& dst, int y, MaskOutside& mask) {
   if (same) ncols = 2;
   std::sort(cols, cols + ncols);
   std::uint8_t* row = dst.at(0, y);
+  // Columns [from, to) covered as column from is, but only those that show.
+  auto run = [&](int from, int to) {
+    const int a = std::max(from, shown.first), b = std::min(to, shown.second);
+    if (b > a) fill<B>(row + a * 4, b - a, scale(full, byte(rc.at(from))));
+  };
   int x = x_begin;
   for (int i = 0; i < ncols; ++i) {
     const int c = cols[i];
     if (c < x || c >= x_end) continue;
-    if (c > x) fill<B>(row + x * 4, c - x, scale(full, byte(rc.at(x))));
-    put<B>(row + c * 4, scale(full, byte(rc.at(c))));
+    if (c > x) run(x, c);
+    run(c, c + 1);
     x = c + 1;
   }
-  if (x < x_end) fill<B>(row + x * 4, x_end - x, scale(full, byte(rc.at(x))));
+  if (x < x_end) run(x, x_end);
   mask.row(y, x_begin, x_end);
 }
 
 template <Blend B, class Spans>
-void draw_shape(double top, double bottom, u32 full, Pixmap& dst, MaskOutside& mask, Spans spans) {
+void draw_shape(double top, double bottom, u32 full, Pixmap& dst, MaskOutside& mask, Shown shown,
+                Spans spans) {
   const int y0 = clamp_to(std::floor(top), 0, dst.h), y1 = clamp_to(std::ceil(bottom), 0, dst.h);
   RowCover rc;
   for (int y = y0; y < y1; ++y) {
+    const std::pair<int, int> row = shown.row(y, dst.w);
+    if (row.second <= row.first) continue;
     cut_row(rc, y, top, bottom, [&](int b, double mid) { spans(rc, b, mid); });
-    cover_row<B>(rc, full, dst, y, mask);
+    cover_row<B>(rc, full, dst, y, mask, row);
   }
 }
 
 template <class Spans>
-void rasterize_shape(Blend blend, double top, double bottom, u32 full, Pixmap& dst, Spans spans) {
+void rasterize_shape(Blend blend, double top, double bottom, u32 full, Pixmap& dst, Shown shown,
+                     Spans spans) {
   MaskOutside mask(dst, blend);
   if (std::isfinite(top) && std::isfinite(bottom) && (full != 0 || blend == Blend::Mask)) {
     switch (blend) {
       case Blend::Normal:
-        draw_shape<Blend::Normal>(top, bottom, full, dst, mask, spans);
+        draw_shape<Blend::Normal>(top, bottom, full, dst, mask, shown, spans);
         break;
       case Blend::Add:
-        draw_shape<Blend::Add>(top, bottom, full, dst, mask, spans);
+        draw_shape<Blend::Add>(top, bottom, full, dst, mask, shown, spans);
         break;
       case Blend::Mask:
-        draw_shape<Blend::Mask>(top, bottom, full, dst, mask, spans);
+        // The mask clears whatever it does not reach: it is drawn whole.
+        draw_shape<Blend::Mask>(top, bottom, full, dst, mask, Shown{}, spans);
         break;
       case Blend::Erase:
-        draw_shape<Blend::Erase>(top, bottom, full, dst, mask, spans);
+        draw_shape<Blend::Erase>(top, bottom, full, dst, mask, shown, spans);
         break;
     }
   }
@@ -1048,17 +1140,17 @@ class Outline {
   double left_ = INFINITY, right_ = -INFINITY;
 };
 
-void rasterize_poly(const PolyCmd& c, Pixmap& dst) {
+void rasterize_poly(const PolyCmd& c, Pixmap& dst, Shown shown) {
   const Outline outline(c);
   rasterize_shape(c.blend, outline.top(), outline.bottom(), premultiplied(c.color, c.alpha), dst,
-                  [&](RowCover& rc, int b, double mid) {
+                  shown, [&](RowCover& rc, int b, double mid) {
                     double l, r;
                     outline.span(mid, l, r);
                     rc.add(b, l, r);
                   });
 }
 
-void rasterize_ellipse(const EllipseCmd& e, Pixmap& dst) {
+void rasterize_ellipse(const EllipseCmd& e, Pixmap& dst, Shown shown) {
   const double k = std::isfinite(e.inner) ? std::clamp(e.inner, 0.0, 1.0) : 0.0;
   const bool ok = e.rx > 0 && e.ry > 0 && k < 1 && std::isfinite(e.c.x + e.c.y + e.rx + e.ry);
   const double top = ok ? e.c.y - e.ry : NAN, bottom = ok ? e.c.y + e.ry : NAN;
@@ -1067,7 +1159,7 @@ void rasterize_ellipse(const EllipseCmd& e, Pixmap& dst) {
     const double t = (mid - e.c.y) / (e.ry * s);
     return t * t < 1 ? e.rx * s * std::sqrt(1 - t * t) : -1.0;
   };
-  rasterize_shape(e.blend, top, bottom, premultiplied(e.color, e.alpha), dst,
+  rasterize_shape(e.blend, top, bottom, premultiplied(e.color, e.alpha), dst, shown,
                   [&](RowCover& rc, int b, double mid) {
                     const double w = half(1, mid);
                     const double hole = k > 0 ? half(k, mid) : -1;
@@ -1085,20 +1177,48 @@ void rasterize_clear(const ClearCmd& c, Pixmap& dst) {
   dst.clear(channel(p, 0), channel(p, 1), channel(p, 2), channel(p, 3));
 }
 
-}  // namespace
-
-void rasterize(const DrawCmd& cmd, Pixmap& dst) {
-  if (!drawable_target(dst)) return;
+// The command, drawn only where it shows.
+void draw(const DrawCmd& cmd, Pixmap& dst, Shown shown) {
   std::visit(
-      [&dst](const auto& c) {
+      [&](const auto& c) {
         using T = std::decay_t<decltype(c)>;
-        if constexpr (std::is_same_v<T, QuadCmd>) rasterize_quad(c, dst);
-        if constexpr (std::is_same_v<T, PolyCmd>) rasterize_poly(c, dst);
-        if constexpr (std::is_same_v<T, EllipseCmd>) rasterize_ellipse(c, dst);
+        if constexpr (std::is_same_v<T, QuadCmd>) rasterize_quad(c, dst, shown);
+        if constexpr (std::is_same_v<T, PolyCmd>) rasterize_poly(c, dst, shown);
+        if constexpr (std::is_same_v<T, EllipseCmd>) rasterize_ellipse(c, dst, shown);
         if constexpr (std::is_same_v<T, ClearCmd>) rasterize_clear(c, dst);
       },
       cmd);
   ++dst.version;
+}
+
+}  // namespace
+
+void rasterize(const DrawCmd& cmd, Pixmap& dst) {
+  if (drawable_target(dst)) draw(cmd, dst, Shown{});
+}
+
+namespace {
+
+// Calls f(y, l, r) for each pixel row y of a w x h target in which the convex polygon fills
+// columns [l, r) whole (r > l).
+template <class F>
+void full_rows(const PolyCmd& c, int w, int h, F f) {
+  const Outline outline(c);
+  if (!(outline.bottom() > outline.top())) return;
+  // A convex polygon fills a whole row where it holds the row's top and bottom edges.
+  const int y0 = clamp_to(std::ceil(outline.top()), 0, h);
+  const int y1 = clamp_to(std::floor(outline.bottom()), 0, h);
+  double l0, r0;
+  outline.span(y0, l0, r0);
+  for (int y = y0; y < y1; ++y) {
+    double l1, r1;
+    outline.span(y + 1, l1, r1);
+    const int l = clamp_to(std::ceil(std::max(l0, l1)), 0, w);
+    const int r = clamp_to(std::floor(std::min(r0, r1)), 0, w);
+    l0 = l1;
+    r0 = r1;
+    if (r > l) f(y, l, r);
+  }
 }
 
 // Opaque convex polygons in a row of the list, and what they fill whole: for each pixel row,
@@ -1135,23 +1255,9 @@ class Cover {
     return true;
   }
   void add(const PolyCmd& c) {
-    const Outline outline(c);
-    if (!(outline.bottom() > outline.top())) return;
-    // A convex polygon fills a whole row where it holds the row's top and bottom edges.
-    const int h = static_cast<int>(rows_.size());
-    const int y0 = clamp_to(std::ceil(outline.top()), 0, h);
-    const int y1 = clamp_to(std::floor(outline.bottom()), 0, h);
-    double l0, r0;
-    outline.span(y0, l0, r0);
-    for (int y = y0; y < y1; ++y) {
-      double l1, r1;
-      outline.span(y + 1, l1, r1);
-      const int l = clamp_to(std::ceil(std::max(l0, l1)), 0, w_);
-      const int r = clamp_to(std::floor(std::min(r0, r1)), 0, w_);
-      l0 = l1;
-      r0 = r1;
+    full_rows(c, w_, static_cast<int>(rows_.size()), [&](int y, int l, int r) {
       auto& [a, b] = rows_[static_cast<size_t>(y)];
-      if (r <= l || (a == 0 && b == w_)) continue;
+      if (a == 0 && b == w_) return;
       if (l <= b && r >= a) {
         a = std::min(a, l);
         b = std::max(b, r);
@@ -1160,7 +1266,7 @@ class Cover {
         b = r;
       }
       full_ += a == 0 && b == w_;
-    }
+    });
   }
 
  private:
@@ -1194,14 +1300,62 @@ std::vector<bool> hidden_commands(const DisplayList& list, const Pixmap& dst) {
   return hidden;
 }
 
+// What each command of a list still shows (see Shown): worked out from the list's end, each
+// opaque convex polygon narrowing the rows it fills at either end of what shows. Going
+// through the list from its start, a polygon's own narrowing is undone as it is reached.
+class Showing {
+ public:
+  Showing(const DisplayList& list, const Pixmap& dst)
+      : rows_(static_cast<size_t>(dst.h), {0, dst.w}) {
+    // A picture of the target itself reads what others would leave out.
+    for (const DrawCmd& cmd : list) {
+      const auto* q = std::get_if<QuadCmd>(&cmd);
+      if (q && q->src.get() == &dst) return;
+    }
+    for (size_t k = list.size(); k-- > 0;) {
+      if (!Cover::opaque(list[k])) continue;
+      full_rows(std::get<PolyCmd>(list[k]), dst.w, dst.h, [&](int y, int l, int r) {
+        auto& [from, to] = rows_[static_cast<size_t>(y)];
+        const Change was{k, y, from, to};
+        if (to <= from) return;
+        if (l <= from && r > from)
+          from = r;
+        else if (r >= to && l < to)
+          to = l;
+        else
+          return;
+        undo_.push_back(was);
+      });
+    }
+  }
+  // What command k shows; commands are asked for in order.
+  Shown at(size_t k) {
+    for (; !undo_.empty() && undo_.back().command == k; undo_.pop_back())
+      rows_[static_cast<size_t>(undo_.back().y)] = {undo_.back().from, undo_.back().to};
+    return Shown{rows_.data()};
+  }
+
+ private:
+  struct Change {
+    size_t command;
+    int y, from, to;  // the row as it was before the command's polygon narrowed it
+  };
+  std::vector<std::pair<int, int>> rows_;
+  std::vector<Change> undo_;
+};
+
+}  // namespace
+
 void rasterize(const DisplayList& list, Pixmap& dst) {
   if (!drawable_target(dst)) return;
   const std::vector<bool> hidden = hidden_commands(list, dst);
+  Showing showing(list, dst);
   for (size_t i = 0; i < list.size(); ++i) {
+    const Shown shown = showing.at(i);
     if (hidden[i])
       ++dst.version;
     else
-      rasterize(list[i], dst);
+      draw(list[i], dst, shown);
   }
 }
 

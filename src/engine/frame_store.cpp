@@ -44,13 +44,22 @@ Job job_for(const Sprite& s, int frame, std::uint64_t generation) {
 }  // namespace
 
 struct FrameStore::Work {
-  // Where an animation's frame differs from the frame before it (the last frame's from the
-  // first): the rectangle and the frame's pixels in it. Kept only when it is small beside the
-  // frame, so that a frame let go can be made from an earlier one by copying a little.
+  // Where an animation's frame differs from the frame before it (the first frame's from the
+  // last): the rectangle, and the frame's pixels in it once the animation is known to change
+  // in part, so that a frame let go can be made from an earlier one by copying a little.
   struct Change {
-    bool known = false, small = false;
+    bool known = false;  // r is worked out
+    bool ready = false;  // px holds the frame's pixels in r
     Pixmap::Rect r;
     std::vector<std::uint8_t> px;
+  };
+  // What the changes of a big animation come to, by sprite id: their pixels are kept only if
+  // in all they are small beside its frames (not for one that changes all over, as the
+  // title's stall unfolding).
+  struct Animation {
+    std::size_t area = 0;  // of the rectangles worked out
+    int known = 0;         // frames whose rectangle is worked out
+    int verdict = 0;       // 1 changes in part, -1 all over, 0 not known yet
   };
   struct Slot {
     PackedPixmap packed;     // the frame kept compact, once painted
@@ -71,7 +80,7 @@ struct FrameStore::Work {
   // The game thread's: the slots by sprite id and frame, and the frame count.
   std::vector<std::vector<Slot>> slots;
   std::vector<Held> held;  // the frames this store holds as pixmaps
-  std::vector<std::size_t> change_bytes;  // by sprite id, the changes learned
+  std::vector<Animation> animations;  // by sprite id
   std::uint64_t now = 1;
 
   // Shared with the painting thread, under `mu`.
@@ -133,25 +142,34 @@ struct FrameStore::Work {
       for (int f = s.frame_count(); f-- > 0;) rest.push_back(job_for(s, f, generation));
     }
   }
-  // Learns frame i's change from the frame before it, if both are at hand. An animation whose
-  // changes would take more than an eighth of its frames (one that changes all over, as the
-  // title's stall unfolding) keeps none.
+  Animation& animation(const Sprite& s) {
+    if (animations.size() <= static_cast<size_t>(s.id)) animations.resize(static_cast<size_t>(s.id) + 1);
+    return animations[static_cast<size_t>(s.id)];
+  }
+  // Learns what frame i changes from the frame before it: the rectangle, once both are at hand;
+  // the pixels in it once the animation's rectangles are all known and small in all.
   void learn_change(const Sprite& s, int i) {
     const int n = s.frame_count();
     Change& c = slot(s, i).change;
-    if (n < 2 || c.known) return;
-    const PixmapPtr& before = s.frames[static_cast<size_t>((i + n - 1) % n)];
     const PixmapPtr& now = s.frames[static_cast<size_t>(i)];
-    if (!before || !now) return;
-    c = change(*before, *now);
-    if (change_bytes.size() <= static_cast<size_t>(s.id)) change_bytes.resize(static_cast<size_t>(s.id) + 1);
-    std::size_t& total = change_bytes[static_cast<size_t>(s.id)];
-    total += c.px.size();
-    if (total * 8 <= now->px.size() * static_cast<size_t>(n)) return;
-    for (int f = 0; f < n; ++f) slot(s, f).change = {true, false, {}, {}};
+    if (n < 2 || c.ready || !now) return;
+    Animation& a = animation(s);
+    if (!c.known) {
+      const PixmapPtr& before = s.frames[static_cast<size_t>((i + n - 1) % n)];
+      if (!before || before->w != now->w || before->h != now->h || before->channels != now->channels) return;
+      c.r = difference(*before, *now);
+      c.known = true;
+      a.area += static_cast<size_t>(c.r.w) * static_cast<size_t>(c.r.h);
+      if (++a.known == n) a.verdict = a.area * 8 <= static_cast<size_t>(now->w) * now->h * n ? 1 : -1;
+    }
+    if (a.verdict != 1) return;
+    const size_t span = static_cast<size_t>(c.r.w) * static_cast<size_t>(now->channels);
+    c.px.resize(span * static_cast<size_t>(c.r.h));
+    for (int y = 0; y < c.r.h; ++y) std::memcpy(c.px.data() + span * y, now->at(c.r.x, c.r.y + y), span);
+    c.ready = true;
   }
   // Makes frame i out of an earlier frame that no one else holds, changed forward frame by
-  // frame; false if there is none near or a change on the way is not small. Only a frame not
+  // frame; false if there is none near or a change on the way is not known. Only a frame not
   // drawn in this frame or the last is taken (sprites drawn several times a frame, in several
   // frames, keep theirs), and the farthest, so that the nearer ones stay for the frames to
   // come: the one drawn last is still in the display lists, and so may be the one before it
@@ -160,7 +178,7 @@ struct FrameStore::Work {
     const int n = s.frame_count();
     int from = 0;
     for (int back = 1; back < n && back <= kChainFrames; ++back) {
-      if (!slot(s, (i - back + 1 + n) % n).change.small) break;
+      if (!slot(s, (i - back + 1 + n) % n).change.ready) break;
       const int j = (i - back + n) % n;
       const PixmapPtr& f = s.frames[static_cast<size_t>(j)];
       if (f && f.use_count() == 1 && slot(s, j).used + 1 < now) from = back;
@@ -172,10 +190,8 @@ struct FrameStore::Work {
     s.frames[static_cast<size_t>(i)] = std::move(p);
     return true;
   }
-  static Change change(const Pixmap& a, const Pixmap& b) {
-    Change c;
-    c.known = true;
-    if (a.w != b.w || a.h != b.h || a.channels != b.channels) return c;
+  // The smallest rectangle holding every pixel where the two differ (empty if none does).
+  static Pixmap::Rect difference(const Pixmap& a, const Pixmap& b) {
     const size_t ch = static_cast<size_t>(a.channels), row = static_cast<size_t>(a.w) * ch;
     int x0 = a.w, x1 = -1, y0 = a.h, y1 = -1;
     for (int y = 0; y < a.h; ++y) {
@@ -189,13 +205,8 @@ struct FrameStore::Work {
       y0 = std::min(y0, y);
       y1 = y;
     }
-    c.r = {std::min(x0, x1 + 1), std::min(y0, y1 + 1), std::max(0, x1 - x0 + 1), std::max(0, y1 - y0 + 1)};
-    c.small = static_cast<long>(c.r.w) * c.r.h * 2 <= static_cast<long>(a.w) * a.h;
-    if (!c.small) return c;
-    const size_t span = static_cast<size_t>(c.r.w) * ch;
-    c.px.resize(span * static_cast<size_t>(c.r.h));
-    for (int y = 0; y < c.r.h; ++y) std::memcpy(c.px.data() + span * y, b.at(c.r.x, c.r.y + y), span);
-    return c;
+    if (x1 < 0) return {};
+    return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
   }
   static void apply(const Change& c, Pixmap& p) {
     const size_t span = static_cast<size_t>(c.r.w) * static_cast<size_t>(p.channels);
@@ -257,9 +268,9 @@ const PixmapPtr& FrameStore::frame(const Sprite& s, int i) {
   }
   // Let go and soon drawn again: an animation's frame that comes round. A small animation's
   // frames are kept for a round; a big one's are made from one another by what changes.
-  const std::size_t animation = static_cast<std::size_t>(slot.packed.w) * slot.packed.h * 4 * s.frames.size();
+  const std::size_t bytes = static_cast<std::size_t>(slot.packed.w) * slot.packed.h * 4 * s.frames.size();
   const bool round = slot.ready && w.now - slot.used <= kRoundFrames;
-  if (round && animation <= kRoundBytes) slot.keep = std::max(slot.keep, w.now - slot.used + 1);
+  if (round && bytes <= kRoundBytes) slot.keep = std::max(slot.keep, w.now - slot.used + 1);
   slot.used = w.now;
   w.held.push_back({s.id, i});
   if (!slot.ready) {
@@ -293,7 +304,7 @@ const PixmapPtr& FrameStore::frame(const Sprite& s, int i) {
     }
   }
   if (!w.from_earlier(s, i)) held = std::make_shared<Pixmap>(unpack(slot.packed));
-  if (round && animation > kRoundBytes) w.learn_change(s, i);
+  if (round && bytes > kRoundBytes) w.learn_change(s, i);
   return held;
 }
 
@@ -358,7 +369,7 @@ void FrameStore::forget(std::span<const Sprite> sprites) {
   }
   w.slots.clear();
   w.held.clear();
-  w.change_bytes.clear();
+  w.animations.clear();
   for (const Sprite& s : sprites)
     if (s.store == this)
       for (PixmapPtr& f : s.frames) f.reset();

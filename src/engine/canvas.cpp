@@ -381,9 +381,9 @@ inline const PixmapPtr* painted_frame(const Sprite& s, double frame) {
   }
 }
 
-// The usual picture, recorded without a call: onto the surface, a frame painted already, not
-// turned or turned as lately, over a quad that showed the same pixmap. Anything else returns
-// false having done nothing, for draw_whole.
+// The usual picture, recorded in place: onto the surface, a frame painted already. A new turn
+// or a pointer found elsewhere costs a call from here, not a second look at the sprite.
+// Anything else returns false having done nothing, for draw_whole.
 [[gnu::always_inline]] inline bool Canvas::quick_whole(int spr, double frame, const Pose& pose,
                                                        Color tint, double alpha, bool flat) {
   const auto i = static_cast<size_t>(spr);
@@ -394,16 +394,9 @@ inline const PixmapPtr* painted_frame(const Sprite& s, double frame) {
   if (!p) return false;
   const int tw = std::min(e.w, (*p)->w), th = std::min(e.h, (*p)->h);
   if (tw <= 0 || th <= 0) return false;
-  Vec2 cs{1, 0};
-  if (pose.angle != 0) {
-    const size_t slot = turn_slot(pose.angle);
-    if (!(turn_degrees_[slot] == pose.angle)) return false;
-    cs = turn_cs_[slot];
-  }
-  QuadCmd* q = quick_quad(*p);
-  if (!q) return false;
-  fill_quad(*q, 0, 0, tw, th, placement(s.density, s.density, s.origin_x, s.origin_y, pose, cs),
-            tint, alpha, flat);
+  const Vec2 cs = turned(pose.angle);
+  fill_quad(next_quad(*p), 0, 0, tw, th,
+            placement(s.density, s.density, s.origin_x, s.origin_y, pose, cs), tint, alpha, flat);
   return true;
 }
 

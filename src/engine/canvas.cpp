@@ -348,7 +348,7 @@ void Canvas::add_extents() {
 // A frame of a sprite in range that is painted already, or null.
 inline const PixmapPtr* painted_frame(const Sprite& s, double frame) {
   const PixmapPtr* painted =
-      frame >= 0 && frame < s.frame_count() ? &s.frames[static_cast<size_t>(frame)] : nullptr;
+      frame >= 0 && frame < s.frame_count() ? &s.frames[static_cast<int>(frame)] : nullptr;
   return painted && *painted ? painted : nullptr;
 }
 
@@ -432,9 +432,13 @@ void Canvas::sprite_part(int spr, double frame, double left, double top, double 
 void Canvas::pixmap(const PixmapPtr& p, double density, double ox, double oy, double x, double y,
                     double xscale, double yscale, double angle, Color tint, double alpha) {
   if (!p || p->w <= 0 || p->h <= 0 || !(density > 0)) return;
-  quad(p, 0, 0, p->w, p->h,
-       placement(density, density, ox, oy, {x, y, xscale, yscale, angle}, turned(angle)), tint,
-       alpha, false);
+  const Affine m =
+      placement(density, density, ox, oy, {x, y, xscale, yscale, angle}, turned(angle));
+  if (current_image_) {
+    quad(p, 0, 0, p->w, p->h, m, tint, alpha, false);
+  } else {
+    push_quad(p, 0, 0, p->w, p->h, m, tint, alpha, false);
+  }
 }
 
 // --- shapes ---

@@ -339,9 +339,10 @@ void fondo::on_draw() {
   const crane::Claw pose(r, m, turn);
   if (fever) cv.set_flat(kFeverShade);
   draw_structure(crane::structure(), structure_ids_, pose);
-  for (const humo* h : w.all<humo>())
+  w.each<humo>([&cv](const humo* h) {
     cv.sprite(h->sprite, h->frame, h->x, h->y, h->xscale, h->yscale, h->angle, h->colour,
               h->alpha);
+  });
   draw_stall(r, m);
   draw_lives(r, m);
   draw_lamps(r, m);

@@ -176,9 +176,11 @@ void Canvas::emit_polygon(const Vec2* px, int n, Color c, double alpha) {
     emit(polygon_px(px, n, c, alpha));
     return;
   }
+  // Points past a polygon's own are always zero: only those the polygon written over had are
+  // cleared.
   PolyCmd& p = next_as<PolyCmd>();
   std::copy(px, px + n, p.p.begin());
-  std::fill(p.p.begin() + n, p.p.end(), Vec2{});
+  if (p.n > n) std::fill(p.p.begin() + n, p.p.begin() + p.n, Vec2{});
   p.n = n;
   p.color = c;
   p.alpha = static_cast<float>(alpha);

@@ -17,6 +17,15 @@
 #include "engine/canvas.hpp"
 #include "engine/world.hpp"
 
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define YATAI_INSTRUMENT_START() CALLGRIND_START_INSTRUMENTATION
+#define YATAI_INSTRUMENT_STOP() CALLGRIND_STOP_INSTRUMENTATION
+#else
+#define YATAI_INSTRUMENT_START() (void)0
+#define YATAI_INSTRUMENT_STOP() (void)0
+#endif
+
 extern char** environ;
 
 namespace {
@@ -38,10 +47,14 @@ void BM_BusyFrame(benchmark::State& state) {
   }
   bench::PartTimes t;
   double commands = 0;
+  // Under callgrind the stretch alone is instrumented (bench/callgrind.sh): the play up to it
+  // runs at a fraction of the cost.
+  YATAI_INSTRUMENT_START();
   for (auto _ : state) {
     g.timed_frame(t);
     commands += static_cast<double>(g.runtime().canvas().frame().size());
   }
+  YATAI_INSTRUMENT_STOP();
   if (!g.busy()) state.SkipWithError("the recorded stretch ends before the fever does");
   const double n = static_cast<double>(state.iterations());
   state.counters["frame_us"] = (t.steps + t.record + t.mix) / n * 1e6;

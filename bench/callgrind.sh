@@ -2,11 +2,12 @@
 # callgrind.sh [BUILD_DIR] -- instruction counts of the busy frame (bench/busy_play.hpp) under
 # callgrind: the whole frame and its parts per frame, the recording per draw command and the
 # mixing per stereo sample. Counts repeat exactly from run to run, unlike times. The profile
-# stays in BUILD_DIR/busy-frame.callgrind for callgrind_annotate.
+# stays in BUILD_DIR/busy-frame.callgrind for callgrind_annotate. Only the stretch itself is
+# instrumented (the benchmark starts and stops it), so the play up to it runs quickly.
 set -euo pipefail
 build=${1:-build/release}
 out="$build/busy-frame.callgrind"
-valgrind --tool=callgrind --collect-atstart=no --callgrind-out-file="$out" \
+valgrind --tool=callgrind --instr-atstart=no --collect-atstart=no --callgrind-out-file="$out" \
   "$build/yatai_bench" --benchmark_filter='BM_BusyFrame/' >"$out.log" 2>&1
 log=$(cat "$out.log")
 frames=$(grep -o 'iterations:[0-9]*/repeats:[0-9]*' <<<"$log" | head -1 | awk -F'[:/]' '{print $2 * $4}')

@@ -17,8 +17,11 @@ struct Draw {
 void record(eng::Canvas& c, const std::vector<Draw>& draws) {
   c.begin_frame({0, 0, 100, 100}, 200, 200);
   for (const Draw& d : draws) {
-    if (d.sprite < 0) {
+    if (d.sprite == -1) {
       c.circle(d.x, 10, 3, {1, 2, 3});
+    } else if (d.sprite < -1) {  // a polygon of -sprite points
+      const eng::Vec2 pts[] = {{d.x, 0}, {d.x + 4, 1}, {d.x + 5, 5}, {d.x + 2, 7}, {d.x, 4}};
+      c.polygon(pts, -d.sprite, {4, 5, 6});
     } else {
       c.sprite(d.sprite, 0, d.x, 20, 1, 1, d.angle, {9, 8, 7}, 0.5);
     }
@@ -29,9 +32,16 @@ void record(eng::Canvas& c, const std::vector<Draw>& draws) {
 void expect_same(const eng::DisplayList& got, const eng::DisplayList& want) {
   ASSERT_EQ(got.size(), want.size());
   for (size_t i = 0; i < got.size(); ++i) {
+    ASSERT_EQ(got[i].index(), want[i].index()) << i;
+    if (const auto* gp = std::get_if<eng::PolyCmd>(&got[i])) {
+      const auto& wp = std::get<eng::PolyCmd>(want[i]);
+      EXPECT_EQ(gp->n, wp.n) << i;
+      for (size_t k = 0; k < gp->p.size(); ++k)  // every point, those past n too
+        EXPECT_TRUE(gp->p[k].x == wp.p[k].x && gp->p[k].y == wp.p[k].y) << i << " " << k;
+      EXPECT_TRUE(gp->color == wp.color && gp->alpha == wp.alpha) << i;
+    }
     const auto* g = std::get_if<eng::QuadCmd>(&got[i]);
     const auto* w = std::get_if<eng::QuadCmd>(&want[i]);
-    ASSERT_EQ(g == nullptr, w == nullptr) << i;
     if (!g) continue;
     EXPECT_EQ(g->src, w->src) << i;
     EXPECT_TRUE(g->sx == w->sx && g->sy == w->sy && g->sw == w->sw && g->sh == w->sh) << i;
@@ -62,6 +72,10 @@ TEST(CanvasReuse, FramesRecordedAfterOthersAreWhatAFreshCanvasRecords) {
       {{2, 1, 90}, {0, 2, 0}, {0, 2, 0}, {1, 3, 0}, {2, 4, 0}, {-1, 5, 0}},
       {},
       {{0, 1, 0}},
+      // Polygons recorded over others with more points, and over pictures.
+      {{-5, 1, 0}, {0, 1, 0}},
+      {{0, 1, 0}},
+      {{-3, 1, 0}, {-4, 2, 0}},
   };
   eng::Canvas reused(sprites, fonts);
   for (size_t f = 0; f < frames.size(); ++f) {

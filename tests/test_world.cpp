@@ -126,12 +126,23 @@ TEST_F(Fixture, LookupsSkipRemovedAndDeactivatedObjects) {
   EXPECT_EQ(world.nearest<Probe>(9, 0), b);
   EXPECT_EQ(world.count<Probe>(), 2);
   const auto ref = eng::World::ref(b);
+  // each() visits what all() lists, in the same order, without making the list.
+  const auto visited = [&] {
+    std::vector<Probe*> seen;
+    world.each<Probe>([&seen](Probe* p) { seen.push_back(p); });
+    return seen;
+  };
   b->remove();
-  EXPECT_EQ(world.count<Probe>(), 1);
+  Probe* c = world.create<Probe>(20, 0);
+  EXPECT_EQ(world.count<Probe>(), 2);
   EXPECT_EQ(world.nearest<Probe>(9, 0), a);
   EXPECT_EQ(world.get(ref), nullptr);
+  EXPECT_EQ(visited(), (std::vector<Probe*>{a, c}));
+  EXPECT_EQ(visited(), world.all<Probe>());
+  c->remove();
   world.deactivate_all_except(o);
   EXPECT_EQ(world.find<Probe>(), nullptr);
+  EXPECT_TRUE(visited().empty());
   g_log.clear();
   a->set_timer(0, 1);
   world.frame();

@@ -177,9 +177,11 @@ void Canvas::emit_polygon(const Vec2* px, int n, Color c, double alpha) {
     emit(polygon_px(px, n, c, alpha));
     return;
   }
+  // Points past a polygon's own are always zero: only those the polygon written over had are
+  // cleared.
   PolyCmd& p = next_as<PolyCmd>();
   std::copy(px, px + n, p.p.begin());
-  std::fill(p.p.begin() + n, p.p.end(), Vec2{});
+  if (p.n > n) std::fill(p.p.begin() + n, p.p.begin() + p.n, Vec2{});
   p.n = n;
   p.color = c;
   p.alpha = static_cast<float>(alpha);
@@ -349,7 +351,7 @@ void Canvas::add_extents() {
 // A frame of a sprite in range that is painted already, or null.
 inline const PixmapPtr* painted_frame(const Sprite& s, double frame) {
   const PixmapPtr* painted =
-      frame >= 0 && frame < s.frame_count() ? &s.frames[static_cast<size_t>(frame)] : nullptr;
+      frame >= 0 && frame < s.frame_count() ? &s.frames[static_cast<int>(frame)] : nullptr;
   return painted && *painted ? painted : nullptr;
 }
 
@@ -382,9 +384,9 @@ inline const PixmapPtr* painted_frame(const Sprite& s, double frame) {
   }
 }
 
-// The usual picture, recorded without a call: onto the surface, a frame painted already, not
-// turned or turned as lately, over a quad that showed the same pixmap. Anything else returns
-// false having done nothing, for draw_whole.
+// The usual picture, recorded in place: onto the surface, a frame painted already. A new turn
+// or a pointer found elsewhere costs a call from here, not a second look at the sprite.
+// Anything else returns false having done nothing, for draw_whole.
 [[gnu::always_inline]] inline bool Canvas::quick_whole(int spr, double frame, const Pose& pose,
                                                        Color tint, double alpha, bool flat) {
   const auto i = static_cast<size_t>(spr);
@@ -395,16 +397,9 @@ inline const PixmapPtr* painted_frame(const Sprite& s, double frame) {
   if (!p) return false;
   const int tw = std::min(e.w, (*p)->w), th = std::min(e.h, (*p)->h);
   if (tw <= 0 || th <= 0) return false;
-  Vec2 cs{1, 0};
-  if (pose.angle != 0) {
-    const size_t slot = turn_slot(pose.angle);
-    if (!(turn_degrees_[slot] == pose.angle)) return false;
-    cs = turn_cs_[slot];
-  }
-  QuadCmd* q = quick_quad(*p);
-  if (!q) return false;
-  fill_quad(*q, 0, 0, tw, th, placement(s.density, s.density, s.origin_x, s.origin_y, pose, cs),
-            tint, alpha, flat);
+  const Vec2 cs = turned(pose.angle);
+  fill_quad(next_quad(*p), 0, 0, tw, th,
+            placement(s.density, s.density, s.origin_x, s.origin_y, pose, cs), tint, alpha, flat);
   return true;
 }
 
@@ -440,9 +435,13 @@ void Canvas::sprite_part(int spr, double frame, double left, double top, double 
 void Canvas::pixmap(const PixmapPtr& p, double density, double ox, double oy, double x, double y,
                     double xscale, double yscale, double angle, Color tint, double alpha) {
   if (!p || p->w <= 0 || p->h <= 0 || !(density > 0)) return;
-  quad(p, 0, 0, p->w, p->h,
-       placement(density, density, ox, oy, {x, y, xscale, yscale, angle}, turned(angle)), tint,
-       alpha, false);
+  const Affine m =
+      placement(density, density, ox, oy, {x, y, xscale, yscale, angle}, turned(angle));
+  if (current_image_) {
+    quad(p, 0, 0, p->w, p->h, m, tint, alpha, false);
+  } else {
+    push_quad(p, 0, 0, p->w, p->h, m, tint, alpha, false);
+  }
 }
 
 // --- shapes ---

@@ -103,6 +103,13 @@ class World {
       if (usable(o)) out.push_back(static_cast<T*>(o));
     return out;
   }
+  // Visits the objects all<T>() lists, in its order, without making the list (for drawing,
+  // every frame). The visit must not create objects of the kind.
+  template <class T, class Visit>
+  void each(Visit visit) const {
+    for (Object* o : list(kind_of<T>()))
+      if (usable(o)) visit(static_cast<T*>(o));
+  }
   template <class T>
   T* get(Ref<T> r) const {
     Object* o = get(r.id);

@@ -382,6 +382,7 @@ bool is(const crane::Piece& p, std::string_view name) { return name == p.sprite;
 void draw_pieces(eng::World& w, std::span<const crane::Piece> pieces, const Assembly& a,
                  double r, double m, double swing) {
   eng::Canvas& cv = w.canvas();
+  const crane::Claw claw(r, m, swing);
   for (const crane::Piece& p : pieces) {
     const int s = spr(p.sprite);
     double px = p.x, py = p.y + a.dy, turn = 0;
@@ -398,7 +399,7 @@ void draw_pieces(eng::World& w, std::span<const crane::Piece> pieces, const Asse
     // The left struts fold out to the left, the right ones to the right.
     if (is(p, "spr_diago1") || is(p, "spr_diago2")) turn = a.strut_fold;
     if (is(p, "spr_diago3") || is(p, "spr_diago4")) turn = -a.strut_fold;
-    const crane::Placed at = crane::place_at(p, px, py, r, m, swing);
+    const crane::Placed at = crane::place_at(p, px, py, claw);
     cv.sprite(s, 0, at.x, at.y, 1, 1, at.angle + turn);
   }
 }

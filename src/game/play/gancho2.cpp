@@ -436,10 +436,10 @@ void gancho2::draw_cannon() {
 
 void gancho2::draw_belt_silhouettes() {
   eng::Canvas& cv = world().canvas();
-  for (const sushi* p : world().all<sushi>()) {
+  world().each<sushi>([&cv](const sushi* p) {
     if (p->x < 152 && p->sprite >= 0)
       cv.sprite_flat(p->sprite, p->frame, p->x, p->y, p->xscale, p->yscale, 0, kFeverShade, 1);
-  }
+  });
 }
 
 void gancho2::draw_order_outlines() {

@@ -4,6 +4,10 @@
 
 namespace game {
 
-void suelo::on_create() { sprite = spr("spr_suelo"); }
+// Not drawn at all, so the frame's drawing passes over the floor blocks.
+void suelo::on_create() {
+  sprite = spr("spr_suelo");
+  visible = false;
+}
 
 }  // namespace game

@@ -7,8 +7,7 @@ namespace game {
 class suelo : public eng::Object {
  public:
   static constexpr const char* kind_name = "suelo";
-  void on_create() override;
-  void on_draw() override {}  // invisible: the belts and the bowl are what is seen
+  void on_create() override;  // invisible: the belts and the bowl are what is seen
 };
 
 }  // namespace game

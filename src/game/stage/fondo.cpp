@@ -82,11 +82,13 @@ constexpr Piece kFrontJib[] = {
 std::span<const Piece> structure() { return kStructure; }
 std::span<const Piece> front_jib() { return kFrontJib; }
 
-Placed place(const Piece& p, double r, double m, double swing) {
-  return place_at(p, p.x, p.y, r, m, swing);
-}
+Claw::Claw(double rot, double bob, double swing)
+    : rot(rot), bob(bob), swing(swing), cos_rot(std::cos(deg(rot))), sin_rot(std::sin(deg(rot))) {}
 
-Placed place_at(const Piece& p, double px, double py, double r, double m, double swing) {
+Placed place(const Piece& p, const Claw& c) { return place_at(p, p.x, p.y, c); }
+
+Placed place_at(const Piece& p, double px, double py, const Claw& c) {
+  const double r = c.rot;
   double x = px, y = py, angle = 0;
   switch (p.turn) {
     case Turn::None:
@@ -95,19 +97,18 @@ Placed place_at(const Piece& p, double px, double py, double r, double m, double
       angle = r;
       break;
     case Turn::Spin:
-      angle = 4 * swing;
+      angle = 4 * c.swing;
       break;
     case Turn::Jib: {
       // Counter-clockwise on screen with y pointing down.
       const double dx = x - kPivotX, dy = y - kPivotY;
-      const double c = std::cos(deg(r)), s = std::sin(deg(r));
-      x = kPivotX + dx * c + dy * s;
-      y = kPivotY - dx * s + dy * c;
+      x = kPivotX + dx * c.cos_rot + dy * c.sin_rot;
+      y = kPivotY - dx * c.sin_rot + dy * c.cos_rot;
       angle = r;
       break;
     }
   }
-  return {x - p.lean * r, y + p.bob * m, angle};
+  return {x - p.lean * r, y + p.bob * c.bob, angle};
 }
 
 }  // namespace crane
@@ -335,15 +336,17 @@ void fondo::on_draw() {
   const double turn = claw ? claw->swing : 0;
   const bool fever = claw && claw->gancho == 3;
 
+  const crane::Claw pose(r, m, turn);
   if (fever) cv.set_flat(kFeverShade);
-  draw_structure(crane::structure(), r, m, turn);
-  for (const humo* h : w.all<humo>())
+  draw_structure(crane::structure(), structure_ids_, pose);
+  w.each<humo>([&cv](const humo* h) {
     cv.sprite(h->sprite, h->frame, h->x, h->y, h->xscale, h->yscale, h->angle, h->colour,
               h->alpha);
+  });
   draw_stall(r, m);
   draw_lives(r, m);
   draw_lamps(r, m);
-  draw_structure(crane::front_jib(), r, m, turn);
+  draw_structure(crane::front_jib(), jib_ids_, pose);
   // While the belts unfold, their unfolding draws the supports.
   if (!w.exists<trancintas>()) draw_belt_supports(cv);
   if (fever) {
@@ -353,12 +356,14 @@ void fondo::on_draw() {
   draw_points(r, m);
 }
 
-void fondo::draw_structure(std::span<const crane::Piece> pieces, double r, double m,
-                           double turn) {
+void fondo::draw_structure(std::span<const crane::Piece> pieces, std::vector<int>& ids,
+                           const crane::Claw& claw) {
+  if (ids.empty())
+    for (const crane::Piece& p : pieces) ids.push_back(spr(p.sprite));
   eng::Canvas& cv = world().canvas();
-  for (const crane::Piece& p : pieces) {
-    const crane::Placed at = crane::place(p, r, m, turn);
-    cv.sprite(spr(p.sprite), 0, at.x, at.y, 1, 1, at.angle);
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    const crane::Placed at = crane::place(pieces[i], claw);
+    cv.sprite(ids[i], 0, at.x, at.y, 1, 1, at.angle);
   }
 }
 

@@ -3,6 +3,7 @@
 // button's zone and the end of a session.
 #pragma once
 #include <span>
+#include <vector>
 
 #include "engine/object.hpp"
 
@@ -40,14 +41,20 @@ std::span<const Piece> structure();
 // In front of the stall, the lantern and the sign.
 std::span<const Piece> front_jib();
 
-// Where a piece's origin goes, and its turn in degrees, at the claw's lean `rot`, bob |movi|
-// and pendulum speed `swing`.
+// What the pieces follow: the claw's lean `rot`, bob |movi| and pendulum speed `swing`, with
+// the cosine and sine of the lean that the jib's pieces all turn by (worked out once).
+struct Claw {
+  Claw(double rot, double bob, double swing);
+  double rot, bob, swing;
+  double cos_rot, sin_rot;
+};
+// Where a piece's origin goes, and its turn in degrees.
 struct Placed {
   double x, y, angle;
 };
-Placed place(const Piece& p, double rot, double bob, double swing);
+Placed place(const Piece& p, const Claw& c);
 // The same for a piece whose origin has been moved to (px, py) (the title's assembly).
-Placed place_at(const Piece& p, double px, double py, double rot, double bob, double swing);
+Placed place_at(const Piece& p, double px, double py, const Claw& c);
 
 // The HUD on the crane: the sign's three lamps (centres, lamp 1 on the left), the hearts left
 // to right by life, and the points hanging under the jib, tilted, about 20 units tall.
@@ -99,11 +106,16 @@ class fondo : public eng::Object {
   void puff();
   eng::Vec2 glow_centre() const;
   void destroy_particles();
-  void draw_structure(std::span<const crane::Piece> pieces, double r, double m, double turn);
+  void draw_structure(std::span<const crane::Piece> pieces, std::vector<int>& ids,
+                      const crane::Claw& claw);
   void draw_stall(double r, double m);
   void draw_lives(double r, double m);
   void draw_lamps(double r, double m);
   void draw_points(double r, double m);
+
+  // The sprite ids of the crane's pieces behind and in front of the stall, looked up by name
+  // on the first draw.
+  std::vector<int> structure_ids_, jib_ids_;
 };
 
 }  // namespace game

@@ -673,11 +673,8 @@ bool Canvas::draw_scene(const Image& img, double x, double y, double xscale, dou
       std::fabs(b.y - surface_h_) > kPixel)
     return false;
   next_as<ClearCmd>() = ClearCmd{kBlack, 1};
-  for (const DrawCmd& cmd : *img.scene) {
-    DrawCmd& slot = frame_.next();
-    if (QuadCmd* q = std::get_if<QuadCmd>(&slot); q && q->src) park(std::move(q->src));
-    slot = cmd;
-  }
+  for (const DrawCmd& cmd : *img.scene)
+    std::visit([this](const auto& c) { next_as<std::decay_t<decltype(c)>>() = c; }, cmd);
   return true;
 }
 

@@ -120,8 +120,9 @@ class DisplayList {
   void restart() { size_ = 0; }
   // The spare command i places past the end, or null.
   DrawCmd* spare(size_t i) { return size_ + i < stored_ ? &cmds_[size_ + i] : nullptr; }
-  // Adds the next command: the first spare one as it is, or a new one.
-  DrawCmd& next() {
+  // Adds the next command: the first spare one as it is, or a new one. Inline wherever it is
+  // used: every command recorded goes through it.
+  [[gnu::always_inline]] DrawCmd& next() {
     if (size_ == stored_) {
       cmds_.emplace_back();
       ++stored_;

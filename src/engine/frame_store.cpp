@@ -146,16 +146,17 @@ struct FrameStore::Work {
     if (animations.size() <= static_cast<size_t>(s.id)) animations.resize(static_cast<size_t>(s.id) + 1);
     return animations[static_cast<size_t>(s.id)];
   }
-  // Learns what frame i changes from the frame before it: the rectangle, once both are at hand;
+  // Learns what frame k changes from the frame before it: the rectangle, once both are at hand;
   // the pixels in it once the animation's rectangles are all known and small in all.
-  void learn_change(const Sprite& s, int i) {
+  void learn_change(const Sprite& s, int k) {
     const int n = s.frame_count();
-    Change& c = slot(s, i).change;
-    const PixmapPtr& now = s.frames[static_cast<size_t>(i)];
+    k %= n;
+    Change& c = slot(s, k).change;
+    const PixmapPtr& now = s.frames[static_cast<size_t>(k)];
     if (n < 2 || c.ready || !now) return;
     Animation& a = animation(s);
     if (!c.known) {
-      const PixmapPtr& before = s.frames[static_cast<size_t>((i + n - 1) % n)];
+      const PixmapPtr& before = s.frames[static_cast<size_t>((k + n - 1) % n)];
       if (!before || before->w != now->w || before->h != now->h || before->channels != now->channels) return;
       c.r = difference(*before, *now);
       c.known = true;
@@ -304,7 +305,11 @@ const PixmapPtr& FrameStore::frame(const Sprite& s, int i) {
     }
   }
   if (!w.from_earlier(s, i)) held = std::make_shared<Pixmap>(unpack(slot.packed));
-  if (round && bytes > kRoundBytes) w.learn_change(s, i);
+  // Its own change and the next frame's, which may be held all along.
+  if (round && bytes > kRoundBytes) {
+    w.learn_change(s, i);
+    w.learn_change(s, i + 1);
+  }
   return held;
 }
 

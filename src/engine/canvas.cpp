@@ -171,8 +171,9 @@ void Canvas::emit(Cmd cmd) {
   rasterize(DrawCmd(std::move(cmd)), *img.pix);
 }
 
-// A polygon in target pixels, written where the list keeps it.
-void Canvas::emit_polygon(const Vec2* px, int n, Color c, double alpha) {
+// A polygon in target pixels, written where the list keeps it. Inline: the lines and rectangles
+// write their points straight into the command.
+[[gnu::always_inline]] inline void Canvas::emit_polygon(const Vec2* px, int n, Color c, double alpha) {
   if (current_image_) {
     emit(polygon_px(px, n, c, alpha));
     return;
@@ -450,9 +451,10 @@ void Canvas::line(double x1, double y1, double x2, double y2, double width, Colo
   const double len = std::hypot(x2 - x1, y2 - y1);
   if (!(len > 0) || !(width > 0)) return;
   const double nx = -(y2 - y1) / len * width / 2, ny = (x2 - x1) / len * width / 2;
-  const Vec2 pts[4] = {
-      {x1 + nx, y1 + ny}, {x2 + nx, y2 + ny}, {x2 - nx, y2 - ny}, {x1 - nx, y1 - ny}};
-  polygon(pts, 4, c, alpha);
+  const Target& t = target();
+  const Vec2 px[4] = {t.apply({x1 + nx, y1 + ny}), t.apply({x2 + nx, y2 + ny}),
+                      t.apply({x2 - nx, y2 - ny}), t.apply({x1 - nx, y1 - ny})};
+  emit_polygon(px, 4, flat_ ? *flat_ : c, alpha);
 }
 
 // Rectangles fill whole pixels: their edges snap to the pixel grid, so that rectangles sharing

@@ -4,8 +4,9 @@
 
 namespace eng {
 
-// An RGB colour; drawing calls take it as a blend (multiply) or as a flat fill.
-struct Color {
+// An RGB colour; drawing calls take it as a blend (multiply) or as a flat fill. Four bytes
+// with its padding, so that it is passed and stored as one word.
+struct alignas(4) Color {
   std::uint8_t r = 255, g = 255, b = 255;
   constexpr bool operator==(const Color&) const = default;
 };

@@ -148,31 +148,41 @@ const DisplayList& Canvas::end_frame() {
 // The next command as a `Cmd`, written over the spare one in its place (a quad's pixmap pointer
 // is put aside: a later quad may want it).
 template <class Cmd>
-Cmd& Canvas::next_as() {
+[[gnu::always_inline]] inline Cmd& Canvas::next_as() {
   DrawCmd& slot = frame_.next();
-  if (Cmd* same = std::get_if<Cmd>(&slot)) return *same;
+  if (Cmd* same = std::get_if<Cmd>(&slot)) [[likely]] return *same;
+  return replace_as<Cmd>(slot);
+}
+
+template <class Cmd>
+[[gnu::noinline]] Cmd& Canvas::replace_as(DrawCmd& slot) {
   if (QuadCmd* q = std::get_if<QuadCmd>(&slot); q && q->src) park(std::move(q->src));
   return slot.emplace<Cmd>();
 }
 
 // A command goes into the list, or is rasterized into the target image at once.
 template <class Cmd>
-void Canvas::emit(Cmd cmd) {
+[[gnu::always_inline]] inline void Canvas::emit(Cmd cmd) {
   if constexpr (requires { cmd.blend; }) cmd.blend = blend_;
-  if (!current_image_) {
-    next_as<Cmd>() = std::move(cmd);
+  if (current_image_) {
+    draw_into_image(std::move(cmd));
     return;
   }
+  next_as<Cmd>() = std::move(cmd);
+}
+
+void Canvas::draw_into_image(DrawCmd cmd) {
   Image& img = images_.at(current_image_);
   pixels(img);
   // A list already drawn may still show this image: it keeps the old pixels, and the drawing
   // goes into a copy.
   if (img.pix.use_count() > 1) img.pix = std::make_shared<Pixmap>(*img.pix);
-  rasterize(DrawCmd(std::move(cmd)), *img.pix);
+  rasterize(cmd, *img.pix);
 }
 
-// A polygon in target pixels, written where the list keeps it.
-void Canvas::emit_polygon(const Vec2* px, int n, Color c, double alpha) {
+// A polygon in target pixels, written where the list keeps it. Inline: the lines and rectangles
+// write their points straight into the command.
+[[gnu::always_inline]] inline void Canvas::emit_polygon(const Vec2* px, int n, Color c, double alpha) {
   if (current_image_) {
     emit(polygon_px(px, n, c, alpha));
     return;
@@ -450,9 +460,10 @@ void Canvas::line(double x1, double y1, double x2, double y2, double width, Colo
   const double len = std::hypot(x2 - x1, y2 - y1);
   if (!(len > 0) || !(width > 0)) return;
   const double nx = -(y2 - y1) / len * width / 2, ny = (x2 - x1) / len * width / 2;
-  const Vec2 pts[4] = {
-      {x1 + nx, y1 + ny}, {x2 + nx, y2 + ny}, {x2 - nx, y2 - ny}, {x1 - nx, y1 - ny}};
-  polygon(pts, 4, c, alpha);
+  const Target& t = target();
+  const Vec2 px[4] = {t.apply({x1 + nx, y1 + ny}), t.apply({x2 + nx, y2 + ny}),
+                      t.apply({x2 - nx, y2 - ny}), t.apply({x1 - nx, y1 - ny})};
+  emit_polygon(px, 4, flat_ ? *flat_ : c, alpha);
 }
 
 // Rectangles fill whole pixels: their edges snap to the pixel grid, so that rectangles sharing

@@ -133,7 +133,10 @@ class Canvas {
   template <class Cmd>
   Cmd& next_as();
   template <class Cmd>
+  Cmd& replace_as(DrawCmd& slot);
+  template <class Cmd>
   void emit(Cmd cmd);
+  void draw_into_image(DrawCmd cmd);
   void emit_polygon(const Vec2* px, int n, Color c, double alpha);
   void quad(const PixmapPtr& src, int sx, int sy, int sw, int sh, const Affine& texel_to_units,
             Color tint, double alpha, bool flat);

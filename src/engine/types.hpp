@@ -4,9 +4,11 @@
 
 namespace eng {
 
-// An RGB colour; drawing calls take it as a blend (multiply) or as a flat fill.
+// An RGB colour; drawing calls take it as a blend (multiply) or as a flat fill. Its fourth byte
+// is always 0: a colour is one word, passed, copied and stored whole.
 struct Color {
   std::uint8_t r = 255, g = 255, b = 255;
+  std::uint8_t unused = 0;
   constexpr bool operator==(const Color&) const = default;
 };
 inline constexpr Color kWhite{255, 255, 255};

@@ -7,16 +7,14 @@ namespace eng {
 
 namespace {
 
-// Sorts a list that is nearly in order already; equal elements keep their order.
+// Sorts a list that is nearly in order already; equal elements keep their order. An element out
+// of place (most often one just made, at the end) finds its place in the sorted part by halving:
+// it may have far to go.
 template <class T, class Before>
 void sort_by_depth(std::vector<T>& v, Before before) {
-  for (size_t i = 1; i < v.size(); ++i) {
-    if (!before(v[i], v[i - 1])) continue;
-    T moving = v[i];
-    size_t j = i;
-    for (; j > 0 && before(moving, v[j - 1]); --j) v[j] = v[j - 1];
-    v[j] = moving;
-  }
+  if (v.empty()) return;
+  for (auto i = v.begin() + 1; i != v.end(); ++i)
+    if (before(*i, i[-1])) std::rotate(std::upper_bound(v.begin(), i, *i, before), i, i + 1);
 }
 
 }  // namespace

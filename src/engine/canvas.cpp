@@ -290,19 +290,19 @@ void Canvas::park(PixmapPtr&& p) {
   }
 }
 
-// The quad's fields but its pixmap.
+// The quad's fields but its pixmap, which stays where it is (moving it out and back would
+// cost every picture a round of pointer bookkeeping).
 inline void Canvas::fill_quad(QuadCmd& q, int sx, int sy, int sw, int sh,
                               const Affine& texel_to_units, Color tint, double alpha, bool flat) {
-  q = QuadCmd{std::move(q.src),
-              sx,
-              sy,
-              sw,
-              sh,
-              surface_target_.after(texel_to_units),
-              flat_ ? *flat_ : tint,
-              static_cast<float>(alpha),
-              flat || flat_.has_value(),
-              blend_};
+  q.sx = sx;
+  q.sy = sy;
+  q.sw = sw;
+  q.sh = sh;
+  q.m = surface_target_.after(texel_to_units);
+  q.tint = flat_ ? *flat_ : tint;
+  q.alpha = static_cast<float>(alpha);
+  q.flat = flat || flat_.has_value();
+  q.blend = blend_;
 }
 
 // A quad onto the surface: what nearly every picture becomes.

@@ -45,6 +45,9 @@ class Object {
   Color colour = kWhite;
   double alpha = 1;
   bool visible = true;
+  // False while the kind knows its drawing to be empty: the frame leaves it out without
+  // calling it. Unlike `visible`, which the game's rules switch, it is the kind's own matter.
+  bool draws = true;
   int timer[4] = {-1, -1, -1, -1};  // frames left; -1 off
 
   // Path following (see World::path_start).

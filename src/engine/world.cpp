@@ -309,7 +309,7 @@ void World::frame_draw() {
   draw_items_.clear();
   auto sys = systems_.begin();
   for (Object* o : draw_order_) {
-    if (!usable(o) || !o->visible) continue;
+    if (!usable(o) || !o->visible || !o->draws) continue;
     for (; sys != systems_.end() && sys->first > o->depth; ++sys) draw_items_.push_back({nullptr, sys->second});
     draw_items_.push_back({o, -1});
   }

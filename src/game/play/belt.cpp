@@ -17,7 +17,10 @@ bool fever(const eng::World& w) {
 }
 }  // namespace
 
-void belt::on_create() { sprite = spr("spr_suelo"); }
+void belt::on_create() {
+  sprite = spr("spr_suelo");
+  draws = head();  // the head block draws the whole belt
+}
 
 void belt::on_step() {
   if (!head() || fever(world())) return;

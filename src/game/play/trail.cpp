@@ -26,12 +26,12 @@ void trail::follow(int k, double piece_angle) {
 
 void trail::on_step() {
   tamano -= 0.03;
+  draws = shows();
   if (tamano <= 0) remove();
 }
 
-// Only the first frames show: the rest of its life it is fully transparent.
 void trail::on_draw() {
-  if (tamano > 0.6) world().canvas().sprite(sprite, frame, x, y, xscale, yscale, angle, colour, tamano - 0.6);
+  if (shows()) world().canvas().sprite(sprite, frame, x, y, xscale, yscale, angle, colour, tamano - 0.6);
 }
 
 void trail::write_fields(eng::JsonWriter& w) const { w.field("tamano", tamano); }

@@ -13,6 +13,8 @@ class trail : public eng::Object {
   void on_step() override;
   void on_draw() override;
   void write_fields(eng::JsonWriter& w) const override;
+  // Only its first frames show: the rest of its life it is fully transparent.
+  bool shows() const { return tamano > 0.6; }
 
  protected:
   // Takes the look of a piece of kind k at its angle.

@@ -42,11 +42,6 @@ void World::adopt(std::unique_ptr<Object> obj, int kind, double x, double y) {
   raw->on_create();
 }
 
-const std::vector<Object*>& World::list(int kind) const {
-  static const std::vector<Object*> empty;
-  return kind < static_cast<int>(by_kind_.size()) ? by_kind_[static_cast<size_t>(kind)] : empty;
-}
-
 Object* World::get(std::uint64_t id) const {
   auto it = by_id_.find(id);
   return it != by_id_.end() && !it->second->removed_ ? it->second : nullptr;

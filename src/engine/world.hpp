@@ -186,7 +186,11 @@ class World {
     if (boxes_.size() < static_cast<size_t>(sprites().size())) add_boxes();
   }
   void add_boxes() const;
-  const std::vector<Object*>& list(int kind) const;
+  // The objects of a kind; inline, for every lookup of the frame starts here.
+  const std::vector<Object*>& list(int kind) const {
+    return kind >= 0 && kind < static_cast<int>(by_kind_.size()) ? by_kind_[static_cast<size_t>(kind)]
+                                                                 : no_objects_;
+  }
   std::vector<Object*> snapshot() const;  // live objects in creation order
   template <class Visit>
   void each_object(Visit visit);  // every object as the phase begins, in creation order
@@ -208,6 +212,7 @@ class World {
   std::unique_ptr<Particles> particles_;
   std::vector<std::unique_ptr<Object>> objects_;  // creation order
   std::vector<std::vector<Object*>> by_kind_;
+  static inline const std::vector<Object*> no_objects_{};
   std::unordered_map<std::uint64_t, Object*> by_id_;
   mutable std::vector<Box> boxes_;  // by sprite id, about the origin (box_about_origin)
   std::vector<Object*> draw_order_;  // live objects, last frame's drawing order

@@ -163,8 +163,14 @@ TEST(FrameStore, ABigAnimationsFramesAreMadeFromEarlierOnesAndComeOutTheSame) {
     const int step = t % 17, i = step == 16 ? 4 : step / 4;
     const PixmapPtr& p = s.frame(i);
     ASSERT_EQ(p->px, fresh_block(s, i).px) << "frame " << i << " at " << t;
-    // Made from an earlier frame: that one's picture, changed (an unpacked one is new).
-    if (step % 4 == 0 && t > 17 * 3) made += p->version > 0;
+    // Made from an earlier frame: that one's picture, changed (an unpacked one is new), and
+    // saying which rows changed: the block's, the top ten units.
+    if (step % 4 == 0 && t > 17 * 3 && p->version > 0) {
+      ++made;
+      EXPECT_EQ(p->changed_version, p->version);
+      EXPECT_LT(p->changed_top, p->changed_bottom);
+      EXPECT_LE(p->changed_bottom, 10 * 4);
+    }
     lists[t % 2] = {p};
     bank.begin_frame(1080, 1920);
   }

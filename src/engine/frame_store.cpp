@@ -186,8 +186,16 @@ struct FrameStore::Work {
     }
     if (from == 0) return false;
     PixmapPtr p = std::move(s.frames[static_cast<size_t>((i - from + n) % n)]);
-    for (int k = from - 1; k >= 0; --k) apply(slot(s, (i - k + n) % n).change, *p);
+    int top = p->h, bottom = 0;
+    for (int k = from - 1; k >= 0; --k) {
+      const Change& c = slot(s, (i - k + n) % n).change;
+      apply(c, *p);
+      if (c.r.h > 0) top = std::min(top, c.r.y), bottom = std::max(bottom, c.r.y + c.r.h);
+    }
     ++p->version;
+    p->changed_version = p->version;
+    p->changed_top = std::min(top, bottom);
+    p->changed_bottom = bottom;
     s.frames[static_cast<size_t>(i)] = std::move(p);
     return true;
   }

@@ -18,6 +18,11 @@ struct Pixmap {
   std::vector<std::uint8_t> px;
   // Bumped by every change, so a renderer can tell when its copy is stale.
   std::uint64_t version = 0;
+  // When changed_version is version, the change that made it touched only the rows from
+  // changed_top up to changed_bottom (a renderer holding the version before may copy just
+  // those); otherwise any row may have changed.
+  std::uint64_t changed_version = ~std::uint64_t{0};
+  int changed_top = 0, changed_bottom = 0;
 
   Pixmap() = default;
   Pixmap(int width, int height) : w(width), h(height), px(static_cast<size_t>(width) * height * 4, 0) {}

@@ -219,6 +219,10 @@ GLuint GlRenderer::texture_for(const eng::PixmapPtr& p) {
   if (e.texture && e.version == p->version) return e.texture;
   const bool coverage = p->channels == 1;
   const GLenum format = coverage ? GL_LUMINANCE_ALPHA : GL_RGBA;
+  // A picture changed in a band of rows since the version this texture holds (an animation's
+  // frame made from an earlier one) goes up as those rows alone.
+  const bool rows_only = e.texture && !coverage && p->changed_version == p->version &&
+                         e.version + 1 == p->version;
 
   if (!e.texture) {
     e.pix = p;
@@ -243,6 +247,10 @@ GLuint GlRenderer::texture_for(const eng::PixmapPtr& p) {
   }
   if (coverage) {
     upload_coverage(*p);
+  } else if (rows_only) {
+    if (p->changed_bottom > p->changed_top)
+      glTexSubImage2D(GL_TEXTURE_2D, 0, 1, 1 + p->changed_top, p->w, p->changed_bottom - p->changed_top,
+                      GL_RGBA, GL_UNSIGNED_BYTE, p->at(0, p->changed_top));
   } else {
     glTexSubImage2D(GL_TEXTURE_2D, 0, 1, 1, p->w, p->h, GL_RGBA, GL_UNSIGNED_BYTE, p->px.data());
   }

@@ -110,6 +110,14 @@ std::vector<std::u32string_view> split_lines(std::u32string_view s) {
 constexpr int kMaxImageSide = 8192;
 constexpr int kMaxPolygon = std::tuple_size_v<decltype(PolyCmd::p)>;
 
+// A frame's list as the surface shows it: a screen, opaque black under whatever it draws.
+Pixmap on_screen(const DisplayList& list, int w, int h) {
+  Pixmap p(std::max(w, 0), std::max(h, 0));
+  p.clear(0, 0, 0, 255);
+  rasterize(list, p);
+  return p;
+}
+
 }  // namespace
 
 // --- frame ---
@@ -173,7 +181,7 @@ template <class Cmd>
 
 void Canvas::draw_into_image(DrawCmd cmd) {
   Image& img = images_.at(current_image_);
-  pixels(img);
+  ensure_pixels(img);
   // A list already drawn may still show this image: it keeps the old pixels, and the drawing
   // goes into a copy.
   if (img.pix.use_count() > 1) img.pix = std::make_shared<Pixmap>(*img.pix);
@@ -609,7 +617,7 @@ void Canvas::target_image(ImageId id) {
   const auto it = images_.find(id);
   if (it == images_.end()) return;
   Image& img = it->second;
-  pixels(img);
+  ensure_pixels(img);
   const double dx = img.pix->w / img.w, dy = img.pix->h / img.h;
   image_target_ = Target{dx, dy, 0, 0};
   current_image_ = id;
@@ -623,7 +631,7 @@ void Canvas::image(ImageId id, double x, double y, double xscale, double yscale,
   if (it == images_.end()) return;
   Image& img = it->second;
   if (draw_scene(img, x, y, xscale, yscale, angle, blend, alpha)) return;
-  pixels(img);
+  ensure_pixels(img);
   const auto c = cut(*img.pix, img.pix->w / img.w, img.pix->h / img.h, 0, 0, img.w, img.h, 0, 0,
                      {x, y, xscale, yscale, angle}, turned(angle));
   if (c) quad(img.pix, c->sx, c->sy, c->sw, c->sh, c->to_units, blend, alpha, false);
@@ -634,7 +642,7 @@ void Canvas::image_part(ImageId id, double left, double top, double w, double h,
   const auto it = images_.find(id);
   if (it == images_.end()) return;
   Image& img = it->second;
-  pixels(img);
+  ensure_pixels(img);
   const auto c = cut(*img.pix, img.pix->w / img.w, img.pix->h / img.h, left, top, w, h, 0, 0,
                      {x, y, xscale, yscale, 0}, {1, 0});
   if (c) quad(img.pix, c->sx, c->sy, c->sw, c->sh, c->to_units, blend, alpha, false);
@@ -659,15 +667,10 @@ ImageId Canvas::snapshot() {
 }
 
 // A snapshot is rendered the first time it is wanted as pixels; its list goes then.
-const PixmapPtr& Canvas::pixels(Image& img) {
-  if (!img.pix) {
-    Pixmap p(img.scene_w, img.scene_h);
-    p.clear(0, 0, 0, 255);
-    if (img.scene) rasterize(*img.scene, p);
-    img.pix = std::make_shared<Pixmap>(std::move(p));
-    img.scene.reset();
-  }
-  return img.pix;
+void Canvas::ensure_pixels(Image& img) {
+  if (img.pix) return;
+  img.pix = std::make_shared<Pixmap>(on_screen(*img.scene, img.scene_w, img.scene_h));
+  img.scene.reset();
 }
 
 // A snapshot drawn as it was shown (unturned, untinted, opaque, over the whole surface of its
@@ -689,12 +692,6 @@ bool Canvas::draw_scene(const Image& img, double x, double y, double xscale, dou
   return true;
 }
 
-// The surface is a screen: it starts opaque black under whatever the frame drew.
-Pixmap Canvas::render_last_frame() const {
-  Pixmap p(std::max(last_w_, 0), std::max(last_h_, 0));
-  p.clear(0, 0, 0, 255);
-  rasterize(last_shown_, p);
-  return p;
-}
+Pixmap Canvas::render_last_frame() const { return on_screen(last_shown_, last_w_, last_h_); }
 
 }  // namespace eng

@@ -118,7 +118,7 @@ class Canvas {
     std::shared_ptr<const DisplayList> scene;  // a snapshot's list, on a surface this size:
     int scene_w = 0, scene_h = 0;
   };
-  const PixmapPtr& pixels(Image& img);
+  void ensure_pixels(Image& img);
   bool draw_scene(const Image& img, double x, double y, double xscale, double yscale, double angle,
                   Color blend, double alpha);
   // Stage or image units to target pixels: a scale and a shift, for targets are never turned.

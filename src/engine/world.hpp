@@ -99,8 +99,7 @@ class World {
   template <class T>
   std::vector<T*> all() const {
     std::vector<T*> out;
-    for (Object* o : list(kind_of<T>()))
-      if (usable(o)) out.push_back(static_cast<T*>(o));
+    each<T>([&out](T* o) { out.push_back(o); });
     return out;
   }
   // Visits the objects all<T>() lists, in its order, without making the list (for drawing,

@@ -48,9 +48,10 @@ struct Bank {
   }
 };
 
-Pixmap fresh(const Sprite& s, int frame) {
+// A frame of the sprite painted afresh, as the store should give it.
+Pixmap fresh(const Sprite& s, int frame, Sprite::Painter paint = paint_test) {
   Pixmap p(static_cast<int>(std::ceil(s.w * s.density)), static_cast<int>(std::ceil(s.h * s.density)));
-  paint_test(p, s.density, frame);
+  paint(p, s.density, frame);
   return p;
 }
 
@@ -136,12 +137,6 @@ void paint_block(Pixmap& p, double density, int frame) {
     }
 }
 
-Pixmap fresh_block(const Sprite& s, int frame) {
-  Pixmap p(static_cast<int>(std::ceil(s.w * s.density)), static_cast<int>(std::ceil(s.h * s.density)));
-  paint_block(p, s.density, frame);
-  return p;
-}
-
 TEST(FrameStore, ABigAnimationsFramesAreMadeFromEarlierOnesAndComeOutTheSame) {
   SpriteBank bank;
   Sprite big;
@@ -162,7 +157,7 @@ TEST(FrameStore, ABigAnimationsFramesAreMadeFromEarlierOnesAndComeOutTheSame) {
   for (int t = 0; t < 17 * 12; ++t) {
     const int step = t % 17, i = step == 16 ? 4 : step / 4;
     const PixmapPtr& p = s.frame(i);
-    ASSERT_EQ(p->px, fresh_block(s, i).px) << "frame " << i << " at " << t;
+    ASSERT_EQ(p->px, fresh(s, i, paint_block).px) << "frame " << i << " at " << t;
     // Made from an earlier frame: that one's picture, changed (an unpacked one is new), and
     // saying which rows changed: the block's, the top ten units.
     if (step % 4 == 0 && t > 17 * 3 && p->version > 0) {
@@ -174,7 +169,7 @@ TEST(FrameStore, ABigAnimationsFramesAreMadeFromEarlierOnesAndComeOutTheSame) {
     lists[t % 2] = {p};
     bank.begin_frame(1080, 1920);
   }
-  EXPECT_EQ(kept->px, fresh_block(s, 0).px);
+  EXPECT_EQ(kept->px, fresh(s, 0, paint_block).px);
   // Frames 1 to 3 are checked in each of the last nine rounds; frame 0 is the one held.
   EXPECT_GE(made, 9 * 2) << "most made from earlier ones once the changes are learned";
   EXPECT_LE(bank.memory().frames, 4 * kept->px.size()) << "three frames in turn, and the one kept";

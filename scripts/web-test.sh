@@ -7,4 +7,4 @@ cd "$(dirname "$0")/.."
 YATAI_NATIVE_PRESET=debug ./scripts/web.sh
 cd tests/web
 npm ci --no-audit --no-fund --loglevel=error
-exec node --test --test-concurrency=1 --test-timeout=120000 page.test.mjs
+exec node --test --test-concurrency=1 --test-timeout=120000 *.test.mjs

@@ -107,6 +107,7 @@ inline const eng::FileCalls FileFault::kCalls{
       const std::string p = std::filesystem::absolute(from).lexically_normal().string();
       return fail(Op::Rename, p) ? -1 : eng::system_file_calls().rename(from, to);
     },
+    [](int fd, int operation) { return eng::system_file_calls().flock(fd, operation); },
 };
 
 // A child process that claims `dir` and holds it until this object goes.

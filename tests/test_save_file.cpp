@@ -92,7 +92,7 @@ TEST_F(SaveDir, AbsentOrGarbledValuesReadAsTheDefault) {
   for (const char* key : {"bad", "word", "empty", "absent"})
     EXPECT_EQ(f.read("guardar1", key, 42), 42) << key;
   EXPECT_EQ(f.read("guardar2", "r", 7), 7);
-  EXPECT_TRUE(f.has_key("guardar1", "bad"));
+  EXPECT_FALSE(f.has_key("guardar1", "bad")) << "damage: set aside with the file as it was";
   EXPECT_FALSE(f.has_key("guardar1", "absent"));
   EXPECT_FALSE(f.has_section("guardar2"));
 }
@@ -137,9 +137,9 @@ TEST_F(SaveDir, WrittenValuesReadBackAfterClosing) {
 
 TEST_F(SaveDir, RewriteKeepsEverythingItDidNotChange) {
   const std::string original =
-      "[guardar1]\r\nidioma=MQ==\r\nsonido=MA==\r\nfuture=\"keep me\"\r\n"
-      "[guardar2]\nr=garbled!\npt=NTAw\n"
-      "[mods]\nskin=Nw==\n";
+      "[guardar1]\r\nidioma=MQ==\r\nsonido=\"MA==\"\r\n; a note\r\n"
+      "[guardar2]\nr=MTAw\npt=NTAw\n"
+      "[mods]\nskin=Nw==\nfuture=\"keep me\"\n";
   put(original);
   {
     SaveFile f;  // reading alone never rewrites
@@ -164,9 +164,91 @@ TEST_F(SaveDir, RewriteKeepsEverythingItDidNotChange) {
   SaveFile f;
   EXPECT_EQ(f.read("guardar2", "pt", 0), 630);
   EXPECT_EQ(f.read("lgs", "lg20", 0), 1);
-  EXPECT_EQ(f.read("guardar2", "r", 9), 9);  // still garbled, still there
+  EXPECT_FALSE(fs::exists(game::save_path() + ".damaged")) << "CRLF, quotes and notes are no damage";
 }
 
+
+// A save damaged by a crash, a disk, a sync tool or an editor: it is set aside whole, every key
+// that still reads is played on and written back without the damage, and the player is told
+// once. Line ends of any kind are no damage.
+TEST_F(SaveDir, ADamagedSaveIsSetAsideWholeAndEveryKeyThatReadsIsKept) {
+  using std::string_literals::operator""s;
+  const std::string r = "r=MTky", n = "n=MTU4NA==";  // 192 and 1584
+  const struct {
+    const char* what;
+    std::string text;
+    bool damaged;
+    double tutorial = 0, record = 192, level = 1584;
+  } rows[] = {
+      {"NUL in a section's name", "[guardar1]\ntutorial=MA==\n[guardar\0\x32]\nr=MTky\nn=MTU4NA==\n"s, true},
+      {"NUL in values", "[guardar1]\ntutorial=M\0A==\n[guardar2]\nr=MT\0ky\nn=MTU4NA==\0\0\0\n"s, true},
+      {"a tail of NULs", "[guardar1]\ntutorial=MA==\n[guardar2]\n" + r + "\n" + n + "\n" + std::string(4096, '\0'), true},
+      {"bare CR line ends", "[guardar1]\rtutorial=MA==\r[guardar2]\r" + r + "\r" + n + "\r", false},
+      {"CR, LF and CRLF mixed", "[guardar1]\r\ntutorial=MA==\r[guardar2]\n" + r + "\r\n" + n, false},
+      {"a line of random bytes", "[guardar1]\ntutorial=MA==\n\x93\xfa\x01=\x7f\n[guardar2]\n\xc3(\x9b\n" + r + "\n" + n + "\n", true},
+      {"a broken section line", "[guardar1]\ntutorial=MA==\n[guardar2\n[guardar2]\n" + r + "\n" + n + "\n", true},
+      {"a garbled value", "[guardar1]\ntutorial=MA==\n[guardar2]\nr=MT?y\n" + n + "\n", true, 0, 0},
+      {"a value cut short", "[guardar1]\ntutorial=MA==\n[guardar2]\n" + r + "\nn=MTU4N", true, 0, 192, 0},
+      {"a key twice", "[guardar1]\ntutorial=MA==\n[guardar2]\n" + r + "\n" + n + "\nr=MA==\n", true},
+      {"a key before any section", "tutorial=MQ==\n[guardar1]\ntutorial=MA==\n[guardar2]\n" + r + "\n" + n + "\n", true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    test::TempDir fresh;
+    std::ofstream(fresh.file("guardar.ini"), std::ios::binary) << row.text;
+    testing::internal::CaptureStderr();
+    game::set_save_dir(fresh.path);
+    {
+      SaveFile f;
+      EXPECT_EQ(f.read("guardar1", "tutorial", 1), row.tutorial);
+      EXPECT_EQ(f.read("guardar2", "r", 0), row.record);
+      EXPECT_EQ(f.read("guardar2", "n", 0), row.level);
+    }
+    game::flush_saves();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(game::save_problem(), "") << "the run saves";
+    const std::optional<std::string> aside = eng::read_file(fresh.file("guardar.ini.damaged"));
+    if (!row.damaged) {
+      EXPECT_EQ(aside, std::nullopt);
+      EXPECT_EQ(err, "");
+      EXPECT_EQ(game::take_save_notice(), game::SaveNotice::None);
+      EXPECT_EQ(contents(), row.text) << "reading alone never rewrites";
+      continue;
+    }
+    EXPECT_EQ(aside, row.text) << "set aside whole";
+    EXPECT_EQ(err, "yatai-crane: " + fresh.file("guardar.ini") + " was damaged: it is kept as " +
+                       fresh.file("guardar.ini.damaged") + ", and what could still be read is played on\n");
+    EXPECT_EQ(game::take_save_notice(), game::SaveNotice::Repaired);
+    EXPECT_EQ(game::take_save_notice(), game::SaveNotice::None) << "once";
+    const eng::IniFile repaired = stored();
+    EXPECT_TRUE(repaired.intact()) << contents();
+    EXPECT_EQ(SaveFile().read("guardar2", "r", 0), row.record);
+    // The next start finds a whole save: nothing more to set aside or tell.
+    testing::internal::CaptureStderr();
+    game::set_save_dir(fresh.path);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(game::take_save_notice(), game::SaveNotice::None);
+  }
+}
+
+TEST_F(SaveDir, ADamagedSaveThatCannotBeSetAsideIsNotWrittenOver) {
+  const std::string text("[guardar2]\nr=MTky\0\n", 18);
+  put(text);
+  fs::create_directory(game::save_path() + ".damaged");  // nowhere to set it aside
+  testing::internal::CaptureStderr();
+  game::set_save_dir(dir.string());
+  {
+    SaveFile f;
+    EXPECT_EQ(f.read("guardar2", "r", 0), 192);
+    f.write("guardar2", "pt", 5);
+    EXPECT_FALSE(f.close());
+  }
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("is damaged and cannot be set aside"), std::string::npos) << err;
+  EXPECT_NE(err.find("progress will not be saved"), std::string::npos) << err;
+  EXPECT_EQ(game::take_save_notice(), game::SaveNotice::NotSaved);
+  EXPECT_EQ(contents(), text);
+}
 
 TEST_F(SaveDir, SettingTheFolderCreatesItAndClearsOurLeftovers) {
   const fs::path sub = dir / "a" / "b";
@@ -218,8 +300,8 @@ TEST_P(SaveWrites, AFailedWriteKeepsTheOldFileTellsOnceAndIsMadeGoodLater) {
   EXPECT_EQ(err, "yatai-crane: cannot save progress to " + game::save_path() +
                      " (No space left on device); the last saved progress is kept\n");
   EXPECT_EQ(game::save_problem(), err.substr(13, err.size() - 14));
-  EXPECT_TRUE(game::take_save_notice());
-  EXPECT_FALSE(game::take_save_notice()) << "once a run";
+  EXPECT_EQ(game::take_save_notice(), game::SaveNotice::NotSaved);
+  EXPECT_EQ(game::take_save_notice(), game::SaveNotice::None) << "once a run";
   {
     SaveFile f;  // the disk works again: the next write carries everything
     f.write("lgs", "lg1", 1);
@@ -278,7 +360,7 @@ TEST_P(SaveWrites, AnUnreadableSaveIsNeverWrittenOver) {
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_NE(err.find("progress will not be saved"), std::string::npos) << err;
-    EXPECT_TRUE(game::take_save_notice());
+    EXPECT_EQ(game::take_save_notice(), game::SaveNotice::NotSaved);
     EXPECT_EQ(fs::is_directory(game::save_path()) ? "<folder>" : contents(), before);
     fs::permissions(game::save_path(), fs::perms::owner_all);
   }
@@ -295,8 +377,7 @@ TEST_P(SaveWrites, ASaveFolderThatCannotBeMadeLeavesTheRunInMemory) {
   }
   EXPECT_EQ(SaveFile().read("guardar2", "r", 0), 3);
   game::flush_saves();
-  game::set_save_dir(dir.string());
-  EXPECT_EQ(contents(), "a file where the folder should be");
+  EXPECT_EQ(eng::read_file((dir / "guardar.ini").string()), "a file where the folder should be");
 }
 
 TEST_P(SaveWrites, ASecondCopyOfTheGameReadsButNeverWrites) {

@@ -49,6 +49,31 @@ TEST(SaveNotice, AnUnreadableSaveIsPlayedFromTheDefaultsAndShownOnce) {
   EXPECT_TRUE(fs::is_empty(dir.file("guardar.ini")));
 }
 
+TEST(SaveNotice, ADamagedSaveIsPlayedFromWhatStillReadsAndTheRepairIsShownOnce) {
+  test::TempDir dir;
+  using std::string_literals::operator""s;
+  const std::string damaged = "[guardar1]\ntutorial=MA==\ntutorialrecov=MA==\n[guardar\0002]\nr=MTky\nn=MTU4NA==\n"s;
+  std::ofstream(dir.file("guardar.ini"), std::ios::binary) << damaged;
+  testing::internal::CaptureStderr();
+  {
+    test::Scenario s(dir.path, true);
+    s.run(2);
+    const game::constructor* c = s.find<game::constructor>();
+    EXPECT_EQ(c->puntosrecord, 192);
+    EXPECT_EQ(c->nivel, 1584);
+    EXPECT_GT(s.find<avisoguardar>()->mostrar, 0);
+    EXPECT_TRUE(s.find<avisoguardar>()->reparada);
+    s.run(game::kNoticeFrames);
+    EXPECT_EQ(s.find<avisoguardar>()->mostrar, 0) << "once";
+  }
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_EQ(eng::read_file(dir.file("guardar.ini.damaged")), damaged);
+  const eng::IniFile repaired = eng::IniFile::parse(eng::read_file(dir.file("guardar.ini")).value_or(""));
+  EXPECT_EQ(repaired.get("guardar2", "n"), b64("1584"));
+  EXPECT_EQ(repaired.keys("lgs").size(), 21u) << "the boot's repair, as ever";
+}
+
 TEST(SaveNotice, AHealthySaveShowsNothing) {
   test::Scenario s;
   for (int i = 0; i < 30; ++i) {

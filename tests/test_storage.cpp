@@ -13,6 +13,7 @@
 #include "engine/atomic_file.hpp"
 #include "engine/base64.hpp"
 #include "engine/ini.hpp"
+#include "engine/printable.hpp"
 #include "file_faults.hpp"
 #include "temp_dir.hpp"
 
@@ -106,6 +107,36 @@ TEST(Ini, ReadsSectionsKeysCommentsQuotesAndCrlf) {
   EXPECT_EQ(ini.get("lgs", "lg0"), "MA==");
   EXPECT_EQ(ini.keys("guardar1"),
             (std::vector<std::string>{"idioma", "quoted", "half", "eq", "empty"}));
+}
+
+TEST(Ini, EveryKindOfLineEndEndsALineAndDamageIsTold) {
+  using std::string_literals::operator""s;
+  const struct {
+    std::string text;
+    bool intact;
+  } rows[] = {
+      {"[a]\nx=1\ny=2\n", true},
+      {"[a]\r\nx=1\r\ny=2", true},
+      {"[a]\rx=1\ry=2\r", true},
+      {"[a]\r\n\rx=1\n\ny=2\r", true},
+      {"; note\n# note\n\n[ a ]\nx = \"1\"\ny=2\n", true},
+      {"[a]\nx=1\0\ny=2\n"s, false},        // NUL dropped: x still reads
+      {"[a\0]\nx=1\ny=2\n"s, false},
+      {"[a]\nx=1\ny=2\nnonsense\n", false},
+      {"[a]\nx=1\ny=2\nx=3\n", false},      // the first wins
+      {"[a]\nx=1\ny=2\n=4\n", false},
+      {"[a]\nx=1\ny=2\nz\x01=4\n", false},
+      {"[a] junk\nx=1\ny=2\n", false},
+      {"w=0\n[a]\nx=1\ny=2\n", false},
+      {"[a]\nx=1\ny=2\n[b\x7f]\nz=1\n", false},  // z belongs to no readable section
+  };
+  for (const auto& row : rows) {
+    const IniFile ini = IniFile::parse(row.text);
+    EXPECT_EQ(ini.intact(), row.intact) << eng::printable(row.text);
+    EXPECT_EQ(ini.get("a", "x"), "1") << eng::printable(row.text);
+    EXPECT_EQ(ini.get("a", "y"), "2") << eng::printable(row.text);
+    EXPECT_EQ(ini.keys("a").size(), 2u) << eng::printable(row.text);
+  }
 }
 
 TEST(Ini, MissingSectionsAndKeysReadAsAbsent) {

@@ -9,7 +9,11 @@
 #include <cerrno>
 #include <filesystem>
 #include <mutex>
+#include <optional>
+#include <system_error>
 #include <vector>
+
+#include "engine/printable.hpp"
 
 namespace eng {
 
@@ -21,6 +25,7 @@ const FileCalls kSystemCalls{
     [](int fd, const void* buf, std::size_t n) { return ::write(fd, buf, n); },
     [](int fd) { return ::fsync(fd); },
     [](const char* from, const char* to) { return ::rename(from, to); },
+    [](int fd, int operation) { return ::flock(fd, operation); },
 };
 
 std::atomic<const FileCalls*> g_calls{&kSystemCalls};
@@ -74,7 +79,7 @@ class FolderLock {
     }
     unclaimed_ = std::unique_lock<std::mutex>(g_unclaimed_mutex);
     fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) != 0 && !no_such_locks(errno)) {
+    if (fd_ >= 0 && calls().flock(fd_, LOCK_EX | LOCK_NB) != 0 && !no_such_locks(errno)) {
       error_ = errno == EWOULDBLOCK ? EWOULDBLOCK : errno;
     }
   }
@@ -124,15 +129,26 @@ FileRead read_file_capped(const std::string& path, std::size_t max_bytes) {
     r.bytes.clear();
     return r;
   };
-  const int fd = calls().open(path.c_str(), O_RDONLY | O_CLOEXEC, 0);
+  // Opening a FIFO waits for a writer, and a device may never end: only regular files are
+  // opened, without blocking in case one is swapped in between the look and the open.
+  const auto kind = [&fail](const struct stat& st) -> std::optional<FileRead> {
+    if (S_ISDIR(st.st_mode)) return fail(ReadStatus::Unreadable, EISDIR);
+    if (!S_ISREG(st.st_mode)) return fail(ReadStatus::NotAFile, 0);
+    return std::nullopt;
+  };
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) {
+    return fail(errno == ENOENT ? ReadStatus::Missing : ReadStatus::Unreadable, errno);
+  }
+  if (auto refused = kind(st)) return *refused;
+  const int fd = calls().open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0);
   if (fd < 0) return fail(errno == ENOENT ? ReadStatus::Missing : ReadStatus::Unreadable, errno);
   struct Closer {
     int fd;
     ~Closer() { ::close(fd); }
   } closer{fd};
-  struct stat st;
   if (::fstat(fd, &st) != 0) return fail(ReadStatus::Unreadable, errno);
-  if (S_ISDIR(st.st_mode)) return fail(ReadStatus::Unreadable, EISDIR);
+  if (auto refused = kind(st)) return *refused;
   if (st.st_size > 0 && static_cast<unsigned long long>(st.st_size) > max_bytes) {
     return fail(ReadStatus::TooLarge, EFBIG);
   }
@@ -157,24 +173,61 @@ std::optional<std::string> read_file(const std::string& path) {
   return std::move(r.bytes);
 }
 
+std::string read_problem(const std::string& path, const FileRead& r, std::size_t max_bytes) {
+  const std::string p = printable(path);
+  switch (r.status) {
+    case ReadStatus::NotAFile: return p + " is not a regular file";
+    case ReadStatus::TooLarge:
+      return p + " is larger than " +
+             (max_bytes % (1 << 20) == 0 ? std::to_string(max_bytes >> 20) + " MB"
+                                         : std::to_string(max_bytes) + " bytes");
+    default: return "cannot read " + p + " (" + std::generic_category().message(r.error) + ")";
+  }
+}
+
+std::string link_target(const std::string& path, int& error) {
+  constexpr int kMaxLinks = 40;  // as the system's own limit on a path's links
+  std::string p = path;
+  for (int i = 0; i < kMaxLinks; ++i) {
+    struct stat st;
+    if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return p;
+    std::error_code ec;
+    const std::filesystem::path to = std::filesystem::read_symlink(p, ec);
+    if (ec) {
+      error = ec.value();
+      return path;
+    }
+    p = to.is_absolute() ? to.string() : (std::filesystem::path(p).parent_path() / to).string();
+  }
+  error = ELOOP;
+  return path;
+}
+
 WriteResult write_file_atomic(const std::string& path, std::string_view bytes) {
   const FolderLock folder(folder_of(path));
   if (folder.error() != 0) return {folder.error()};
+  // A link stays a link (to a synced folder, say): the file it leads to is the one replaced.
+  int link_error = 0;
+  const std::string target = link_target(path, link_error);
+  if (link_error != 0) return {link_error};
 
-  const std::string tmp = temp_path_for(path);
+  const std::string tmp = temp_path_for(target);
   const int fd = calls().open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) return {errno};
   int error = 0;
   if (!write_all(fd, bytes) || calls().fsync(fd) != 0) error = errno;
   if (::close(fd) != 0 && error == 0) error = errno;
-  if (error == 0 && calls().rename(tmp.c_str(), path.c_str()) != 0) error = errno;
+  if (error == 0 && calls().rename(tmp.c_str(), target.c_str()) != 0) error = errno;
   if (error != 0) {
     ::unlink(tmp.c_str());
     return {error};
   }
   // The rename is only lasting once the folder is synced.
   WriteResult result{0, true};
-  if (folder.fd() >= 0 && calls().fsync(folder.fd()) != 0) result.error = errno;
+  int folder_fd = folder.fd();
+  if (target != path) folder_fd = ::open(folder_of(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder_fd >= 0 && calls().fsync(folder_fd) != 0) result.error = errno;
+  if (target != path && folder_fd >= 0) ::close(folder_fd);
   if (auto* listener = g_replaced.load()) listener(path);
   return result;
 }
@@ -185,7 +238,7 @@ int claim_folder(const std::string& folder) {
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return errno;
   struct stat st;
-  if (::fstat(fd, &st) != 0 || (::flock(fd, LOCK_EX | LOCK_NB) != 0 && !no_such_locks(errno))) {
+  if (::fstat(fd, &st) != 0 || (calls().flock(fd, LOCK_EX | LOCK_NB) != 0 && !no_such_locks(errno))) {
     const int error = errno == EWOULDBLOCK ? EWOULDBLOCK : errno;
     ::close(fd);
     return error;
@@ -203,14 +256,21 @@ void release_folder(const std::string& folder) {
 }
 
 void remove_stale_temps(const std::string& path) {
-  const std::string folder = folder_of(path);
-  const FolderLock lock(folder);
+  const FolderLock lock(folder_of(path));
   if (lock.error() != 0) return;
-  const std::string base = std::filesystem::path(path).filename().string();
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-    const std::string name = entry.path().filename().string();
-    if (is_temp_name(name, base) && !entry.is_directory(ec)) std::filesystem::remove(entry.path(), ec);
+  int link_error = 0;
+  const std::string target = link_target(path, link_error);
+  std::vector<std::string> files{path};
+  if (target != path) files.push_back(target);
+  for (const std::string& file : files) {
+    const std::string base = std::filesystem::path(file).filename().string();
+    std::error_code ec;
+    // Never a call that throws: a folder that cannot be listed simply keeps what it holds.
+    for (std::filesystem::directory_iterator it(folder_of(file), ec), end; !ec && it != end; it.increment(ec)) {
+      const std::string name = it->path().filename().string();
+      std::error_code kind;
+      if (is_temp_name(name, base) && !it->is_directory(kind)) std::filesystem::remove(it->path(), kind);
+    }
   }
 }
 

@@ -16,6 +16,17 @@ std::string_view trim(std::string_view s) {
 
 bool is_quoted(std::string_view v) { return v.size() >= 2 && v.front() == '"' && v.back() == '"'; }
 
+// A section or key name as the game writes them: something, with no byte that could break a
+// line or the file's syntax.
+bool is_plain_name(std::string_view name) {
+  if (name.empty()) return false;
+  for (const char c : name) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7f || c == '=' || c == '[' || c == ']') return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 IniFile::Entry* IniFile::Section::find(std::string_view key) {
@@ -46,26 +57,42 @@ IniFile::Section& IniFile::section(std::string_view name) {
   return sections_.back();
 }
 
-IniFile IniFile::parse(std::string_view text) {
-  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+IniFile IniFile::parse(std::string_view input) {
+  if (input.starts_with("\xEF\xBB\xBF")) input.remove_prefix(3);
   IniFile ini;
-  Section* current = nullptr;
+  std::string without_nuls;
+  if (input.find('\0') != std::string_view::npos) {
+    ini.intact_ = false;
+    for (const char c : input) {
+      if (c != '\0') without_nuls += c;
+    }
+    input = without_nuls;
+  }
+  std::string_view text = input;
+  Section* current = nullptr;  // null before the first section and after a broken section line
   while (!text.empty()) {
-    const std::size_t end = text.find('\n');
+    const std::size_t end = text.find_first_of("\r\n");
     const std::string_view line = trim(text.substr(0, end));
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    const bool crlf = end != std::string_view::npos && text.substr(end).starts_with("\r\n");
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + (crlf ? 2 : 1));
 
     if (line.empty() || line.front() == ';' || line.front() == '#') continue;
     if (line.front() == '[') {
       const std::size_t close = line.find(']');
-      if (close != std::string_view::npos) current = &ini.section(trim(line.substr(1, close - 1)));
+      const std::string_view name = close == std::string_view::npos ? "" : trim(line.substr(1, close - 1));
+      const bool readable = is_plain_name(name);
+      if (!readable || close + 1 != line.size()) ini.intact_ = false;
+      current = readable ? &ini.section(name) : nullptr;
       continue;
     }
     const std::size_t eq = line.find('=');
-    if (current == nullptr || eq == std::string_view::npos) continue;
     const std::string_view key = trim(line.substr(0, eq));
-    std::string_view value = trim(line.substr(eq + 1));
-    if (key.empty() || current->find(key) != nullptr) continue;
+    std::string_view value = eq == std::string_view::npos ? "" : trim(line.substr(eq + 1));
+    if (current == nullptr || eq == std::string_view::npos || !is_plain_name(key) ||
+        current->find(key) != nullptr) {
+      ini.intact_ = false;
+      continue;
+    }
     if (is_quoted(value)) value = value.substr(1, value.size() - 2);
     current->entries.push_back(Entry{std::string(key), std::string(value)});
   }
@@ -97,6 +124,12 @@ void IniFile::set(std::string_view section, std::string_view key, std::string_vi
     e->value = value;
   } else {
     s.entries.push_back(Entry{std::string(key), std::string(value)});
+  }
+}
+
+void IniFile::erase(std::string_view section, std::string_view key) {
+  if (Section* s = find(section)) {
+    std::erase_if(s->entries, [&](const Entry& e) { return e.key == key; });
   }
 }
 

@@ -23,8 +23,9 @@ void avisoguardar::on_create() { depth = -100; }  // over everything drawn in pl
 void avisoguardar::on_step() {
   if (mostrar > 0) {
     --mostrar;
-  } else if (take_save_notice()) {
+  } else if (const SaveNotice n = take_save_notice(); n != SaveNotice::None) {
     mostrar = kNoticeFrames;
+    reparada = n == SaveNotice::Repaired;
   }
 }
 
@@ -37,7 +38,8 @@ void avisoguardar::on_draw() {
   const eng::Rect& v = world().display().view;
   const double s = v.w / 270 * kTextScale;
   const int font = fnt("fnt_resul");
-  const char* text = g.idioma == 1 ? "No se puede guardar el progreso" : "Progress cannot be saved";
+  const char* text = reparada ? (g.idioma == 1 ? "Partida reparada; hay una copia" : "Save repaired; a copy was kept")
+                              : (g.idioma == 1 ? "No se puede guardar el progreso" : "Progress cannot be saved");
   const double half_w = cv.text_width(font, text) * s / 2, half_h = cv.text_height(font, text) * s / 2;
   const double cx = v.x + v.w / 2, cy = v.y + v.h - half_h - 3 * s;
   const double r = half_h + 1.5 * s;

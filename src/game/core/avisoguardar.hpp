@@ -1,6 +1,6 @@
 // avisoguardar.hpp -- the save's stand on the stage: a short notice along the bottom of the
-// view when progress cannot be saved (once a run), and at the game's end the wait for the
-// writes still on their way to the disk.
+// view when progress cannot be saved or a damaged save was repaired (each once a run), and at
+// the game's end the wait for the writes still on their way to the disk.
 #pragma once
 #include "engine/object.hpp"
 
@@ -10,6 +10,7 @@ class avisoguardar : public eng::Object {
  public:
   static constexpr const char* kind_name = "avisoguardar";
   int mostrar = 0;  // frames the notice has left on screen
+  bool reparada = false;  // the notice says the save was repaired (else that it cannot be saved)
 
   void on_create() override;
   void on_step() override;

@@ -53,6 +53,8 @@ class Store {
   bool writing = false;                // the writer is writing
   std::string problem;                 // the run's first problem, told once
   bool notice_due = false;
+  bool damage_told = false;            // a damaged save was set aside this run
+  bool damage_notice_due = false;
 #ifdef YATAI_SAVE_THREAD
   bool background = true;  // closes hand their write to the writer thread
   bool stopping = false;
@@ -79,20 +81,43 @@ class Store {
     const eng::FileRead r = eng::read_file_capped(path, kMaxSaveBytes);
     switch (r.status) {
       case eng::ReadStatus::Ok:
-        ini = eng::IniFile::parse(r.bytes);
+        take(r.bytes);
         break;
       case eng::ReadStatus::Missing:
         ini = eng::IniFile();
         break;
-      case eng::ReadStatus::Unreadable:
-        stop_saving("cannot read " + eng::printable(path) + " (" + reason(r.error) +
-                    "); it is kept as it is");
-        break;
-      case eng::ReadStatus::TooLarge:
-        stop_saving(eng::printable(path) + " is larger than 1 MB and is not a save of this game; it "
-                    "is kept as it is");
+      default:
+        stop_saving(eng::read_problem(path, r, kMaxSaveBytes) + "; it is kept as it is");
         break;
     }
+  }
+
+  // Plays on from every key that still reads. A damaged save is first set aside whole, then
+  // replaced by what could be read, so that the damage is told once and not at every start.
+  void take(const std::string& bytes) {
+    ini = eng::IniFile::parse(bytes);
+    bool damaged = !ini.intact();
+    for (const char* section : {"guardar1", "guardar2", "lgs"}) {
+      for (const std::string& key : ini.keys(section)) {
+        if (!decode_save_value(*ini.get(section, key))) {
+          ini.erase(section, key);
+          damaged = true;
+        }
+      }
+    }
+    if (!damaged || !saving) return;  // a run that cannot save leaves the file as it is
+    const std::string aside = path + ".damaged";
+    if (const eng::WriteResult w = eng::write_file_atomic(aside, bytes); !w && !w.replaced) {
+      stop_saving(eng::printable(path) + " is damaged and cannot be set aside as " +
+                  eng::printable(aside) + " (" + reason(w.error) + "); it is kept as it is");
+      return;
+    }
+    if (!damage_told) {
+      damage_told = damage_notice_due = true;
+      std::fprintf(stderr, "yatai-crane: %s was damaged: it is kept as %s, and what could still be read is played on\n",
+                   eng::printable(path).c_str(), eng::printable(aside).c_str());
+    }
+    write();
   }
 
   void write_failed(const eng::WriteResult& r) {
@@ -104,9 +129,15 @@ class Store {
   bool write() {
     disk_current = false;
 #ifdef YATAI_SAVE_THREAD
+    if (background && !writer.joinable()) {
+      try {
+        writer = std::thread([this] { writer_loop(); });
+      } catch (const std::system_error&) {
+        background = false;  // no thread to be had (low on memory): each close writes itself
+      }
+    }
     if (background) {
       pending = ini.serialize();
-      if (!writer.joinable()) writer = std::thread([this] { writer_loop(); });
       cv.notify_all();
       return true;
     }
@@ -169,13 +200,16 @@ void set_save_dir(const std::string& dir) {
   s.disk_current = true;
   s.problem.clear();
   s.notice_due = false;
+  s.damage_told = s.damage_notice_due = false;
 
+  // Nothing here may throw: a folder that cannot even be looked at is one more unusable one.
   const std::string folder = dir.empty() ? "." : dir;
-  std::error_code ec;
-  if (!dir.empty()) std::filesystem::create_directories(dir, ec);
-  if (!std::filesystem::is_directory(folder)) {
-    s.stop_saving("cannot create the save folder " + eng::printable(folder) + " (" +
-                  (ec ? ec.message() : reason(ENOTDIR)) + ")");
+  std::error_code made, looked;
+  if (!dir.empty()) std::filesystem::create_directories(dir, made);
+  if (!std::filesystem::is_directory(folder, looked)) {
+    const std::error_code why = made ? made : looked ? looked : std::make_error_code(std::errc::not_a_directory);
+    s.stop_saving(std::string(made ? "cannot create" : "cannot open") + " the save folder " +
+                  eng::printable(folder) + " (" + why.message() + ")");
     return;
   }
   const int claim = eng::claim_folder(folder);
@@ -185,12 +219,23 @@ void set_save_dir(const std::string& dir) {
     s.stop_saving("the save folder " + eng::printable(folder) + " cannot be written (" +
                   reason(errno) + ")");
   }
-  s.load();
+  // A save that links elsewhere is written there, so that folder must take the write.
+  int link_error = 0;
+  const std::string target = eng::link_target(s.path, link_error);
+  const std::string target_folder = std::filesystem::path(target).parent_path().string();
+  if (s.saving && link_error != 0) {
+    s.stop_saving("the save " + eng::printable(s.path) + " is a link that cannot be followed (" +
+                  reason(link_error) + ")");
+  } else if (s.saving && target != s.path && ::access(target_folder.c_str(), W_OK | X_OK) != 0) {
+    s.stop_saving("the save " + eng::printable(s.path) + " links to " + eng::printable(target) +
+                  ", whose folder cannot be written (" + reason(errno) + ")");
+  }
   // A file the player made read-only stays as it is.
   struct stat st;
-  if (s.saving && ::stat(s.path.c_str(), &st) == 0 && (st.st_mode & 0222) == 0) {
+  if (s.saving && ::stat(s.path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0) {
     s.stop_saving(eng::printable(s.path) + " is read-only");
   }
+  s.load();
   if (claim == 0) eng::remove_stale_temps(s.path);
 }
 
@@ -202,10 +247,11 @@ std::string save_problem() {
   return s.problem;
 }
 
-bool take_save_notice() {
+SaveNotice take_save_notice() {
   Store& s = store();
   std::lock_guard<std::mutex> lock(s.m);
-  return std::exchange(s.notice_due, false);
+  if (std::exchange(s.damage_notice_due, false)) return SaveNotice::Repaired;
+  return std::exchange(s.notice_due, false) ? SaveNotice::NotSaved : SaveNotice::None;
 }
 
 void flush_saves() {

@@ -22,9 +22,12 @@ inline constexpr std::size_t kMaxSaveBytes = 1 << 20;
 // The save folder, set once at start (--save-dir or the platform's data folder). Finishes
 // the writes queued for the previous folder, creates the folder if needed, claims it for this
 // copy of the game, removes what interrupted writes left behind and reads the save. Whatever
-// keeps the run from saving (a folder that cannot be created or written, another copy of the
-// game holding it, a save that cannot be read, a read-only or oversized save) is reported
-// once, and the run then plays on from what it could read, in memory, writing nothing.
+// keeps the run from saving (a folder that cannot be created, looked at or written, another
+// copy of the game holding it, a save that cannot be read, is not a regular file, is
+// read-only or oversized, or links to a folder that cannot be written) is reported once, and
+// the run then plays on from what it could read, in memory, writing nothing. A damaged save
+// (bytes, lines, names or values that do not read) is set aside whole as guardar.ini.damaged
+// and replaced by every key that still reads; that is told once too.
 void set_save_dir(const std::string& dir);
 // DIR/guardar.ini (just "guardar.ini", in the working folder, while no folder is set).
 std::string save_path();
@@ -32,8 +35,10 @@ std::string save_path();
 // Why this run's progress is not (or not all) on disk; empty while all is well. The first
 // problem of a run is printed on stderr as one line when it happens.
 std::string save_problem();
-// True once a run, the first time it is asked after a problem: the on-screen notice.
-bool take_save_notice();
+// The on-screen notices, each once a run, the first time it is asked after it happened: a
+// damaged save set aside and repaired, and a run that cannot save (the first problem).
+enum class SaveNotice { None, Repaired, NotSaved };
+SaveNotice take_save_notice();
 
 // Waits until every queued write is on disk (or has failed). The game's end calls it.
 void flush_saves();
@@ -51,8 +56,9 @@ std::optional<double> decode_save_value(std::string_view text);
 // One open, read or write, close access. Opening takes the save as the run knows it: the
 // file as it is on disk, or the last write while that is still on its way or could not be
 // made. Closing (or the destructor) applies the keys written to it and hands the whole file
-// to the writer, which replaces it atomically. Every section, key and value read from the
-// file is kept as it was, readable or not, so a rewrite loses nothing the game knows.
+// to the writer, which replaces it atomically (a link stays, and its target is replaced).
+// Every section and key read from the file is kept as it was, those of other sections too,
+// so a rewrite loses nothing the game knows.
 class SaveFile {
  public:
   SaveFile();

@@ -63,6 +63,37 @@ TEST_F(LanguageTable, MissingOrBrokenTableShowsZero) {
   EXPECT_EQ(lang_text(0, 1), "0");
 }
 
+TEST_F(LanguageTable, WhatTheTableLacksIsSaidOnceAtTheStart) {
+  const int keys[] = {1, 2, 21, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14, 15, 16, 17, 18, 20};
+  std::string table;
+  for (const int idioma : {0, 1}) {
+    table += "[" + std::to_string(idioma) + "]\n";
+    for (const int key : keys) {
+      if ((idioma == 0 && key == 3) || (idioma == 1 && (key == 18 || key == 20))) continue;
+      table += std::to_string(key) + "=text\n";
+    }
+  }
+  const std::string path = (dir / "idiomas.ini.txt").string();
+  const struct {
+    const char* what;
+    std::string text;  // nothing: no table
+    std::string said;
+  } rows[] = {
+      {"whole", table + "[1]\n18=Jugar\n20=Volver\n[0]\n3=Statistics\n", ""},
+      {"lacking", table, "yatai-crane: the language table " + path + " lacks texts, which show as 0: English [0] 3; Spanish [1] 18 20\n"},
+      {"missing", "", "yatai-crane: cannot read " + path + " (No such file or directory); the menus show 0 for their texts\n"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    fs::remove(path);
+    if (!row.text.empty()) put(row.text);
+    testing::internal::CaptureStderr();
+    game::set_data_dir(dir.string());
+    for (const int key : keys) lang_text(1, key);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), row.said);
+  }
+}
+
 TEST(ShippedLanguageTable, HasEveryTextTheGameShowsInBothLanguages) {
   game::set_data_dir(YATAI_BUILD_DIR);
   for (int idioma : {0, 1}) {

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <utility>
@@ -49,10 +47,13 @@ std::vector<char32_t> charset() {
   return cs;
 }
 
+// Far above any font the game ships (the largest is 135 KB) and its baked atlases (3.5 MB).
+constexpr std::size_t kMaxFontBytes = 16 << 20, kMaxBakedBytes = 64 << 20;
+
+// A font file's bytes; empty when it is missing, unreadable, not a regular file or too large.
 std::vector<unsigned char> read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {};
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const eng::FileRead r = eng::read_file_capped(path, kMaxFontBytes);
+  return {r.bytes.begin(), r.bytes.end()};
 }
 
 // stb_truetype trusts the file's table offsets, so a truncated file would make it read past
@@ -246,7 +247,8 @@ void bake_fonts(eng::FontBank& bank, const std::string& data_dir) {
   const Sources s = read_sources(data_dir);
   std::optional<std::vector<eng::Font>> fonts;
   if (s.complete) {
-    if (const auto bytes = eng::read_file(baked_fonts_path(data_dir))) fonts = decode_fonts(*bytes, s.key);
+    const eng::FileRead baked = eng::read_file_capped(baked_fonts_path(data_dir), kMaxBakedBytes);
+    if (baked.status == eng::ReadStatus::Ok) fonts = decode_fonts(baked.bytes, s.key);
   }
   if (!fonts) fonts = bake_all(data_dir, s);
   for (eng::Font& f : *fonts) bank.add(std::move(f));

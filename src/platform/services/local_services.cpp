@@ -1,11 +1,13 @@
 #include "platform/services/local_services.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <system_error>
 
 #include "engine/atomic_file.hpp"
 #include "engine/ini.hpp"
@@ -86,10 +88,18 @@ LocalServices::LocalServices(const std::string& folder, bool available)
 
 void LocalServices::load() {
   remove_stale_temps(path_);
-  const std::optional<std::string> text = read_file(path_);
-  if (!text) return;
-
-  const IniFile ini = IniFile::parse(*text);
+  const FileRead r = read_file_capped(path_, kMaxSmallFileBytes);
+  // A folder in the way cannot be written over anyway: each change tries, and says if it fails.
+  if (r.status == ReadStatus::Missing || (r.status == ReadStatus::Unreadable && r.error == EISDIR)) return;
+  if (r.status != ReadStatus::Ok) {
+    // Not ours, or not readable now: never written over.
+    kept_ = warned_ = true;
+    std::fprintf(stderr, "yatai-crane: %s; it is kept as it is, and the game services keep this run's progress in memory\n",
+                 read_problem(path_, r, kMaxSmallFileBytes).c_str());
+    return;
+  }
+  const std::string& text = r.bytes;
+  const IniFile ini = IniFile::parse(text);
   for (const std::string& id : ini.keys(kAchievements)) {
     if (ini.get(kAchievements, id) == "1") achievements_.push_back(id);
   }
@@ -100,8 +110,13 @@ void LocalServices::load() {
   }
   // Whatever did not survive the reading unchanged is damage: the file as it was is kept
   // aside for whoever wants to look, and what could be read is kept and written back.
-  if (serialize() != *text) {
-    write_file_atomic(path_ + ".damaged", *text);
+  if (serialize() != text) {
+    if (const WriteResult w = write_file_atomic(path_ + ".damaged", text); !w && !w.replaced) {
+      kept_ = warned_ = true;
+      std::fprintf(stderr, "yatai-crane: %s is damaged and cannot be set aside (%s); it is kept as it is, and the game services keep this run's progress in memory\n",
+                   printable(path_).c_str(), std::generic_category().message(w.error).c_str());
+      return;
+    }
     save();
   }
 }
@@ -114,6 +129,10 @@ std::string LocalServices::serialize() const {
 }
 
 void LocalServices::save() {
+  if (kept_) {
+    saved_ = false;
+    return;
+  }
   saved_ = write_file_atomic(path_, serialize());
   if (saved_ || warned_) return;
   warned_ = true;

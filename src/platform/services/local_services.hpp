@@ -13,7 +13,9 @@ namespace eng {
 
 // The file is FOLDER/servicios.ini, written only by this class: anything else in it counts as
 // damage, and a damaged file is set aside as servicios.ini.damaged (nothing is thrown away) and
-// replaced by an empty one when the service starts. Layout:
+// replaced by what of it still reads when the service starts. A file that cannot be read (no
+// permission, not a regular file, over 1 MB) is said once on the standard error and never
+// written over: the service keeps the run's progress in memory. Layout:
 //   [achievements]
 //   <id>=1                  one line per unlocked achievement, in unlock order
 //   [leaderboards]
@@ -59,6 +61,7 @@ class LocalServices final : public GameServices {
   bool signed_in_ = false;
   bool saved_ = true;
   bool warned_ = false;
+  bool kept_ = false;  // the file could not be read and is left as it is
   Screen screen_ = Screen::None;
   std::function<std::string()> today_;
   std::vector<std::string> achievements_;

@@ -1,6 +1,9 @@
 #include "platform/window/window_place.hpp"
 
+#include <sys/stat.h>
+
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -39,9 +42,15 @@ std::string window_place_path() {
 }
 
 std::optional<WindowPlace> load_window_place(const std::string& path) {
-  const std::optional<std::string> text = eng::read_file(path);
-  if (!text) return std::nullopt;
-  const eng::IniFile ini = eng::IniFile::parse(*text);
+  const eng::FileRead r = eng::read_file_capped(path, eng::kMaxSmallFileBytes);
+  if (r.status != eng::ReadStatus::Ok) {
+    if (r.status != eng::ReadStatus::Missing && !path.empty()) {
+      std::fprintf(stderr, "yatai-crane: %s; it is kept as it is, and the window opens at its default place\n",
+                   eng::read_problem(path, r, eng::kMaxSmallFileBytes).c_str());
+    }
+    return std::nullopt;
+  }
+  const eng::IniFile ini = eng::IniFile::parse(r.bytes);
   const auto x = whole(ini, "x", -kMaxCoordinate, kMaxCoordinate);
   const auto y = whole(ini, "y", -kMaxCoordinate, kMaxCoordinate);
   const auto w = whole(ini, "w", kMinSide, kMaxSide);
@@ -52,6 +61,11 @@ std::optional<WindowPlace> load_window_place(const std::string& path) {
 
 bool save_window_place(const std::string& path, const WindowPlace& p) {
   if (path.empty()) return false;
+  // Only a file of ours is replaced: never a FIFO, a device or someone's large file.
+  struct stat st;
+  if (::stat(path.c_str(), &st) == 0 && (!S_ISREG(st.st_mode) || st.st_size > static_cast<off_t>(eng::kMaxSmallFileBytes))) {
+    return false;
+  }
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
   eng::IniFile ini;

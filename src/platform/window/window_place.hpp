@@ -17,10 +17,12 @@ struct WindowPlace {
 std::string window_place_path();
 
 // The remembered place, or nothing when the file is missing, damaged or holds a size no
-// window could have (then the window opens at its default place).
+// window could have (then the window opens at its default place). A file that cannot be read
+// (no permission, not a regular file, over 1 MB) is said on stderr.
 std::optional<WindowPlace> load_window_place(const std::string& path);
 
-// Writes it atomically, creating the folder; false when it could not be written.
+// Writes it atomically, creating the folder; false when it could not be written, or when the
+// file there is not one of ours (not a regular file, or over 1 MB), which is left as it is.
 bool save_window_place(const std::string& path, const WindowPlace& p);
 
 }  // namespace platform

@@ -1,7 +1,9 @@
 // The headless command line as tools use it: repeatable runs, dumps, screenshots, and one clear
 // line with status 2 for bad arguments or input.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -112,7 +114,10 @@ TEST(CommandLine, BadArgumentsScriptsAndFilesGiveOneLineAndStatusTwo) {
                                     "--input " + d.path, "--data-dir " + d.file("nowhere"),
                                     "--data-dir " + d.path, "--dump /dev/full",
                                     "--screenshot 5:/dev/full", "--record /dev/full",
-                                    "--bad\x1b[2Joption"};
+                                    "--bad\x1b[2Joption", "--dump-at ''", "--dump-at 3,,5",
+                                    "--dump-kinds nope,,sushi", "--dump-kinds ''", "--screenshot 11:" + d.file("late.png"),
+                                    "--dump-at 4,11 --dump " + d.file("late.jsonl"), "--seed 18446744073709551616",
+                                    "--save-dir ''", "--data-dir ''"};
   for (const auto& [name, text] : scripts) {
     std::ofstream(d.file(name)) << text;
     cases.push_back("--input " + d.file(name));
@@ -132,6 +137,49 @@ TEST(CommandLine, BadArgumentsScriptsAndFilesGiveOneLineAndStatusTwo) {
   EXPECT_NE(run("--input " + d.file("bad")).err.find("line 3"), std::string::npos);
   EXPECT_NE(run("--bogus").err.find("--help"), std::string::npos);
   EXPECT_EQ(slurp(d.file("keep.txt")), "10 down\n");  // a recording never writes over its input
+}
+
+// Every output that cannot be written is an error with its reason, stdout too.
+TEST(CommandLine, AnOutputThatCannotBeWrittenIsStatusTwoWithItsReason) {
+  test::TempDir d;
+  for (const char* args : {"--version >/dev/full", "--help >/dev/full",
+                                  "--headless --autoplay --frames 5 >/dev/full", "--headless --frames 5 --record /dev/full"}) {
+    const std::string cmd = std::string(YATAI_BIN) + " " + args + " --save-dir " + d.file("save") + " 2>" + d.file("err");
+    const int raw = std::system(cmd.c_str());
+    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 2) << args;
+    const std::string err = slurp(d.file("err"));
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << args << ": " << err;
+    EXPECT_NE(err.find("No space left on device"), std::string::npos) << args << ": " << err;
+  }
+  EXPECT_EQ(run("--frames 2 --seed 18446744073709551615 --save-dir " + d.file("save")).status, 0) << "every seed there is";
+}
+
+// SIGTERM or SIGINT: the run stops after its frame, finishes its files and its save, and ends
+// by that signal.
+TEST(CommandLine, ASignalEndsTheRunAfterItsSaveAndItsFiles) {
+  for (const int sig : {SIGTERM, SIGINT}) {
+    test::TempDir d;
+    const std::string cmd = std::string("exec ") + YATAI_BIN + " --headless --autoplay --start play --frames 100000000 --save-dir " +
+                            d.path + " --record " + d.file("rec.txt") + " 2>" + d.file("err");
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      ::setpgid(0, 0);  // its own group: the signal reaches it alone
+      ::execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    // Until the game has made its first save (the boot's repair), then a little play.
+    for (int i = 0; i < 400 && !std::filesystem::exists(d.file("guardar.ini")); ++i) ::usleep(25000);
+    ::usleep(300000);
+    ::kill(pid, sig);
+    int raw = 0;
+    ::waitpid(pid, &raw, 0);
+    EXPECT_TRUE(WIFSIGNALED(raw) && WTERMSIG(raw) == sig) << raw << ": " << slurp(d.file("err"));
+    const std::string rec = slurp(d.file("rec.txt"));
+    EXPECT_NE(rec.find("\n# frames "), std::string::npos) << "the recording was closed";
+    const std::string save = slurp(d.file("guardar.ini"));
+    EXPECT_NE(save.find("[lgs]"), std::string::npos) << save;
+    EXPECT_EQ(slurp(d.file("err")), "");
+  }
 }
 
 TEST(CommandLine, VersionAndHelp) {

@@ -17,6 +17,7 @@
 #include "app/input_script.hpp"
 #include "app/play_stats.hpp"
 #include "app/recorder.hpp"
+#include "app/stop_signals.hpp"
 
 namespace app {
 
@@ -98,6 +99,7 @@ int run_headless(const Options& given) {
       }
     }
   }
+  if (const std::string past = frames_past_the_end(o); !past.empty()) return report_error(past);
   std::ofstream dump;
   if (!o.dump.empty()) {
     dump.open(o.dump, std::ios::binary | std::ios::trunc);
@@ -108,6 +110,7 @@ int run_headless(const Options& given) {
     if (!recorder.open(o.record, recording_header(o), error)) return report_error(error);
   }
 
+  const StopSignals stop;
   Session s(o);
   Autoplayer bot;
   if (recorder.is_open()) bot.record_to(&recorder);
@@ -118,10 +121,12 @@ int run_headless(const Options& given) {
     s.apply(e);
     recorder.event(e);
   };
-  for (long f = 1; f <= o.frames; ++f) {
+  long ran = 0;
+  for (long f = 1; f <= o.frames && !stop.caught(); ++f) {
     if (!script.events_at(f, replay, error)) return report_error(error);
     if (o.autoplay) bot.play(s.world(), s.input());
     s.frame();
+    ran = f;
     if (o.autoplay) stats.observe(s.world());
     const bool want_dump = dump.is_open() && (o.dump_every > 0     ? f % o.dump_every == 0
                                               : !dump_at.empty() ? dump_at.count(f) != 0
@@ -140,8 +145,13 @@ int run_headless(const Options& given) {
     dump.close();
     if (!dump) return report_error(io_error("dump file", o.dump));
   }
-  if (!recorder.close(o.frames, error)) return report_error(error);
-  if (o.autoplay) std::cout << stats.summary(o.frames);
+  if (!recorder.close(ran, error)) return report_error(error);
+  if (stop.caught()) stop.end_by_it();
+  if (o.autoplay) {
+    errno = 0;
+    std::cout << stats.summary(o.frames) << std::flush;
+    if (!std::cout) return report_error(std::string("cannot write the summary: ") + std::strerror(errno ? errno : EIO));
+  }
   return 0;
 }
 

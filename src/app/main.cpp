@@ -1,4 +1,6 @@
 // main.cpp -- yatai-crane: reads the command line and runs the game in a window or headless.
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <system_error>
@@ -6,6 +8,7 @@
 #include "app/errors.hpp"
 #include "app/headless.hpp"
 #include "app/options.hpp"
+#include "app/runtime.hpp"
 
 #ifdef YATAI_HAVE_SDL
 #include "platform/sdl/desktop.hpp"
@@ -29,21 +32,30 @@ bool check_data_dir(const std::string& dir, std::string& error) {
   return true;
 }
 
+// Prints `text` on stdout: 0, or 2 and a line saying why it could not be written.
+int print(const std::string& what, const std::string& text) {
+  errno = 0;
+  std::cout << text << std::flush;
+  if (std::cout) return 0;
+  return app::report_error("cannot write " + what + " to the standard output" +
+                           (errno != 0 ? std::string(": ") + std::strerror(errno) : std::string()));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string error;
-  const auto opts = app::parse_options(argc, argv, error);
+  auto opts = app::parse_options(argc, argv, error);
   if (!opts) return app::report_error(error);
-  if (opts->help) {
-    std::cout << app::kUsage;
-    return 0;
-  }
-  if (opts->version) {
-    std::cout << app::kNameAndVersion << "\n";
-    return 0;
-  }
+  if (opts->help) return print("the help", app::kUsage);
+  if (opts->version) return print("the version", std::string(app::kNameAndVersion) + "\n");
   if (!check_data_dir(opts->data_dir, error)) return app::report_error(error);
+  if (opts->save_dir.empty()) {
+    opts->save_dir = app::user_data_dir();
+    if (opts->save_dir.empty()) {
+      return app::report_error("no folder for the save: HOME is not set and the user has no home folder (--save-dir DIR names one)");
+    }
+  }
   if (opts->headless) return app::run_headless(*opts);
 #ifdef YATAI_HAVE_SDL
   return platform::run_desktop(*opts);

@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <sstream>
 
 #include "app/input_script.hpp"
 
@@ -19,7 +18,8 @@ const char* const kUsage =
     "  --frames N              headless: end after frame N (default 600, or the length of\n"
     "                          the recording given with --input)\n"
     "  --seed S                repeatable runs: every stage build seeds S plus its count\n"
-    "  --save-dir DIR          keep the save file guardar.ini in DIR\n"
+    "  --save-dir DIR          keep the save file guardar.ini in DIR (created if missing)\n"
+    "                          instead of the user's data folder (see Environment)\n"
     "  --data-dir DIR          the game's data files (idiomas.ini.txt, fonts/) are in DIR\n"
     "  --display WxH           headless: the display in pixels (default 1080x1920)\n"
     "  --lang en|es            the system's language at the first launch\n"
@@ -60,8 +60,21 @@ const char* const kUsage =
     "Environment:\n"
     "  YATAI_SOFTWARE_RENDER=1 draw the window with the software rasterizer instead of the\n"
     "                          graphics card\n"
-    "  XDG_DATA_HOME, HOME     where the user's data folder is (yatai-crane/ in it holds the\n"
-    "                          save file)\n";
+    "  XDG_DATA_HOME           the save file is in $XDG_DATA_HOME/yatai-crane/ when this is\n"
+    "                          an absolute path (a relative one is ignored, as the XDG rules\n"
+    "                          say), else in HOME/.local/share/yatai-crane/\n"
+    "  HOME                    the home folder when it is an absolute path; else the home the\n"
+    "                          system lists for the user; with neither, give --save-dir\n"
+    "  XDG_CONFIG_HOME         the window's place is remembered in\n"
+    "                          $XDG_CONFIG_HOME/yatai-crane/window.ini when this is an\n"
+    "                          absolute path, else in $HOME/.config/yatai-crane/window.ini\n"
+    "\n"
+    "A save folder that cannot be made, looked at or written, or that another copy of the game\n"
+    "is using, is said in one line; the game then plays on without saving.\n"
+    "\n"
+    "Exit status: 0 on success, 2 on a bad argument, input file or a file that cannot be\n"
+    "written (one line on stderr says which); a run ended by SIGINT or SIGTERM finishes its\n"
+    "save, then ends by that signal.\n";
 
 namespace {
 
@@ -84,12 +97,23 @@ bool parse_frame(const std::string& s, long& out) {
   return true;
 }
 
+// Every item between separators, empty ones too ("" is one empty item), so that none is
+// dropped unseen.
 std::vector<std::string> split(const std::string& s, char sep) {
-  std::vector<std::string> out;
-  std::stringstream in(s);
-  std::string item;
-  while (std::getline(in, item, sep)) out.push_back(item);
+  std::vector<std::string> out(1);
+  for (const char c : s) {
+    if (c == sep) {
+      out.emplace_back();
+    } else {
+      out.back() += c;
+    }
+  }
   return out;
+}
+
+// A kind's name as the game spells them: letters, digits and underscores.
+bool is_kind_name(const std::string& s) {
+  return !s.empty() && s.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_") == std::string::npos;
 }
 
 }  // namespace
@@ -127,13 +151,19 @@ std::optional<Options> parse_options(int argc, const char* const* argv, std::str
       o.frames_given = true;
     } else if (a == "--seed") {
       if (!next(v)) return std::nullopt;
-      long s;
-      if (!parse_long(v, s)) return bad(v, "needs a whole number, 0 or more");
-      o.seed = static_cast<unsigned long long>(s);
+      errno = 0;
+      char* end = nullptr;
+      const unsigned long long s = std::strtoull(v.c_str(), &end, 10);
+      if (v.empty() || v.find_first_not_of("0123456789") != std::string::npos || errno != 0 || *end != '\0') {
+        return bad(v, "needs a whole number, 0 to 18446744073709551615");
+      }
+      o.seed = s;
     } else if (a == "--save-dir") {
       if (!next(o.save_dir)) return std::nullopt;
+      if (o.save_dir.empty()) return bad("\"\"", "needs a folder (leave the option out for the user's data folder)");
     } else if (a == "--data-dir") {
       if (!next(o.data_dir)) return std::nullopt;
+      if (o.data_dir.empty()) return bad("\"\"", "needs a folder (leave the option out for the game's own data)");
     } else if (a == "--display") {
       if (!next(v)) return std::nullopt;
       const auto parts = split(v, 'x');
@@ -186,6 +216,9 @@ std::optional<Options> parse_options(int argc, const char* const* argv, std::str
     } else if (a == "--dump-kinds") {
       if (!next(v)) return std::nullopt;
       o.dump_kinds = split(v, ',');
+      for (const std::string& kind : o.dump_kinds) {
+        if (!is_kind_name(kind)) return bad(v, "needs kind names (letters, digits, _) separated by commas");
+      }
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--version") {
@@ -200,6 +233,17 @@ std::optional<Options> parse_options(int argc, const char* const* argv, std::str
     return std::nullopt;
   }
   return o;
+}
+
+std::string frames_past_the_end(const Options& o) {
+  const std::string last = " is after the run's last frame, " + std::to_string(o.frames);
+  for (const Screenshot& shot : o.screenshots) {
+    if (shot.frame > o.frames) return "--screenshot " + std::to_string(shot.frame) + ":" + shot.path + ": frame " + std::to_string(shot.frame) + last;
+  }
+  for (const long f : o.dump_at) {
+    if (f > o.frames) return "--dump-at: frame " + std::to_string(f) + last;
+  }
+  return {};
 }
 
 }  // namespace app

@@ -41,6 +41,10 @@ struct Options {
 // Parses argv. On a bad argument returns nothing and sets `error` to one line naming it.
 std::optional<Options> parse_options(int argc, const char* const* argv, std::string& error);
 
+// For a run of o.frames frames: a one-line error naming a screenshot or dump asked for after
+// the last frame (it would never be made), or empty.
+std::string frames_past_the_end(const Options& o);
+
 // The help text of --help: the options, the window's controls and the environment.
 extern const char* const kUsage;
 // "yatai-crane VERSION", for --version.

@@ -70,11 +70,13 @@ void InputRecorder::event(const ScriptEvent& e) {
 bool InputRecorder::close(long frames, std::string& error) {
   if (!file_) return true;
   if (frames > 0) std::fprintf(file_, "# frames %ld\n", frames);
-  const bool failed = std::ferror(file_) != 0;
+  errno = 0;
+  const bool failed = std::fflush(file_) != 0 || std::ferror(file_) != 0;
+  const int why = errno;  // a failed flush says why the writes failed
   const bool closed = std::fclose(file_) == 0;
   file_ = nullptr;
   if (failed || !closed) {
-    error = "cannot write recording " + path_;
+    error = "cannot write recording " + path_ + ": " + std::strerror(why != 0 ? why : errno != 0 ? errno : EIO);
     return false;
   }
   return true;

@@ -1,8 +1,12 @@
 #include "app/runtime.hpp"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "art/fonts.hpp"
 #include "art/paths.hpp"
@@ -89,18 +93,24 @@ std::string program_dir() {
 }
 
 std::string user_data_dir() {
+  // The XDG rules: a relative XDG_DATA_HOME is ignored, and so is a relative HOME here, since
+  // either would put the save wherever the game happens to be started.
+  const auto absolute = [](const char* path) { return path && path[0] == '/'; };
   std::filesystem::path base;
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); absolute(xdg)) {
     base = xdg;
-  } else if (const char* home = std::getenv("HOME"); home && *home) {
+  } else if (const char* home = std::getenv("HOME"); absolute(home)) {
     base = std::filesystem::path(home) / ".local" / "share";
   } else {
-    base = ".";
+    // No usable HOME (a service, a stripped environment): the user's home in the system's list.
+    std::vector<char> buf(16384);
+    passwd pw{}, *found = nullptr;
+    if (::getpwuid_r(::getuid(), &pw, buf.data(), buf.size(), &found) != 0 || !found || !absolute(pw.pw_dir)) {
+      return {};
+    }
+    base = std::filesystem::path(pw.pw_dir) / ".local" / "share";
   }
-  const auto dir = base / "yatai-crane";
-  std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
-  return dir.string();
+  return (base / "yatai-crane").string();
 }
 
 }  // namespace app

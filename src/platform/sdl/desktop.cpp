@@ -122,15 +122,9 @@ int run_game(const app::Options& opts, GameWindow& window) {
     std::fprintf(stderr, "yatai-crane: %s\n", error.c_str());
     return 2;
   }
-  std::string save_dir = o.save_dir;
-  if (save_dir.empty()) {
-    char* pref = SDL_GetPrefPath("", "yatai-crane");
-    save_dir = pref ? pref : app::user_data_dir();
-    SDL_free(pref);
-  }
   eng::SystemClock clock;
   eng::Input input;
-  app::Runtime rt(o, o.data_dir.empty() ? app::default_data_dir() : o.data_dir, save_dir, clock,
+  app::Runtime rt(o, o.data_dir.empty() ? app::default_data_dir() : o.data_dir, o.save_dir, clock,
                   input);
   AudioDevice audio(rt.mixer());
   rt.start();

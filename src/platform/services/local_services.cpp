@@ -1,5 +1,7 @@
 #include "platform/services/local_services.hpp"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -89,8 +91,12 @@ LocalServices::LocalServices(const std::string& folder, bool available)
 void LocalServices::load() {
   remove_stale_temps(path_);
   const FileRead r = read_file_capped(path_, kMaxSmallFileBytes);
-  // A folder in the way cannot be written over anyway: each change tries, and says if it fails.
-  if (r.status == ReadStatus::Missing || (r.status == ReadStatus::Unreadable && r.error == EISDIR)) return;
+  // Where the path itself leads nowhere (no folder, a folder in the way, a loop of links) no file
+  // can be written over anyway: each change tries, and says if it fails.
+  const std::string folder = std::filesystem::path(path_).parent_path().string();
+  const bool nowhere = r.error == ENOTDIR || r.error == EISDIR || r.error == ELOOP || r.error == ENAMETOOLONG ||
+                       (r.error == EACCES && ::access(folder.c_str(), X_OK) != 0);
+  if (r.status == ReadStatus::Missing || (r.status == ReadStatus::Unreadable && nowhere)) return;
   if (r.status != ReadStatus::Ok) {
     // Not ours, or not readable now: never written over.
     kept_ = warned_ = true;

@@ -250,6 +250,54 @@ TEST_F(SaveDir, ADamagedSaveThatCannotBeSetAsideIsNotWrittenOver) {
   EXPECT_EQ(contents(), text);
 }
 
+// A save that is a link (into a synced folder, say) stays one: its target takes the writes.
+TEST_F(SaveDir, ALinkedSaveKeepsItsLinkAndItsTargetIsWrittenOrLeftAlone) {
+  test::TempDir elsewhere;
+  const std::string target = elsewhere.file("synced.ini");
+  const std::string link = (dir / "guardar.ini").string();
+  const struct {
+    const char* what;
+    std::function<void()> make;
+    const char* said;  // empty: the run saves
+  } rows[] = {
+      {"a link to a save", [&] { std::ofstream(target) << "[guardar2]\nr=MTAw\n"; }, ""},
+      {"a link to where a save will be", [] {}, ""},
+      {"a link into a missing folder", [&] { fs::remove_all(elsewhere.path); }, "whose folder cannot be written"},
+      {"a link to a read-only save",
+       [&] {
+         std::ofstream(target) << "[guardar2]\nr=MTAw\n";
+         fs::permissions(target, fs::perms::owner_read);
+       },
+       "is read-only"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    fs::create_directories(elsewhere.path);
+    fs::remove(target);
+    fs::remove(link);
+    fs::create_symlink(target, link);
+    row.make();
+    const std::string before = eng::read_file(target).value_or("<none>");
+    game::set_save_dir(dir.string());
+    {
+      SaveFile f;
+      f.write("guardar2", "pt", 7);
+      EXPECT_EQ(f.close(), *row.said == '\0');
+    }
+    game::flush_saves();
+    EXPECT_TRUE(fs::is_symlink(link)) << "the link stays";
+    EXPECT_NE(game::save_problem().find(row.said), std::string::npos) << game::save_problem();
+    if (*row.said == '\0') {
+      EXPECT_EQ(eng::IniFile::parse(eng::read_file(target).value_or("")).get("guardar2", "pt"), "Nw==");
+      EXPECT_EQ(fs::directory_iterator(elsewhere.path)->path(), target) << "no temporary file left";
+    } else {
+      EXPECT_EQ(eng::read_file(target).value_or("<none>"), before);
+    }
+    std::error_code ec;
+    fs::permissions(target, fs::perms::owner_all, ec);
+  }
+}
+
 TEST_F(SaveDir, SettingTheFolderCreatesItAndClearsOurLeftovers) {
   const fs::path sub = dir / "a" / "b";
   game::set_save_dir(sub.string());

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <vector>
 
 #include "platform/window/window_place.hpp"
 #include "temp_dir.hpp"
@@ -32,6 +33,34 @@ TEST(WindowPlace, ADamagedFileGivesTheDefaultPlace) {
                            "\177ELF garbage"}) {
     std::ofstream(path, std::ios::trunc) << text;
     EXPECT_FALSE(platform::load_window_place(path)) << text;
+  }
+}
+
+// A place remembered on other screens, or of a size the reader takes but no screen has, is
+// brought onto the screens there are.
+TEST(WindowPlace, IsFittedToTheScreensThereAre) {
+  using platform::fit_to_screens;
+  const std::vector<platform::ScreenArea> one = {{0, 0, 1920, 1040}}, two = {{0, 0, 1920, 1040}, {1920, 0, 1080, 1880}};
+  const struct {
+    const char* what;
+    platform::WindowPlace p;
+    std::vector<platform::ScreenArea> screens;
+    platform::WindowPlace fitted;
+  } rows[] = {
+      {"on the screen", {100, 50, 540, 960}, one, {100, 50, 540, 960}},
+      {"too tall", {100, 0, 585, 1040 * 2}, one, {100, 0, 292, 1040}},
+      {"the largest size the file takes", {0, 0, 16400, 32768}, one, {0, 0, 520, 1040}},
+      {"on a screen that is gone", {2500, 100, 540, 960}, one, {690, 40, 540, 960}},
+      {"on the second screen", {2500, 100, 540, 960}, two, {2500, 100, 540, 960}},
+      {"too tall for the second screen", {2000, 0, 1000, 2000}, two, {2000, 0, 940, 1880}},
+      {"barely showing", {1900, 1000, 540, 960}, one, {690, 40, 540, 960}},
+      {"its title bar above the screen", {100, -300, 540, 960}, one, {100, 0, 540, 960}},
+      {"no screens known", {5, 5, 20000, 20000}, {}, {5, 5, 20000, 20000}},
+  };
+  for (const auto& row : rows) {
+    const platform::WindowPlace f = fit_to_screens(row.p, row.screens);
+    EXPECT_EQ((std::vector<int>{f.x, f.y, f.w, f.h}),
+              (std::vector<int>{row.fitted.x, row.fitted.y, row.fitted.w, row.fitted.h})) << row.what;
   }
 }
 

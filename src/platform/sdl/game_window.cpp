@@ -11,20 +11,16 @@ namespace platform {
 
 namespace {
 
-// At least this much of a remembered window must lie on some screen, or it opens centred.
-constexpr int kVisible = 64;
 constexpr int kIconSize = 128;
 constexpr const char* kTitle = "Yatai Crane";
 
-bool on_a_screen(const WindowPlace& p) {
+std::vector<ScreenArea> screens() {
+  std::vector<ScreenArea> out;
   for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
     SDL_Rect b;
-    if (SDL_GetDisplayBounds(i, &b) != 0) continue;
-    const int w = std::min(p.x + p.w, b.x + b.w) - std::max(p.x, b.x);
-    const int h = std::min(p.y + p.h, b.y + b.h) - std::max(p.y, b.y);
-    if (w >= kVisible && h >= kVisible) return true;
+    if (SDL_GetDisplayUsableBounds(i, &b) == 0 && b.w > 0 && b.h > 0) out.push_back({b.x, b.y, b.w, b.h});
   }
-  return false;
+  return out;
 }
 
 }  // namespace
@@ -38,22 +34,21 @@ GameWindow::GameWindow(int display_w, int display_h, bool software)
   place_.w = std::max(1, place_.h * display_w_ / display_h_);
   place_.x = usable.x + (usable.w - place_.w) / 2;
   place_.y = usable.y + (usable.h - place_.h) / 2;
-  if (const auto saved = load_window_place(window_place_path()); saved && on_a_screen(*saved)) {
-    place_ = *saved;
+  const WindowPlace fallback = place_;
+  if (const auto saved = load_window_place(window_place_path())) place_ = fit_to_screens(*saved, screens());
+  if (!open(software) && (place_.w != fallback.w || place_.h != fallback.h)) {
+    std::fprintf(stderr, "yatai-crane: cannot open the window at its remembered size %dx%d (%s); it opens at its default size\n",
+                 place_.w, place_.h, SDL_GetError());
+    place_ = fallback;
+    open(software);
   }
-  // Hidden until it can draw, so that a window made again for the fallback never flickers.
-  const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
-  if (software || !open_gl(flags)) {
-    window_ = SDL_CreateWindow(kTitle, place_.x, place_.y, place_.w, place_.h, flags);
-    if (!window_) {
-      std::fprintf(stderr, "yatai-crane: cannot open a window: %s\n", SDL_GetError());
-      return;
-    }
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (!renderer_) {
-      std::fprintf(stderr, "yatai-crane: cannot draw in the window: %s\n", SDL_GetError());
-      return;
-    }
+  if (!window_) {
+    std::fprintf(stderr, "yatai-crane: cannot open a window: %s\n", SDL_GetError());
+    return;
+  }
+  if (!renderer_ && !gl_) {
+    std::fprintf(stderr, "yatai-crane: cannot draw in the window: %s\n", SDL_GetError());
+    return;
   }
   SDL_SetWindowMinimumSize(window_, 180, 320);
   set_icon();
@@ -62,6 +57,15 @@ GameWindow::GameWindow(int display_w, int display_h, bool software)
     place_.fullscreen = false;
     toggle_fullscreen();
   }
+}
+
+bool GameWindow::open(bool software) {
+  // Hidden until it can draw, so that a window made again for the fallback never flickers.
+  const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
+  if (!software && open_gl(flags)) return true;
+  window_ = SDL_CreateWindow(kTitle, place_.x, place_.y, place_.w, place_.h, flags);
+  if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  return window_ != nullptr;
 }
 
 bool GameWindow::open_gl(Uint32 flags) {

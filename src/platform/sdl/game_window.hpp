@@ -1,6 +1,8 @@
 // game_window.hpp -- the desktop window: opened where it was last left (or as a portrait
 // window fitting the screen), with the game's icon, full screen on F11 or Alt+Enter, its place
-// remembered when it closes. The game's picture keeps the game display's shape and is drawn
+// remembered when it closes. A remembered place is first fitted to the screens there are, and
+// where the window still cannot open there, it opens at its default place and says so. The
+// game's picture keeps the game display's shape and is drawn
 // letterboxed at the window's own pixel size, high-DPI screens included: by the graphics card
 // through an OpenGL ES 2 context (platform::GlRenderer, the browser's renderer), or, where no
 // such context can be had, as the software rasterizer's picture shown by SDL's 2D renderer.
@@ -51,6 +53,9 @@ class GameWindow {
   void fraction_to_display(double fx, double fy, double& dx, double& dy) const;
 
  private:
+  // Opens the window at place_: drawn by the card where it can be (and not `software`), else
+  // with SDL's renderer (renderer_ null if even that fails); false if no window opened.
+  bool open(bool software);
   // Opens the window with a GLES2 context and its renderer; false (and nothing open) if any of
   // it cannot be had, with the reason printed.
   bool open_gl(Uint32 flags);

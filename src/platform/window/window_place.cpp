@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -57,6 +58,34 @@ std::optional<WindowPlace> load_window_place(const std::string& path) {
   const auto h = whole(ini, "h", kMinSide, kMaxSide);
   if (!x || !y || !w || !h) return std::nullopt;
   return WindowPlace{*x, *y, *w, *h, whole(ini, "fullscreen", 0, 1).value_or(0) == 1};
+}
+
+WindowPlace fit_to_screens(WindowPlace p, const std::vector<ScreenArea>& screens) {
+  // At least this much of the window, each way, must show on a screen for it to stay where it is.
+  constexpr int kVisible = 64;
+  if (screens.empty()) return p;
+  const auto overlap = [&p](const ScreenArea& s) {
+    const long w = std::max(0, std::min(p.x + p.w, s.x + s.w) - std::max(p.x, s.x));
+    const long h = std::max(0, std::min(p.y + p.h, s.y + s.h) - std::max(p.y, s.y));
+    return w >= kVisible && h >= kVisible ? w * h : 0;
+  };
+  const auto best = std::max_element(screens.begin(), screens.end(),
+                                     [&](const ScreenArea& a, const ScreenArea& b) { return overlap(a) < overlap(b); });
+  const bool shows = overlap(*best) > 0;
+  const ScreenArea& s = shows ? *best : screens.front();
+  const double scale = std::min({1.0, static_cast<double>(s.w) / p.w, static_cast<double>(s.h) / p.h});
+  if (scale < 1) {
+    p.w = std::max(1, static_cast<int>(p.w * scale));
+    p.h = std::max(1, static_cast<int>(p.h * scale));
+  }
+  if (!shows) {
+    p.x = s.x + (s.w - p.w) / 2;
+    p.y = s.y + (s.h - p.h) / 2;
+  } else {
+    p.x = std::clamp(p.x, s.x - p.w + kVisible, s.x + s.w - kVisible);
+    p.y = std::clamp(p.y, s.y, s.y + s.h - kVisible);  // the title bar stays reachable
+  }
+  return p;
 }
 
 bool save_window_place(const std::string& path, const WindowPlace& p) {

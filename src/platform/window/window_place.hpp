@@ -3,6 +3,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -20,6 +21,16 @@ std::string window_place_path();
 // window could have (then the window opens at its default place). A file that cannot be read
 // (no permission, not a regular file, over 1 MB) is said on stderr.
 std::optional<WindowPlace> load_window_place(const std::string& path);
+
+// A screen's usable area on the desktop, in screen coordinates.
+struct ScreenArea {
+  int x = 0, y = 0, w = 0, h = 0;
+};
+
+// The remembered place made to fit the screens there are now: scaled down (keeping its shape)
+// to fit within the usable area of the screen it shows most on, and where less than a corner
+// of it shows on any screen, centred on the first one. Unchanged with no screens.
+WindowPlace fit_to_screens(WindowPlace p, const std::vector<ScreenArea>& screens);
 
 // Writes it atomically, creating the folder; false when it could not be written, or when the
 // file there is not one of ours (not a regular file, or over 1 MB), which is left as it is.

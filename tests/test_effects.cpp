@@ -123,7 +123,7 @@ TEST(Aviso, GoesAtOnceDuringARestartAndWhenFeverStarts) {
   c->cuenta = c->cuentapiezas = 3;
   s.find<game::fondo>()->combo = 3;  // a full charge at rest: fever starts
   s.run(1);
-  ASSERT_EQ(s.find<game::gancho2>()->gancho, 3);
+  ASSERT_EQ(s.find<game::gancho2>()->gancho, game::ClawState::Fever);
   EXPECT_FALSE(s.world().exists<aviso>());
 }
 
@@ -286,7 +286,7 @@ game::marcos* fever_with_bars(test::Scenario& s, double port = 270) {
   c->cuenta = c->cuentapiezas = 3;
   s.find<game::fondo>()->combo = 3;
   s.run(1);
-  EXPECT_EQ(s.find<game::gancho2>()->gancho, 3);
+  EXPECT_EQ(s.find<game::gancho2>()->gancho, game::ClawState::Fever);
   return s.world().create<game::marcos>(0, 0);
 }
 

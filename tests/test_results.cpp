@@ -109,7 +109,7 @@ TEST_F(Results, CreationBanksTheSessionTotals) {
   EXPECT_EQ(c.puntosrecord, 0);  // the next session reads the file again
   EXPECT_EQ(r.record, 1);
   EXPECT_EQ(c.inicio, 3);
-  EXPECT_EQ(s.find<game::gancho2>()->gancho, 6);
+  EXPECT_EQ(s.find<game::gancho2>()->gancho, game::ClawState::Parked);
   EXPECT_EQ(r.txtr[1], "Play again");
   EXPECT_EQ(r.timer[0], 90);
 }

@@ -253,7 +253,7 @@ TEST(TitleStall, PlayAgainHandsOverAtTheStageBuild) {
   EXPECT_FALSE(w.exists<game::farol>());
   const game::gancho2* claw = s.find<game::gancho2>();
   ASSERT_NE(claw, nullptr);
-  EXPECT_EQ(claw->gancho, 0);
+  EXPECT_EQ(claw->gancho, game::ClawState::Ready);
   EXPECT_TRUE(claw->visible);
   for (const auto* b : w.all<game::transportar_izda>()) EXPECT_TRUE(b->visible);
   EXPECT_EQ(s.find<game::constructor>()->timer[1], 1);

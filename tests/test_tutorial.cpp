@@ -51,7 +51,7 @@ class Pupil {
     }
     switch (step) {
       case 0:  // hold until the claw is over the rice piece, then let go
-        if (!held_ && claw && claw->gancho == 0 && claw->x > 150) button(true);
+        if (!held_ && claw && claw->gancho == game::ClawState::Ready && claw->x > 150) button(true);
         if (held_ && claw && claw->x <= 96) button(false);
         break;
       case 2:
@@ -157,7 +157,7 @@ TEST(Tutorial, HandOverStartsTheRampOnlyWithThirtyPiecesPlaced) {
     c.cuentapiezas = k.pieces;
     t->tuto = 19;
     game::gancho2& claw = *s.find<game::gancho2>();
-    claw.gancho = 6;
+    claw.gancho = game::ClawState::Parked;
     claw.x = 249;  // the player has moved the claw left
     s.run(1);
     EXPECT_FALSE(s.world().exists<tutorial>());
@@ -387,7 +387,7 @@ TEST(Tutorial, RefillsEndOnTheFiringThatPassesTheLastSlot) {
     t->set_timer(0, 1);
     if (row.step == 6) {
       t->anim = w.count<game::fantasma>();
-      s.find<game::gancho2>()->gancho = 6;
+      s.find<game::gancho2>()->gancho = game::ClawState::Parked;
     }
     int firings = 0;
     double last = index;

@@ -31,7 +31,7 @@ struct Prompt {
   Prompt(int step, double movi, int idioma) {
     s.run(60);
     tutorial* t = s.world().create<tutorial>(224, 144);
-    s.find<game::gancho2>()->gancho = 6;
+    s.find<game::gancho2>()->gancho = game::ClawState::Parked;
     t->tuto = step;
     t->tuto2 = 0;
     t->movi = movi;

@@ -229,7 +229,7 @@ void Autoplayer::play(eng::World& w, eng::Input& in) {
     waiting_since_ = -1;
     return;
   }
-  if (claw->gancho != 0) waiting_since_ = -1;
+  if (claw->gancho != game::ClawState::Ready) waiting_since_ = -1;
   play_claw(w, in, *c, *claw);
 }
 
@@ -245,7 +245,7 @@ bool Autoplayer::tutorial_step(eng::World& w, eng::Input& in, const game::tutori
   };
   switch (t.tuto) {
     case 0: {  // "hold to move the claw, release to drop it": over the rice piece
-      if (!claw || claw->gancho != 0 || !after(w, key, kRead)) {
+      if (!claw || claw->gancho != game::ClawState::Ready || !after(w, key, kRead)) {
         set_button(w, in, false);
         return true;
       }
@@ -283,21 +283,21 @@ bool Autoplayer::tutorial_step(eng::World& w, eng::Input& in, const game::tutori
       }
       return true;
     case 17:  // steer the cannon into the marked zone and stand there
-      if (claw && claw->gancho == 3) {
+      if (claw && claw->in_fever()) {
         steer_cannon(w, in, *claw, 210);
       } else {
         set_button(w, in, false);
       }
       return true;
     case 18:  // shoot
-      if (claw && claw->gancho == 3) {
+      if (claw && claw->in_fever()) {
         steer_cannon(w, in, *claw, landing_target(w, 0.5));
       } else {
         set_button(w, in, false);
       }
       return true;
     case 19:  // "tutorial finished, keep playing": the claw starts moving
-      set_button(w, in, claw && claw->gancho == 0 && after(w, key, kRead));
+      set_button(w, in, claw && claw->gancho == game::ClawState::Ready && after(w, key, kRead));
       return true;
     default:  // steps that play by themselves
       set_button(w, in, false);
@@ -342,7 +342,7 @@ bool Autoplayer::handle_order(eng::World& w, eng::Input& in, const game::constru
   if (!e) return false;
   if (!c.comanda.active() && e->abrir == 0) {
     // Open it as soon as the claw is at rest with nothing in the air.
-    const bool at_rest = (claw.gancho == 0 || claw.gancho == 6) && !held_;
+    const bool at_rest = claw.at_rest() && !held_;
     bool falling = false;
     for (const game::sushi* p : w.all<game::sushi>()) falling = falling || p->agarrado == 2;
     // The claw waits at rest for the announced order to come down to its corner.
@@ -385,13 +385,15 @@ bool Autoplayer::wanted(const game::constructor& c, int tipo) const {
 
 void Autoplayer::play_claw(eng::World& w, eng::Input& in, const game::constructor& c,
                            const game::gancho2& claw) {
+  using game::ClawState;
   switch (claw.gancho) {
-    case 0: aim(w, in, c, claw); break;
-    case 1: dive(w, in, c, claw); break;
-    case 2: carry(w, in, claw); break;
-    case 3: steer_cannon(w, in, claw, landing_target(w, 0.5)); break;
-    case 4: set_button(w, in, true); break;  // back from the left stop, past the drop line
-    default: set_button(w, in, false); break;  // 5 and 6 are parked
+    case ClawState::Ready: aim(w, in, c, claw); break;
+    case ClawState::Diving: dive(w, in, c, claw); break;
+    case ClawState::Returning: carry(w, in, claw); break;
+    case ClawState::Fever: steer_cannon(w, in, claw, landing_target(w, 0.5)); break;
+    case ClawState::FromStop: set_button(w, in, true); break;  // back past the drop line
+    case ClawState::AtCard:
+    case ClawState::Parked: set_button(w, in, false); break;
   }
 }
 

@@ -102,7 +102,7 @@ void yatai::on_create() {
   }
   eng::World& w = world();
   if (restarting_into_play(*this)) {
-    if (gancho2* claw = w.find<gancho2>()) claw->gancho = 0;
+    if (gancho2* claw = w.find<gancho2>()) claw->gancho = ClawState::Ready;
     for (const char* s : kMachinery) fade(s, g.sonido, 0);
     loop("snd_motor0");
     if (constructor* c = w.find<constructor>()) c->set_timer(1, 1);
@@ -127,7 +127,7 @@ void yatai::on_step() {
   if (imagen > 60) imagen = 0;
   bob_with_the_stall();
   // While the stall lives the claw stays parked.
-  if (gancho2* claw = world().find<gancho2>()) claw->gancho = 6;
+  if (gancho2* claw = world().find<gancho2>()) claw->gancho = ClawState::Parked;
 
   switch (modo) {
     case 0:

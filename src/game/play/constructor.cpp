@@ -203,8 +203,7 @@ void constructor::on_draw() {
   for (const Band& b : bands) c.line(-2, b.left, b.x2, b.right, b.width, b.colour);
 
   // While the fever circle grows or shrinks it draws itself, and the director draws no sun.
-  const gancho2* claw = world().find<gancho2>();
-  const bool fever = claw && claw->gancho == 3;
+  const bool fever = in_fever(world());
   const transol* sun = world().find<transol>();
   if (!fever && !sun) {
     c.circle(180, 287, 87, {250, 90, 90}, 0.3);

@@ -109,7 +109,7 @@ void resultados::on_create() {
   subirnivel = 0;
 
   if (gancho2* k = w.find<gancho2>()) {
-    k->gancho = 6;
+    k->gancho = ClawState::Parked;
     if (k->imagen != 0 && k->imagen != 1) k->imagen = 0;  // stop a grab in mid-motion
   }
   remove_warnings(w);

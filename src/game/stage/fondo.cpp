@@ -334,7 +334,7 @@ void fondo::on_draw() {
   const gancho2* claw = w.find<gancho2>();
   const double r = claw ? claw->rot : 0, m = claw ? std::fabs(claw->movi) : 0;
   const double turn = claw ? claw->swing : 0;
-  const bool fever = claw && claw->gancho == 3;
+  const bool fever = claw && claw->in_fever();
 
   const crane::Claw pose(r, m, turn);
   if (fever) cv.set_flat(kFeverShade);

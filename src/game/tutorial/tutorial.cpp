@@ -70,9 +70,9 @@ void hold(eng::Object& o, int n) {
 void return_and_park(gancho2& claw) {
   claw.imagen = 0;
   if (claw.x < 296) {
-    claw.gancho = 2;
+    claw.gancho = ClawState::Returning;
   } else {
-    claw.gancho = 6;
+    claw.gancho = ClawState::Parked;
   }
 }
 
@@ -197,14 +197,14 @@ void tutorial::on_step() {
     case 5: step_first_landing(*c); break;
     case 6: step_stack(*c, *claw); break;
     case 7:
-      claw->gancho = 6;
+      claw->gancho = ClawState::Parked;
       if (movi == 0) {
         set_timer(0, 1);
         movi = 1;
       }
       break;
     case 8:
-      claw->gancho = 6;
+      claw->gancho = ClawState::Parked;
       bob();
       movi = movi - 1 <= 0 ? 90 : movi - 1;
       if (c->comanda.active()) {
@@ -217,12 +217,12 @@ void tutorial::on_step() {
       }
       break;
     case 9:
-      claw->gancho = 6;
+      claw->gancho = ClawState::Parked;
       if (const exc* e = w.find<exc>()) {
         tuto2 = e->fully_open() ? 1 : 0;
       } else {
         tuto2 = -1;
-        claw->gancho = 0;
+        claw->gancho = ClawState::Ready;
         depth = 1;
         tuto = 10;
       }
@@ -237,7 +237,7 @@ void tutorial::on_step() {
       }
       break;
     case 12:
-      claw->gancho = 6;
+      claw->gancho = ClawState::Parked;
       movi += 1;
       if (movi + 1 >= 10) {  // the ninth frame
         freeze({"snd_movergancho4a", "snd_movergancho1a"});
@@ -257,9 +257,9 @@ void tutorial::on_step() {
       }
       break;
     case 16:
-      if (claw->gancho != 3) claw->gancho = 6;
+      if (claw->gancho != ClawState::Fever) claw->gancho = ClawState::Parked;
       if (f->combo >= 3) {
-        claw->gancho = 0;  // at rest with a full charge the claw turns into the cannon
+        claw->gancho = ClawState::Ready;  // at rest with a full charge the claw turns into the cannon
         tuto2 = movi = anim = 0;
         set_timer(1, 180);
         depth = -22;
@@ -329,14 +329,14 @@ void tutorial::step_move_and_drop(gancho2& claw) {
       if (agarre3* grip = w.find<agarre3>()) grip->depth = 0;
       tuto = 1;
     } else {
-      claw.gancho = 2;  // back to the stop without a dive
+      claw.gancho = ClawState::Returning;  // back to the stop without a dive
       claw.imagen = 0;
     }
   }
 }
 
 void tutorial::step_dive(gancho2& claw) {
-  claw.gancho = 1;
+  claw.gancho = ClawState::Diving;
   if (claw.y < 320) return;
   freeze({"snd_movergancho2a"});
   x = claw.x;
@@ -403,9 +403,9 @@ void tutorial::step_stack(constructor& c, gancho2& claw) {
 
   if (tuto2 >= 4) {
     tuto2 = 4;
-    if (claw.gancho == 0) {
+    if (claw.gancho == ClawState::Ready) {
       claw.imagen = 0;
-      claw.gancho = 6;
+      claw.gancho = ClawState::Parked;
     }
     if (movi == 1 || movi == 62 || movi == -62) {
       set_timer(0, kF);
@@ -455,7 +455,7 @@ void tutorial::step_build_order(constructor& c) {
 
 void tutorial::step_charge(gancho2& claw) {
   bob();
-  claw.gancho = 6;
+  claw.gancho = ClawState::Parked;
   const fondo* f = world().find<fondo>();
   const double combo = f ? f->combo : 0;
   if (movi == 0 && combo >= 2) movi = 1;
@@ -568,7 +568,7 @@ void tutorial::on_timer(int n) {
         p->agarrado = 1;
         p->depth = -1;
       }
-      claw->gancho = 2;
+      claw->gancho = ClawState::Returning;
       tuto = 3;
       break;
     case 4:

@@ -92,7 +92,7 @@ TEST(Autoplay, PlaysWellGivesUpWhenToldAndPlaysTheNextSession) {
   EXPECT_GE(r.stats.finished()[0].points, r.stats.finished()[0].pieces + 2);  // an order's pay
   r.frames(120);
   const auto* c = s.find<game::constructor>();
-  EXPECT_EQ(c->inicio, 0);  // playing again
+  EXPECT_EQ(c->inicio, game::StagePhase::Play);  // playing again
   EXPECT_EQ(r.missed_grabs, 0);
 }
 

@@ -27,8 +27,8 @@ bool sounded(test::Scenario& s, const std::string& name) {
 
 // Runs until the restart disc is gone and play has begun, the claw at rest.
 void begin_play(test::Scenario& s) {
-  for (int i = 0; i < 300 && s.find<constructor>()->inicio != 0; ++i) s.run(1);
-  ASSERT_EQ(s.find<constructor>()->inicio, 0);
+  for (int i = 0; i < 300 && !s.find<constructor>()->in_play(); ++i) s.run(1);
+  ASSERT_EQ(s.find<constructor>()->inicio, game::StagePhase::Play);
   s.run(1);
   ASSERT_EQ(s.find<gancho2>()->gancho, game::ClawState::Ready);
 }

@@ -30,11 +30,11 @@ using game::g;
 
 // Runs until the restart disc has shrunk away and play runs.
 void begin_play(test::Scenario& s) {
-  for (int i = 0; i < 300 && (s.find<game::constructor>()->inicio != 0 ||
+  for (int i = 0; i < 300 && (s.find<game::constructor>()->inicio != game::StagePhase::Play ||
                               s.world().exists<game::reinicio>());
        ++i)
     s.run(1);
-  ASSERT_EQ(s.find<game::constructor>()->inicio, 0);
+  ASSERT_EQ(s.find<game::constructor>()->inicio, game::StagePhase::Play);
   ASSERT_FALSE(s.world().exists<game::reinicio>());
 }
 

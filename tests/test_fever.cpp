@@ -67,7 +67,7 @@ struct Play {
   }
   explicit Play(bool park_claw, int display_w = 1080, int display_h = 1920)
       : s(options(dir, display_w, display_h)) {
-    for (int i = 0; i < 300 && s.find<constructor>()->inicio != 0; ++i) s.run(1);
+    for (int i = 0; i < 300 && !s.find<constructor>()->in_play(); ++i) s.run(1);
     s.run(1);
     c = s.find<constructor>();
     f = s.find<fondo>();

@@ -70,7 +70,7 @@ TEST(Golden, RecordedRunEndsInTheCommittedState) {
     const auto* claw = s.world().find<game::gancho2>();
     fever = fever || (claw && claw->gancho == game::ClawState::Fever);
     order = order || (c && c->cuentacomandas > 0);
-    next_session = next_session || (results && c && c->inicio == 0);
+    next_session = next_session || (results && c && c->inicio == game::StagePhase::Play);
     results = results || s.world().exists<game::resultados>();
   }
   EXPECT_TRUE(fever && order && results && next_session)

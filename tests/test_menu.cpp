@@ -80,7 +80,7 @@ TEST(MenuPause, OpensOnlyOnAReleaseInsideThePauseZone) {
   test::TempDir dir;
   test::Scenario s(write_save(dir, 0, 1), true);
   s.run(60);
-  ASSERT_EQ(s.find<game::constructor>()->inicio, 0);
+  ASSERT_EQ(s.find<game::constructor>()->inicio, game::StagePhase::Play);
 
   s.touch(pause_x(), pause_y(), true);
   s.run(5);
@@ -95,9 +95,10 @@ TEST(MenuPause, OpensOnlyOnAReleaseInsideThePauseZone) {
 TEST(MenuPause, TheButtonIsDeadOnTheTitleTheResultsAndUnderAnOpenPage) {
   struct Case {
     const char* what;
-    int inicio;
+    game::StagePhase inicio;
   };
-  for (const Case c : {Case{"title", 1}, Case{"results", 3}}) {
+  for (const Case c :
+       {Case{"title", game::StagePhase::Title}, Case{"results", game::StagePhase::Results}}) {
     test::TempDir dir;
     test::Scenario s(write_save(dir, 0, 1), true);
     s.run(60);
@@ -117,10 +118,10 @@ TEST(MenuPause, LosingFocusOpensThePausePageOnlyWhereTheButtonWould) {
   test::TempDir dir;
   test::Scenario s(write_save(dir, 0, 1), true);
   s.run(60);
-  s.find<game::constructor>()->inicio = 3;  // the results
+  s.find<game::constructor>()->inicio = game::StagePhase::Results;  // the results
   EXPECT_FALSE(game::pause_for_focus_loss(s.world()));
   EXPECT_FALSE(s.world().exists<pausa>());
-  s.find<game::constructor>()->inicio = 0;
+  s.find<game::constructor>()->inicio = game::StagePhase::Play;
   EXPECT_TRUE(game::pause_for_focus_loss(s.world()));
   ASSERT_TRUE(s.world().exists<pausa>());
   EXPECT_EQ(s.find<pausa>()->menu, 1);
@@ -192,7 +193,7 @@ TEST(MenuPause, KeysOpenMoveAVisibleFocusActivateAndClose) {
   EXPECT_EQ(g.sonido, 0);
   key(s, eng::kKeyEscape);
   EXPECT_FALSE(s.world().exists<pausa>());
-  EXPECT_EQ(s.find<game::constructor>()->inicio, 0);
+  EXPECT_EQ(s.find<game::constructor>()->inicio, game::StagePhase::Play);
 }
 
 TEST(MenuPause, EveryPausesKeyOpensAndClosesThePage) {
@@ -303,7 +304,7 @@ TEST(MenuPause, LeavingRestartsTheWholeGameOnTheTitle) {
   EXPECT_FALSE(w.exists<pausa>());
   EXPECT_FALSE(w.exists<game::reinicio>()) << "no red disc";
   ASSERT_TRUE(w.exists<game::yatai>());
-  EXPECT_EQ(w.find<game::constructor>()->inicio, 1);
+  EXPECT_EQ(w.find<game::constructor>()->inicio, game::StagePhase::Title);
   EXPECT_EQ(w.find<game::pausab>()->modo, 0);
 }
 
@@ -349,7 +350,7 @@ TEST(MenuTitle, BackKeysCloseEitherPageAndNothingLeavesTheTitle) {
       key(t.s, back);  // on the title itself it only drops the focus
       EXPECT_EQ(t.s.find<game::yatai>()->foco, 0);
       EXPECT_EQ(t.s.find<game::yatai>()->modo, 0);
-      EXPECT_EQ(t.s.find<game::constructor>()->inicio, 1);
+      EXPECT_EQ(t.s.find<game::constructor>()->inicio, game::StagePhase::Title);
     }
   }
 }

@@ -326,7 +326,7 @@ TEST(SushiLoss, PiecesLeavingTheStage) {
 
 TEST(SushiBelts, StandStillAtDifficultyZeroUntilAGrabDeliversAndRunsThem) {
   Play p(false);
-  ASSERT_EQ(p.c->inicio, 0);
+  ASSERT_EQ(p.c->inicio, game::StagePhase::Play);
   ASSERT_DOUBLE_EQ(p.c->dificultad, 0);
   std::vector<eng::Ref<sushi>> refs;
   std::vector<double> xs;

@@ -189,7 +189,8 @@ TEST(TitleStall, TransformationRunsItsStatesForTheirFramesAndHandsOverToPlay) {
     EXPECT_FALSE(w.exists<game::zoomout>());
     EXPECT_FALSE(w.exists<game::farol>());
     EXPECT_FALSE(w.exists<game::menutran>());
-    EXPECT_EQ(w.find<game::constructor>()->inicio, 1);  // no tutorial: the belt fill opens play
+    // No tutorial: the belt fill opens play.
+    EXPECT_EQ(w.find<game::constructor>()->inicio, game::StagePhase::Title);
     EXPECT_NE(std::find(heard.begin(), heard.end(), "snd_bol"), heard.end());
   }
 }

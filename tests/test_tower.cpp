@@ -34,7 +34,7 @@ struct Tower {
   Tower() {
     s.run(70);
     c = s.find<game::constructor>();
-    EXPECT_TRUE(c && c->inicio == 0);
+    EXPECT_TRUE(c && c->inicio == game::StagePhase::Play);
   }
   eng::World& w() { return s.world(); }
 

@@ -135,7 +135,7 @@ TEST(Tutorial, ScriptedPlayerRunsEveryStepInOrderToTheHandOver) {
   ASSERT_FALSE(w.exists<tutorial>());
 
   const game::constructor& c = *w.find<game::constructor>();
-  EXPECT_EQ(c.inicio, 0);
+  EXPECT_EQ(c.inicio, game::StagePhase::Play);
   EXPECT_TRUE(c.comanda == -4);
   EXPECT_EQ(c.dificultad, c.cuentapiezas >= 30 ? 1 : 0);
   EXPECT_GT(c.timer[2], 0);  // the idle clock runs

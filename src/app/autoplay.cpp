@@ -224,7 +224,7 @@ void Autoplayer::play(eng::World& w, eng::Input& in) {
     session_ = c->id();
     session_frames_ = 0;
   }
-  if (c->inicio == 0) ++session_frames_;
+  if (c->in_play()) ++session_frames_;
   if (handle_order(w, in, *c, *claw)) {
     waiting_since_ = -1;
     return;

@@ -177,7 +177,7 @@ bool open_pause_page_if_allowed(eng::World& w) {
   // the session is in play or the tutorial, and no restart is under way.
   const fondo* stage = w.find<fondo>();
   const constructor* c = w.find<constructor>();
-  if (!stage || !c || c->inicio >= 1 || w.exists<reinicio>()) return false;
+  if (!stage || !c || !c->pausable() || w.exists<reinicio>()) return false;
   open_pause_page(w, stage->x, stage->y);
   return true;
 }

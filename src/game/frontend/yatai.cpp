@@ -340,7 +340,7 @@ void yatai::finish() {
   if (mus == 1) stop("snd_motor4");
   loop("snd_motor0");
   if (w.exists_named("tutorial")) {
-    if (constructor* c = w.find<constructor>()) c->inicio = -1;
+    if (constructor* c = w.find<constructor>()) c->inicio = StagePhase::Tutorial;
   }
   remove();
 }

@@ -104,7 +104,7 @@ void exc::handle_touch() {
     pulsar = std::min(pulsar, 4);
     if (pulsar == 4 && c && !c->comanda.active()) {
       remove_warnings(w);
-      if (c->dificultad >= 2.5 || c->inicio == 0) c->restart_idle_clock();
+      if (c->dificultad >= 2.5 || c->in_play()) c->restart_idle_clock();
       if (abrir == 0) {
         play_at("snd_abrircom", 1);
         fade("snd_abrircom", 0.6 * g.sonido, 600);

@@ -184,7 +184,7 @@ void gancho2::dive(constructor& c) {
       p->agarrado = 1;
       p->depth = -1;
       if (c.dificultad == 0) {
-        if (c.inicio == 0) c.mover = 32;
+        if (c.in_play()) c.mover = 32;
         c.set_timer(0, 1);  // a grab brings the next piece
       }
     }
@@ -330,7 +330,7 @@ void gancho2::start_fever(constructor& c, bool from_rest) {
     c.logromisc[1] = 0;
   }
   if (c.cuentapiezas == 3) unlock_achievement(w, 14);
-  if (from_rest && c.inicio == 0) c.restart_idle_clock();
+  if (from_rest && c.in_play()) c.restart_idle_clock();
   w.create<pruebatran>(x, y);
   w.create<pruebacanon>(x - 210, y - 10);
   if (from_rest) {
@@ -397,7 +397,7 @@ void gancho2::end_fever() {
   if (!c) return;
   if (c->logromisc[2] > 19) unlock_achievement(w, 13);
   c->logromisc[2] = 0;
-  if (c->inicio == 0) c->restart_idle_clock();
+  if (c->in_play()) c->restart_idle_clock();
 }
 
 void gancho2::on_draw() {

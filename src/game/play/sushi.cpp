@@ -255,7 +255,7 @@ void sushi::land_on_tower() {
     return;
   }
 
-  if (c.inicio == 0) c.set_timer(3, 1);
+  if (c.in_play()) c.set_timer(3, 1);
   vspeed = 0;
   // While the top stands above the line, each placement scrolls one unit more: the top
   // settles lower as the difficulty rises.
@@ -299,7 +299,7 @@ void sushi::land_on_tower() {
 
   if (fever) {
     c.logromisc[2] += 1;
-  } else if (c.inicio == 0) {
+  } else if (c.in_play()) {
     remove_warnings(w);
     c.restart_idle_clock();
   }
@@ -354,7 +354,7 @@ void sushi::land_on_base() {
   g.guide = x;
   // The statue's bowl carries the tower: it sinks with its first piece.
   if (eng::Object* base = w.nearest_of(eng::kind_id_for("base"), x, y, nullptr)) base->y += 1;
-  if (c.inicio == 0) c.set_timer(2, 2000);
+  if (c.in_play()) c.set_timer(2, 2000);
 
   if (x >= kPerfectLeft && x <= kPerfectRight) {
     play("snd_colocar3");

@@ -254,7 +254,7 @@ void fondo::on_step() {
   const constructor* c = w.find<constructor>();
   const eng::Input& in = w.input();
   if (in.pointer_released() && in_pause_zone(in.pointer_x(), in.pointer_y()) && c &&
-      c->inicio < 1 && !w.exists<pausa>()) {
+      c->pausable() && !w.exists<pausa>()) {
     open_pause_page(w, x, y);
   }
 

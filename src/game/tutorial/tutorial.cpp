@@ -416,7 +416,7 @@ void tutorial::step_stack(constructor& c, gancho2& claw) {
   if (belt_pieces(w) >= 5) return;
   // The director fills the belts first; once it has (or when it cannot, at a replay during
   // play) the tutorial restocks them itself.
-  const bool director_fills = c.comanda.number() < -90 && (c.inicio == 1 || c.inicio == -1);
+  const bool director_fills = c.comanda.number() < -90 && c.from_title();
   if (director_fills) {
     if (c.timer[1] <= 0) c.set_timer(1, kF);
   } else if (recarga6 == -1) {
@@ -531,7 +531,7 @@ void tutorial::step_shoot(gancho2& claw) {
 
 void tutorial::step_hand_over(constructor& c, gancho2& claw) {
   if (claw.x >= 250) return;
-  c.inicio = 0;
+  c.inicio = StagePhase::Play;
   c.comanda = -4;
   {
     SaveFile f;

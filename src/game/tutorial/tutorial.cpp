@@ -259,7 +259,8 @@ void tutorial::on_step() {
     case 16:
       if (claw->gancho != ClawState::Fever) claw->gancho = ClawState::Parked;
       if (f->combo >= 3) {
-        claw->gancho = ClawState::Ready;  // at rest with a full charge the claw turns into the cannon
+        // At rest with a full charge the claw turns into the cannon.
+        claw->gancho = ClawState::Ready;
         tuto2 = movi = anim = 0;
         set_timer(1, 180);
         depth = -22;

@@ -123,7 +123,7 @@ TEST_P(OneDevice, PlaysFromTheTitleThroughASessionToPlayAgain) {
   EXPECT_EQ(stall->foco, 2);
   keys.tap(d.activate);
   ASSERT_TRUE(s.find<game::pausa>());
-  EXPECT_EQ(s.find<game::pausa>()->menu, 3);
+  EXPECT_EQ(s.find<game::pausa>()->menu, game::pausa::Page::Profile);
   keys.tap(d.back);
   EXPECT_FALSE(s.world().exists<game::pausa>());
   EXPECT_EQ(stall->modo, 0);

@@ -248,9 +248,9 @@ void yatai::idle() {
   // The gears: settings on the left, the profile on the right.
   if (w.exists<pausa>()) return;
   if (pausab::on_left_gear(in.pointer_x(), in.pointer_y())) {
-    open_title_page(w, *this, 2);
+    open_title_page(w, *this, pausa::Page::Settings);
   } else if (pausab::on_right_gear(in.pointer_x(), in.pointer_y())) {
-    open_title_page(w, *this, 3);
+    open_title_page(w, *this, pausa::Page::Profile);
   }
 }
 
@@ -278,7 +278,7 @@ bool yatai::title_keys(const eng::Input& in) {
     start_game();
   } else {
     play("snd_click");
-    open_title_page(w, *this, foco == 1 ? 2 : 3);
+    open_title_page(w, *this, foco == 1 ? pausa::Page::Settings : pausa::Page::Profile);
   }
   return true;
 }

@@ -45,8 +45,9 @@ TEST(Autoplay, FirstLaunchTakesBothTutorialsThroughAndPlaysOn) {
   std::vector<int> steps;
   long lesson_at = -1;
   for (long f = 0; f < 20000 && (lesson_at < 0 || s.world().exists_named("tutre")); ++f) {
-    if (const auto* t = s.find<game::tutorial>(); t && (steps.empty() || steps.back() != t->tuto))
-      steps.push_back(t->tuto);
+    const auto* t = s.find<game::tutorial>();
+    const int step = t ? static_cast<int>(t->tuto) : -1;
+    if (t && (steps.empty() || steps.back() != step)) steps.push_back(step);
     if (const auto* l = s.find<game::tutre>(); l && l->activar == 2 && lesson_at < 0) lesson_at = f;
     r.frames(1);
   }

@@ -234,7 +234,7 @@ void Autoplayer::play(eng::World& w, eng::Input& in) {
 }
 
 bool Autoplayer::tutorial_step(eng::World& w, eng::Input& in, const game::tutorial& t) {
-  const int key = kTutorial + 10 * t.tuto;
+  const int key = kTutorial + 10 * static_cast<int>(t.tuto);
   const long now = static_cast<long>(w.frame_number());
   const game::gancho2* claw = any_of<game::gancho2>(w);
   // An OK button at (x, y), tapped once read; again after a while if the step stays.
@@ -243,8 +243,9 @@ bool Autoplayer::tutorial_step(eng::World& w, eng::Input& in, const game::tutori
     if (after(w, prompt, read) && now - last_tap_ >= kRetry) tap(w, in, x, y);
     return true;
   };
+  using Step = game::tutorial::Step;
   switch (t.tuto) {
-    case 0: {  // "hold to move the claw, release to drop it": over the rice piece
+    case Step::MoveAndDrop: {  // "hold to move the claw, release to drop it": over the rice piece
       if (!claw || claw->gancho != game::ClawState::Ready || !after(w, key, kRead)) {
         set_button(w, in, false);
         return true;
@@ -254,8 +255,8 @@ bool Autoplayer::tutorial_step(eng::World& w, eng::Input& in, const game::tutori
       set_button(w, in, claw->x > target + claw->velocidad);
       return true;
     }
-    case 2:
-    case 4:  // frozen: "tap once to grab", "tap once to release"
+    case Step::TapToGrab:
+    case Step::TapToRelease:  // frozen: "tap once to grab", "tap once to release"
       if (after(w, key, kReadLong) && now - last_tap_ >= kRetry) {
         last_tap_ = now;
         press(w, in);
@@ -263,18 +264,18 @@ bool Autoplayer::tutorial_step(eng::World& w, eng::Input& in, const game::tutori
         set_button(w, in, false);
       }
       return true;
-    case 6:
-    case 8:
-    case 9:
-    case 10:  // stacking, opening and reading the order, building it: as in play
+    case Step::Stack:
+    case Step::OpenOrder:
+    case Step::Memorize:
+    case Step::BuildOrder:  // stacking, opening and reading the order, building it: as in play
       return false;
-    case 11:  // "earn extra points finishing orders" and its OK button
-    case 15:  // "charge the crane fully": any tap goes on
+    case Step::OrderReward:  // "earn extra points finishing orders" and its OK button
+    case Step::FeverNews:    // "charge the crane fully": any tap goes on
       return ok(key, 180, 349, kRead);
-    case 13:  // normal and perfect pieces: the OK button shows after a while
+    case Step::PerfectPieces:  // normal and perfect pieces: the OK button shows after a while
       if (t.movi == 1) return ok(key + 1, 180, 379, kGlance);
       return ok(key, 180, 379, 10 * kRead);  // a button the player may still find
-    case 14:  // charging and discharging: two OK buttons in turn
+    case Step::Charge:                       // charging and discharging: two OK buttons in turn
       if (t.movi == 1) return ok(key + 1, 153, 289, kRead);
       if (t.movi == 3) return ok(key + 3, 153, 409, kRead);
       set_button(w, in, false);
@@ -282,21 +283,21 @@ bool Autoplayer::tutorial_step(eng::World& w, eng::Input& in, const game::tutori
         tap(w, in, 153, (now / kRetry) % 2 ? 289 : 409);
       }
       return true;
-    case 17:  // steer the cannon into the marked zone and stand there
+    case Step::SteerCannon:  // steer the cannon into the marked zone and stand there
       if (claw && claw->in_fever()) {
         steer_cannon(w, in, *claw, 210);
       } else {
         set_button(w, in, false);
       }
       return true;
-    case 18:  // shoot
+    case Step::Shoot:  // shoot
       if (claw && claw->in_fever()) {
         steer_cannon(w, in, *claw, landing_target(w, 0.5));
       } else {
         set_button(w, in, false);
       }
       return true;
-    case 19:  // "tutorial finished, keep playing": the claw starts moving
+    case Step::HandOver:  // "tutorial finished, keep playing": the claw starts moving
       set_button(w, in, claw && claw->gancho == game::ClawState::Ready && after(w, key, kRead));
       return true;
     default:  // steps that play by themselves

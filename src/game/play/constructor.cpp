@@ -91,7 +91,7 @@ void constructor::fill_belts() {
     // refills the belts and then tells it with the code -90.
     const int n = w.count<sushitran>();
     const tutorial* t = w.find<tutorial>();
-    if (t && t->tuto != 6) {
+    if (t && t->tuto != tutorial::Step::Stack) {
       w.create<sushitran>(96, g.winy);
       return;
     }

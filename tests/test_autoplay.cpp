@@ -45,8 +45,9 @@ TEST(Autoplay, FirstLaunchTakesBothTutorialsThroughAndPlaysOn) {
   std::vector<int> steps;
   long lesson_at = -1;
   for (long f = 0; f < 20000 && (lesson_at < 0 || s.world().exists_named("tutre")); ++f) {
-    if (const auto* t = s.find<game::tutorial>(); t && (steps.empty() || steps.back() != t->tuto))
-      steps.push_back(t->tuto);
+    const auto* t = s.find<game::tutorial>();
+    const int step = t ? static_cast<int>(t->tuto) : -1;
+    if (t && (steps.empty() || steps.back() != step)) steps.push_back(step);
     if (const auto* l = s.find<game::tutre>(); l && l->activar == 2 && lesson_at < 0) lesson_at = f;
     r.frames(1);
   }
@@ -92,7 +93,7 @@ TEST(Autoplay, PlaysWellGivesUpWhenToldAndPlaysTheNextSession) {
   EXPECT_GE(r.stats.finished()[0].points, r.stats.finished()[0].pieces + 2);  // an order's pay
   r.frames(120);
   const auto* c = s.find<game::constructor>();
-  EXPECT_EQ(c->inicio, 0);  // playing again
+  EXPECT_EQ(c->inicio, game::StagePhase::Play);  // playing again
   EXPECT_EQ(r.missed_grabs, 0);
 }
 

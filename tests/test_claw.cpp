@@ -27,10 +27,10 @@ bool sounded(test::Scenario& s, const std::string& name) {
 
 // Runs until the restart disc is gone and play has begun, the claw at rest.
 void begin_play(test::Scenario& s) {
-  for (int i = 0; i < 300 && s.find<constructor>()->inicio != 0; ++i) s.run(1);
-  ASSERT_EQ(s.find<constructor>()->inicio, 0);
+  for (int i = 0; i < 300 && !s.find<constructor>()->in_play(); ++i) s.run(1);
+  ASSERT_EQ(s.find<constructor>()->inicio, game::StagePhase::Play);
   s.run(1);
-  ASSERT_EQ(s.find<gancho2>()->gancho, 0);
+  ASSERT_EQ(s.find<gancho2>()->gancho, game::ClawState::Ready);
 }
 
 // Runs frame by frame while `keep()` holds, at most `limit` frames.
@@ -46,7 +46,7 @@ void drop_at(test::Scenario& s, double x) {
   s.find<gancho2>()->x = x;
   s.release();
   s.run(1);
-  ASSERT_EQ(s.find<gancho2>()->gancho, 1);
+  ASSERT_EQ(s.find<gancho2>()->gancho, game::ClawState::Diving);
 }
 
 // Dives at x 120, moves a belt piece under the grip (`offset` units to the side) and presses.
@@ -81,7 +81,7 @@ TEST(Claw, ShortTapAtRestStepsLeftThenSnapsBackToTheStop) {
   EXPECT_DOUBLE_EQ(k->x, rest - 2 * 0.5);
   s.release();
   s.run(1);
-  EXPECT_EQ(k->gancho, 0);
+  EXPECT_EQ(k->gancho, game::ClawState::Ready);
   EXPECT_DOUBLE_EQ(k->x, 296);
   EXPECT_DOUBLE_EQ(k->velocidad, 0.5);
   EXPECT_TRUE(sounded(s, "snd_topehor"));
@@ -94,23 +94,23 @@ TEST(Claw, HeldToTheLeftStopItRunsBackRightWithoutDiving) {
   gancho2* k = s.find<gancho2>();
   const game::fondo* f = s.find<game::fondo>();
   s.press();
-  run_while(s, [&] { return k->gancho == 0; }, 400);
-  ASSERT_EQ(k->gancho, 4);
+  run_while(s, [&] { return k->gancho == game::ClawState::Ready; }, 400);
+  ASSERT_EQ(k->gancho, game::ClawState::FromStop);
   EXPECT_DOUBLE_EQ(k->x, 58);
   EXPECT_TRUE(sounded(s, "snd_topehor"));
   EXPECT_EQ(f->shiba, 1);
   bool dived = false;
   run_while(s, [&] {
     dived = dived || k->y > k->ymas;
-    return k->gancho == 4;
+    return k->gancho == game::ClawState::FromStop;
   }, 200);
-  ASSERT_EQ(k->gancho, 2);
+  ASSERT_EQ(k->gancho, game::ClawState::Returning);
   EXPECT_GE(k->x, 178);
   EXPECT_FALSE(dived);
   EXPECT_EQ(f->shiba, 2);
   s.release();
-  run_while(s, [&] { return k->gancho == 2; }, 200);
-  EXPECT_EQ(k->gancho, 0);
+  run_while(s, [&] { return k->gancho == game::ClawState::Returning; }, 200);
+  EXPECT_EQ(k->gancho, game::ClawState::Ready);
   EXPECT_EQ(f->shiba, 0);
 }
 
@@ -129,7 +129,7 @@ TEST(Claw, ReleaseLeftOfTheTowerLineDropsOnItReturns) {
     k->x = c.x;
     s.release();
     s.run(1);
-    EXPECT_EQ(k->gancho, c.drops ? 1 : 2);
+    EXPECT_EQ(k->gancho, c.drops ? game::ClawState::Diving : game::ClawState::Returning);
     EXPECT_EQ(sounded(s, "snd_abrirgancho"), c.drops);
     EXPECT_EQ(k->topever, c.drops ? 1 : 0);
   }
@@ -146,8 +146,8 @@ TEST(Claw, DiveWithoutAPressReachesTheFloorAndComesBackEmpty) {
   EXPECT_DOUBLE_EQ(grip->frame, k->imagen);
   EXPECT_DOUBLE_EQ(grip->angle, k->angle);
 
-  run_while(s, [&] { return k->gancho == 1; }, 400);
-  ASSERT_EQ(k->gancho, 2);
+  run_while(s, [&] { return k->gancho == game::ClawState::Diving; }, 400);
+  ASSERT_EQ(k->gancho, game::ClawState::Returning);
   EXPECT_DOUBLE_EQ(k->y, 574);
   EXPECT_DOUBLE_EQ(k->imagen, 7);  // fully open
   double closing = k->imagen;
@@ -169,8 +169,8 @@ TEST(Claw, DiveWithoutAPressReachesTheFloorAndComesBackEmpty) {
   s.release();
   EXPECT_EQ(k->pinza, 0);
   EXPECT_TRUE(pieces_untouched(s));
-  run_while(s, [&] { return k->gancho == 2; }, 200);
-  EXPECT_EQ(k->gancho, 0);
+  run_while(s, [&] { return k->gancho == game::ClawState::Returning; }, 200);
+  EXPECT_EQ(k->gancho, game::ClawState::Ready);
   EXPECT_DOUBLE_EQ(k->velocidad, 0.5);
   EXPECT_TRUE(pieces_untouched(s));  // nothing held, nothing flung
 }
@@ -187,12 +187,12 @@ TEST(Claw, CaughtPieceIsLetGoOnAPressOrFlungOffAtTheStop) {
     EXPECT_EQ(p->agarrado, 1);
     EXPECT_DOUBLE_EQ(p->depth, -1);
     EXPECT_EQ(k->pinza, 1);
-    EXPECT_EQ(k->gancho, 2);
+    EXPECT_EQ(k->gancho, game::ClawState::Returning);
     EXPECT_DOUBLE_EQ(c->mover, 32);  // at difficulty 0 a grab runs the belts
     EXPECT_EQ(c->timer[0], 1);       // and brings the next piece
 
     run_while(s, [&] { return !(k->y == k->ymas && k->x > 200); }, 400);
-    ASSERT_EQ(k->gancho, 2);
+    ASSERT_EQ(k->gancho, game::ClawState::Returning);
     EXPECT_DOUBLE_EQ(k->velocidad, 0.5);
     if (press_on_the_way) {
       s.press();
@@ -201,8 +201,8 @@ TEST(Claw, CaughtPieceIsLetGoOnAPressOrFlungOffAtTheStop) {
       EXPECT_EQ(k->pinza, 2);
       EXPECT_NEAR(p->hspeed, 1.4 * 0.5, 0.031);  // less one frame of the piece's friction
     } else {
-      run_while(s, [&] { return k->gancho == 2; }, 200);
-      EXPECT_EQ(k->gancho, 0);
+      run_while(s, [&] { return k->gancho == game::ClawState::Returning; }, 200);
+      EXPECT_EQ(k->gancho, game::ClawState::Ready);
       EXPECT_EQ(p->agarrado, 0);
       EXPECT_NEAR(p->hspeed, 2.5, 0.031);
     }
@@ -222,7 +222,7 @@ TEST(Claw, CatchNeedsThePieceBetweenTheFingers) {
     const gancho2* k = s.find<gancho2>();
     EXPECT_EQ(p->agarrado, c.caught ? 1 : 0);
     EXPECT_EQ(k->pinza, c.caught ? 1 : 0);
-    EXPECT_EQ(k->gancho, 2);  // one press per dive, caught or not
+    EXPECT_EQ(k->gancho, game::ClawState::Returning);  // one press per dive, caught or not
     EXPECT_EQ(sounded(s, "snd_cerrarbn"), c.caught);
   }
 }
@@ -243,7 +243,7 @@ TEST(Claw, AtDifficultyZeroAimingAndDivingHoldTheDeliveryClock) {
     s.find<gancho2>()->x = 120;
     s.release();
     s.run(10);
-    ASSERT_EQ(s.find<gancho2>()->gancho, 1);
+    ASSERT_EQ(s.find<gancho2>()->gancho, game::ClawState::Diving);
     EXPECT_EQ(c->timer[0], d == 0 ? 80 : 60);
   }
 }
@@ -258,7 +258,7 @@ TEST(Claw, FullChargeAtRestFiresThirtyShotsThenFeverEnds) {
   const double unlocked = c->logromisc[0];
   f->combo = 3;
   s.run(1);
-  ASSERT_EQ(k->gancho, 3);
+  ASSERT_EQ(k->gancho, game::ClawState::Fever);
   EXPECT_DOUBLE_EQ(k->sobre, 30);
   EXPECT_TRUE(sounded(s, "snd_transformacanon"));
   EXPECT_DOUBLE_EQ(c->logromisc[1], 2);  // one fever towards the pair
@@ -279,11 +279,11 @@ TEST(Claw, FullChargeAtRestFiresThirtyShotsThenFeverEnds) {
       }
     }
     idle_clock_ran = idle_clock_ran || c->timer[2] != 2000;
-    return k->gancho == 3;
+    return k->gancho == game::ClawState::Fever;
   });
   EXPECT_EQ(shots, 30);
   EXPECT_FALSE(idle_clock_ran);
-  EXPECT_EQ(k->gancho, 0);
+  EXPECT_EQ(k->gancho, game::ClawState::Ready);
   EXPECT_DOUBLE_EQ(k->sobre, 0);
   EXPECT_DOUBLE_EQ(f->combo, 0);
   EXPECT_DOUBLE_EQ(c->logromisc[2], 0);
@@ -298,10 +298,10 @@ TEST(Claw, FullChargeWaitsWhileAnOrderIsActive) {
   s.find<game::fondo>()->combo = 3;
   c->comanda = game::Comanda::order("123");
   s.run(30);
-  EXPECT_EQ(k->gancho, 0);
+  EXPECT_EQ(k->gancho, game::ClawState::Ready);
   c->comanda = -2;
   s.run(1);
-  EXPECT_EQ(k->gancho, 3);
+  EXPECT_EQ(k->gancho, game::ClawState::Fever);
 }
 
 }  // namespace

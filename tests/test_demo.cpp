@@ -32,15 +32,16 @@ struct DemoRun {
   bool admit(Device d, std::int64_t id, Phase p) {
     return demo.admit(s.world(), s.session().input(), d, id, p);
   }
-  int inicio() { return s.find<game::constructor>()->inicio; }
+  game::StagePhase inicio() { return s.find<game::constructor>()->inicio; }
 };
 
 TEST(Demo, APressHandsOverAndTheGameRestartsOnTheTitle) {
   for (const Device d : {Device::Key, Device::Mouse, Device::Finger, Device::Pad}) {
     SCOPED_TRACE(static_cast<int>(d));
     DemoRun r(true);
-    for (long f = 0; f < 3000 && r.inicio() != 0; ++f) r.frames(1);
-    ASSERT_EQ(r.inicio(), 0) << "the player took the game from the title into play";
+    for (long f = 0; f < 3000 && r.inicio() != game::StagePhase::Play; ++f) r.frames(1);
+    ASSERT_EQ(r.inicio(), game::StagePhase::Play)
+        << "the player took the game from the title into play";
     // Moves and releases of the person's never reach the game, nor stop the demo.
     EXPECT_FALSE(r.admit(d, 3, Phase::Move));
     EXPECT_FALSE(r.admit(d, 3, Phase::Release));
@@ -52,13 +53,13 @@ TEST(Demo, APressHandsOverAndTheGameRestartsOnTheTitle) {
     EXPECT_FALSE(r.admit(d, 3, Phase::Move));
     r.frames(1);
     EXPECT_EQ(r.s.world().build_count(), builds + 1);
-    EXPECT_EQ(r.inicio(), 1);
+    EXPECT_EQ(r.inicio(), game::StagePhase::Title);
     // The rest of the gesture is swallowed; then the person has the game to themselves.
     EXPECT_FALSE(r.admit(d, 3, Phase::Move));
     EXPECT_FALSE(r.admit(d, 3, Phase::Release));
     EXPECT_TRUE(r.admit(d, 3, Phase::Move));
     r.frames(600);
-    EXPECT_EQ(r.inicio(), 1) << "nobody plays the title any more";
+    EXPECT_EQ(r.inicio(), game::StagePhase::Title) << "nobody plays the title any more";
     EXPECT_FALSE(r.s.session().input().held(eng::kKeyUp));
     EXPECT_TRUE(r.admit(d, 3, Phase::Press));
     EXPECT_TRUE(r.admit(d, 3, Phase::Release));
@@ -88,7 +89,7 @@ TEST(Demo, WithoutItEverythingPassesAndNobodyPlays) {
     EXPECT_TRUE(r.admit(Device::Key, 1, p));
   const int builds = r.s.world().build_count();
   r.frames(600);
-  EXPECT_EQ(r.inicio(), 1);
+  EXPECT_EQ(r.inicio(), game::StagePhase::Title);
   EXPECT_EQ(r.s.world().build_count(), builds);
 }
 

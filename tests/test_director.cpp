@@ -28,7 +28,7 @@ TEST(Director, StartsAFreshSessionFromTheSave) {
   s.run(1);
   const constructor* c = s.find<constructor>();
   ASSERT_NE(c, nullptr);
-  EXPECT_EQ(c->inicio, 1);
+  EXPECT_EQ(c->inicio, game::StagePhase::Title);
   EXPECT_DOUBLE_EQ(c->logromisc[0], 20);
   EXPECT_DOUBLE_EQ(c->logromisc[1], 0);  // lg15 already unlocked
   EXPECT_DOUBLE_EQ(c->piezastotales, 500);
@@ -51,7 +51,7 @@ TEST(Director, QuickRestartFillsTheBeltsOnePieceAFrameThenPlayBegins) {
   test::Scenario s;
   constructor* c = s.find<constructor>();
   ASSERT_NE(c, nullptr);
-  EXPECT_EQ(c->inicio, 2);
+  EXPECT_EQ(c->inicio, game::StagePhase::QuickRestart);
   const double places[10][2] = {{96, 557}, {64, 557}, {104, 502}, {136, 502}, {96, 446},
                                 {64, 446}, {104, 390}, {136, 390}, {96, 334}, {64, 334}};
   // The stall handed over at the build: timer 1 fires in the first frame.
@@ -63,9 +63,9 @@ TEST(Director, QuickRestartFillsTheBeltsOnePieceAFrameThenPlayBegins) {
   }
   s.run(5);
   EXPECT_EQ(s.world().count<game::sushi>(), 10);
-  EXPECT_EQ(c->inicio, 2);
+  EXPECT_EQ(c->inicio, game::StagePhase::QuickRestart);
   s.run(60);  // the restart disc is gone: play
-  EXPECT_EQ(c->inicio, 0);
+  EXPECT_EQ(c->inicio, game::StagePhase::Play);
   int total = 0;
   for (int k = 1; k <= 9; ++k) total += c->piezas[k];
   EXPECT_EQ(total, 10);

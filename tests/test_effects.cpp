@@ -30,11 +30,11 @@ using game::g;
 
 // Runs until the restart disc has shrunk away and play runs.
 void begin_play(test::Scenario& s) {
-  for (int i = 0; i < 300 && (s.find<game::constructor>()->inicio != 0 ||
+  for (int i = 0; i < 300 && (s.find<game::constructor>()->inicio != game::StagePhase::Play ||
                               s.world().exists<game::reinicio>());
        ++i)
     s.run(1);
-  ASSERT_EQ(s.find<game::constructor>()->inicio, 0);
+  ASSERT_EQ(s.find<game::constructor>()->inicio, game::StagePhase::Play);
   ASSERT_FALSE(s.world().exists<game::reinicio>());
 }
 
@@ -123,7 +123,7 @@ TEST(Aviso, GoesAtOnceDuringARestartAndWhenFeverStarts) {
   c->cuenta = c->cuentapiezas = 3;
   s.find<game::fondo>()->combo = 3;  // a full charge at rest: fever starts
   s.run(1);
-  ASSERT_EQ(s.find<game::gancho2>()->gancho, 3);
+  ASSERT_EQ(s.find<game::gancho2>()->gancho, game::ClawState::Fever);
   EXPECT_FALSE(s.world().exists<aviso>());
 }
 
@@ -286,7 +286,7 @@ game::marcos* fever_with_bars(test::Scenario& s, double port = 270) {
   c->cuenta = c->cuentapiezas = 3;
   s.find<game::fondo>()->combo = 3;
   s.run(1);
-  EXPECT_EQ(s.find<game::gancho2>()->gancho, 3);
+  EXPECT_EQ(s.find<game::gancho2>()->gancho, game::ClawState::Fever);
   return s.world().create<game::marcos>(0, 0);
 }
 

@@ -67,12 +67,12 @@ struct Play {
   }
   explicit Play(bool park_claw, int display_w = 1080, int display_h = 1920)
       : s(options(dir, display_w, display_h)) {
-    for (int i = 0; i < 300 && s.find<constructor>()->inicio != 0; ++i) s.run(1);
+    for (int i = 0; i < 300 && !s.find<constructor>()->in_play(); ++i) s.run(1);
     s.run(1);
     c = s.find<constructor>();
     f = s.find<fondo>();
     k = s.find<gancho2>();
-    if (park_claw) k->gancho = 6;
+    if (park_claw) k->gancho = game::ClawState::Parked;
   }
   eng::World& w() { return s.world(); }
   const game::fantasma* top() { return w().nearest<game::fantasma>(180, 0); }
@@ -140,9 +140,9 @@ TEST(FeverCharge, ThreePerfectPlacementsChargeFullyWithNormalOnesBetween) {
   EXPECT_EQ(p.w().count<efectoencender>(), 1);
 
   // At rest the claw turns it into fever; the pulse ends once the cannon has docked.
-  p.k->gancho = 0;
+  p.k->gancho = game::ClawState::Ready;
   p.s.run(1);
-  ASSERT_EQ(p.k->gancho, 3);
+  ASSERT_EQ(p.k->gancho, game::ClawState::Fever);
   int frames = 0;
   while (p.w().exists<efectoencender>() && frames < 400) {
     p.s.run(1);
@@ -196,7 +196,7 @@ struct Fever : Play {
     drop(game::kRice, 228);
     f->combo = 3;
     s.run(1);
-    EXPECT_EQ(k->gancho, 3);
+    EXPECT_EQ(k->gancho, game::ClawState::Fever);
   }
 };
 
@@ -258,8 +258,8 @@ TEST(FeverTimeline, TheCannonAndTheHeadTradePlacesThenThirtyShots) {
   EXPECT_TRUE(hoisted);
   // F after the cannon left: the sun shrinks back, the charge is spent, play resumes; the
   // head has handed the claw back by then.
-  for (int i = 0; i < 120 && p.k->gancho == 3; ++i) p.s.run(1);
-  EXPECT_EQ(p.k->gancho, 0);
+  for (int i = 0; i < 120 && p.k->gancho == game::ClawState::Fever; ++i) p.s.run(1);
+  EXPECT_EQ(p.k->gancho, game::ClawState::Ready);
   EXPECT_DOUBLE_EQ(p.f->combo, 0);
   EXPECT_FALSE(p.w().exists<pruebatran>());
   EXPECT_TRUE(p.w().find<game::agarre3>()->visible);
@@ -313,7 +313,7 @@ TEST(FeverTimeline, RiceOnRiceSpendsTheChargeButTheFeverGoesOn) {
   p.c->ultimas = "21";
   p.drop_on_top(game::kRice, 0);
   EXPECT_DOUBLE_EQ(p.f->combo, 0);
-  EXPECT_EQ(p.k->gancho, 3);
+  EXPECT_EQ(p.k->gancho, game::ClawState::Fever);
   EXPECT_DOUBLE_EQ(p.k->sobre, shots_left);  // no shot has gone yet: the cannon is still coupling
   EXPECT_EQ(p.c->timer[2], idle);
 }
@@ -356,13 +356,13 @@ TEST(HookHead, AtGameStartItArrivesAndHandsTheClawToPlay) {
     ++frames;
     if (p.w().get(r)) {
       EXPECT_FALSE(p.k->visible);
-      EXPECT_EQ(p.k->gancho, 6);
+      EXPECT_EQ(p.k->gancho, game::ClawState::Parked);
     }
   }
   EXPECT_NEAR(frames, 36, 3);
   EXPECT_TRUE(p.k->visible);
   EXPECT_TRUE(p.w().find<game::agarre3>()->visible);
-  EXPECT_EQ(p.k->gancho, 0);
+  EXPECT_EQ(p.k->gancho, game::ClawState::Ready);
   EXPECT_DOUBLE_EQ(p.k->angle, 0);
 }
 

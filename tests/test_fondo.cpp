@@ -246,7 +246,7 @@ TEST(Fondo, FeverTurnsTheStageIntoASilhouetteAndHidesThePoints) {
 
   st.f->combo = 3;  // a full charge at rest: fever starts
   st.s.run(1);
-  ASSERT_EQ(claw->gancho, 3);
+  ASSERT_EQ(claw->gancho, game::ClawState::Fever);
   for (const char* name : painted) {
     const auto q = quads_of(w, name);
     ASSERT_FALSE(q.empty()) << name;
@@ -255,9 +255,9 @@ TEST(Fondo, FeverTurnsTheStageIntoASilhouetteAndHidesThePoints) {
   }
   EXPECT_FALSE(points_shown(w));
 
-  claw->gancho = 0;
+  claw->gancho = game::ClawState::Ready;
   st.s.run(1);
-  ASSERT_NE(claw->gancho, 3);
+  ASSERT_NE(claw->gancho, game::ClawState::Fever);
   EXPECT_FALSE(quads_of(w, "spr_yatai2")[0].flat);
   EXPECT_TRUE(points_shown(w));
 }

@@ -68,9 +68,9 @@ TEST(Golden, RecordedRunEndsInTheCommittedState) {
     states.add(app::dump_frame(s.world(), s.sounds(), {"sushi", "fantasma"}));
     const auto* c = s.world().find<game::constructor>();
     const auto* claw = s.world().find<game::gancho2>();
-    fever = fever || (claw && claw->gancho == 3);
+    fever = fever || (claw && claw->gancho == game::ClawState::Fever);
     order = order || (c && c->cuentacomandas > 0);
-    next_session = next_session || (results && c && c->inicio == 0);
+    next_session = next_session || (results && c && c->inicio == game::StagePhase::Play);
     results = results || s.world().exists<game::resultados>();
   }
   EXPECT_TRUE(fever && order && results && next_session)

@@ -123,7 +123,7 @@ TEST_P(OneDevice, PlaysFromTheTitleThroughASessionToPlayAgain) {
   EXPECT_EQ(stall->foco, 2);
   keys.tap(d.activate);
   ASSERT_TRUE(s.find<game::pausa>());
-  EXPECT_EQ(s.find<game::pausa>()->menu, 3);
+  EXPECT_EQ(s.find<game::pausa>()->menu, game::pausa::Page::Profile);
   keys.tap(d.back);
   EXPECT_FALSE(s.world().exists<game::pausa>());
   EXPECT_EQ(stall->modo, 0);
@@ -134,7 +134,7 @@ TEST_P(OneDevice, PlaysFromTheTitleThroughASessionToPlayAgain) {
   keys.tap(d.activate);
   EXPECT_EQ(stall->modo, -1);
   auto* c = s.find<game::constructor>();
-  ASSERT_TRUE(keys.play_until([&] { return c->inicio == 0; }, 1200));
+  ASSERT_TRUE(keys.play_until([&] { return c->inicio == game::StagePhase::Play; }, 1200));
 
   // The pause key opens the page and closes it.
   keys.tap(d.pause);
@@ -164,8 +164,8 @@ TEST_P(OneDevice, PlaysFromTheTitleThroughASessionToPlayAgain) {
   game::reinicio* disc = s.find<game::reinicio>();
   ASSERT_TRUE(disc);
   EXPECT_EQ(disc->inicio, 0);
-  for (int i = 0; i < 600 && s.find<game::constructor>()->inicio != 0; ++i) s.run(1);
-  EXPECT_EQ(s.find<game::constructor>()->inicio, 0) << "the new session plays";
+  for (int i = 0; i < 600 && !s.find<game::constructor>()->in_play(); ++i) s.run(1);
+  EXPECT_EQ(s.find<game::constructor>()->inicio, game::StagePhase::Play) << "the new session plays";
 
   // The same keys as a script, on the command line from the same start: the same last frame
   // (once is enough: the pad's codes take the same way through the script).

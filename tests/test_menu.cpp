@@ -80,7 +80,7 @@ TEST(MenuPause, OpensOnlyOnAReleaseInsideThePauseZone) {
   test::TempDir dir;
   test::Scenario s(write_save(dir, 0, 1), true);
   s.run(60);
-  ASSERT_EQ(s.find<game::constructor>()->inicio, 0);
+  ASSERT_EQ(s.find<game::constructor>()->inicio, game::StagePhase::Play);
 
   s.touch(pause_x(), pause_y(), true);
   s.run(5);
@@ -88,16 +88,17 @@ TEST(MenuPause, OpensOnlyOnAReleaseInsideThePauseZone) {
   s.touch(pause_x(), pause_y(), false);
   s.run(1);
   ASSERT_TRUE(s.world().exists<pausa>());
-  EXPECT_EQ(s.find<pausa>()->menu, 1);
+  EXPECT_EQ(s.find<pausa>()->menu, pausa::Page::Pause);
   EXPECT_EQ(s.find<pausa>()->txt[1], "Paused");
 }
 
 TEST(MenuPause, TheButtonIsDeadOnTheTitleTheResultsAndUnderAnOpenPage) {
   struct Case {
     const char* what;
-    int inicio;
+    game::StagePhase inicio;
   };
-  for (const Case c : {Case{"title", 1}, Case{"results", 3}}) {
+  for (const Case c :
+       {Case{"title", game::StagePhase::Title}, Case{"results", game::StagePhase::Results}}) {
     test::TempDir dir;
     test::Scenario s(write_save(dir, 0, 1), true);
     s.run(60);
@@ -117,13 +118,13 @@ TEST(MenuPause, LosingFocusOpensThePausePageOnlyWhereTheButtonWould) {
   test::TempDir dir;
   test::Scenario s(write_save(dir, 0, 1), true);
   s.run(60);
-  s.find<game::constructor>()->inicio = 3;  // the results
+  s.find<game::constructor>()->inicio = game::StagePhase::Results;  // the results
   EXPECT_FALSE(game::pause_for_focus_loss(s.world()));
   EXPECT_FALSE(s.world().exists<pausa>());
-  s.find<game::constructor>()->inicio = 0;
+  s.find<game::constructor>()->inicio = game::StagePhase::Play;
   EXPECT_TRUE(game::pause_for_focus_loss(s.world()));
   ASSERT_TRUE(s.world().exists<pausa>());
-  EXPECT_EQ(s.find<pausa>()->menu, 1);
+  EXPECT_EQ(s.find<pausa>()->menu, pausa::Page::Pause);
   EXPECT_TRUE(game::pause_for_focus_loss(s.world()));  // already open: no second page
   EXPECT_EQ(s.world().count_of(eng::kind_of<pausa>()), 1);
 }
@@ -168,31 +169,33 @@ TEST(MenuPause, KeysOpenMoveAVisibleFocusActivateAndClose) {
   key(s, eng::kKeyP);
   pausa* m = s.find<pausa>();
   ASSERT_TRUE(m);
-  EXPECT_EQ(m->foco, 0) << "no focus until a key moves it";
+  EXPECT_EQ(m->foco, pausa::Control::None) << "no focus until a key moves it";
 
   key(s, eng::kKeyDown);
-  EXPECT_EQ(m->foco, 1) << "the first press shows it on the way back";
+  EXPECT_EQ(m->foco, pausa::Control::Back) << "the first press shows it on the way back";
   struct Step {
     int code;
-    int foco;  // where the focus is afterwards
+    pausa::Control foco;  // where the focus is afterwards
   };
-  for (const Step& st : {Step{eng::kKeyDown, 5}, Step{eng::kKeyRight, 4}, Step{eng::kKeyRight, 4},
-                         Step{eng::kKeyDown, 2}, Step{eng::kKeyUp, 4}, Step{eng::kKeyDown, 2}}) {
+  using Control = pausa::Control;
+  for (const Step& st : {Step{eng::kKeyDown, Control::Music}, Step{eng::kKeyRight, Control::Sound},
+                         Step{eng::kKeyRight, Control::Sound}, Step{eng::kKeyDown, Control::Ask},
+                         Step{eng::kKeyUp, Control::Sound}, Step{eng::kKeyDown, Control::Ask}}) {
     key(s, st.code);
     EXPECT_EQ(m->foco, st.foco) << "after key " << st.code;
   }
   key(s, eng::kKeyEnter);  // restart: the question, the focus on its safe answer
-  EXPECT_EQ(m->pulsar, 8);
-  EXPECT_EQ(m->foco, 10);
+  EXPECT_EQ(m->pulsar, pausa::Control::Asking);
+  EXPECT_EQ(m->foco, pausa::Control::No);
   key(s, eng::kKeyEscape);  // back out of the question, onto the button that asked
-  EXPECT_EQ(m->pulsar, 0);
-  EXPECT_EQ(m->foco, 2);
+  EXPECT_EQ(m->pulsar, pausa::Control::None);
+  EXPECT_EQ(m->foco, pausa::Control::Ask);
   key(s, eng::kKeyUp);
   key(s, eng::kKeySpace);  // the sound toggle
   EXPECT_EQ(g.sonido, 0);
   key(s, eng::kKeyEscape);
   EXPECT_FALSE(s.world().exists<pausa>());
-  EXPECT_EQ(s.find<game::constructor>()->inicio, 0);
+  EXPECT_EQ(s.find<game::constructor>()->inicio, game::StagePhase::Play);
 }
 
 TEST(MenuPause, EveryPausesKeyOpensAndClosesThePage) {
@@ -243,10 +246,10 @@ TEST(MenuPause, ControlsActOnlyOnAReleaseInsideTheirZone) {
   // Held on sound, slid off to nothing, released: nothing changes.
   p.s.touch(sound_x, row, true);
   p.s.run(1);
-  EXPECT_EQ(p.menu()->pulsar, 4);
+  EXPECT_EQ(p.menu()->pulsar, pausa::Control::Sound);
   p.s.session().touch_move(cx(), cy() + 200);
   p.s.run(1);
-  EXPECT_EQ(p.menu()->pulsar, 0);
+  EXPECT_EQ(p.menu()->pulsar, pausa::Control::None);
   p.s.touch(cx(), cy() + 200, false);
   p.s.run(1);
   EXPECT_EQ(g.sonido, 1);
@@ -256,7 +259,7 @@ TEST(MenuPause, ControlsActOnlyOnAReleaseInsideTheirZone) {
   p.s.run(1);
   p.s.session().touch_move(music_x, row);
   p.s.run(1);
-  EXPECT_EQ(p.menu()->pulsar, 5);
+  EXPECT_EQ(p.menu()->pulsar, pausa::Control::Music);
   p.s.touch(music_x, row, false);
   p.s.run(1);
   EXPECT_EQ(g.sonido, 1);
@@ -283,15 +286,15 @@ TEST(MenuPause, TheSoundToggleSilencesTheEffectsAndIsSaved) {
 TEST(MenuPause, TheConfirmationTakesOnlyYesAndNo) {
   Paused p;
   tap(p.s, cx(), cy() + 75);  // restart
-  ASSERT_EQ(p.menu()->pulsar, 8);
+  ASSERT_EQ(p.menu()->pulsar, pausa::Control::Asking);
   tap(p.s, cx() + 35, cy() - 75);  // sound, hidden under the panel
   tap(p.s, g.winx + 20, g.winy + 20);  // back
   EXPECT_EQ(g.sonido, 1);
   ASSERT_TRUE(p.menu());
-  EXPECT_EQ(p.menu()->pulsar, 8);
+  EXPECT_EQ(p.menu()->pulsar, pausa::Control::Asking);
 
   tap(p.s, g.winx + 3 * g.anchura / 4 - 10, cy() + 30);  // no
-  EXPECT_EQ(p.menu()->pulsar, 0);
+  EXPECT_EQ(p.menu()->pulsar, pausa::Control::None);
 }
 
 TEST(MenuPause, LeavingRestartsTheWholeGameOnTheTitle) {
@@ -303,7 +306,7 @@ TEST(MenuPause, LeavingRestartsTheWholeGameOnTheTitle) {
   EXPECT_FALSE(w.exists<pausa>());
   EXPECT_FALSE(w.exists<game::reinicio>()) << "no red disc";
   ASSERT_TRUE(w.exists<game::yatai>());
-  EXPECT_EQ(w.find<game::constructor>()->inicio, 1);
+  EXPECT_EQ(w.find<game::constructor>()->inicio, game::StagePhase::Title);
   EXPECT_EQ(w.find<game::pausab>()->modo, 0);
 }
 
@@ -325,7 +328,7 @@ TEST(MenuTitle, TheGearsOpenTheirPagesInThePlayFraming) {
     const double title_w = g.anchura;
     t.gear(right);
     ASSERT_TRUE(t.menu());
-    EXPECT_EQ(t.menu()->menu, right ? 3 : 2);
+    EXPECT_EQ(t.menu()->menu, right ? pausa::Page::Profile : pausa::Page::Settings);
     EXPECT_GT(g.anchura, title_w) << "the page shows the play framing";
     EXPECT_FALSE(t.s.world().exists<game::yatai>()) << "the stall is frozen";
 
@@ -343,13 +346,14 @@ TEST(MenuTitle, BackKeysCloseEitherPageAndNothingLeavesTheTitle) {
       key(t.s, gear);
       key(t.s, eng::kKeyEnter);
       ASSERT_TRUE(t.menu()) << back;
-      EXPECT_EQ(t.menu()->menu, gear == eng::kKeyLeft ? 2 : 3);
+      EXPECT_EQ(t.menu()->menu,
+                gear == eng::kKeyLeft ? pausa::Page::Settings : pausa::Page::Profile);
       key(t.s, back);
       EXPECT_FALSE(t.menu()) << back;
       key(t.s, back);  // on the title itself it only drops the focus
       EXPECT_EQ(t.s.find<game::yatai>()->foco, 0);
       EXPECT_EQ(t.s.find<game::yatai>()->modo, 0);
-      EXPECT_EQ(t.s.find<game::constructor>()->inicio, 1);
+      EXPECT_EQ(t.s.find<game::constructor>()->inicio, game::StagePhase::Title);
     }
   }
 }
@@ -391,7 +395,7 @@ TEST(MenuTitle, TheTutorialReplayStartsTheStallsTransformation) {
   Title t;
   t.gear(false);
   tap(t.s, g.winx + 40, cy() + 65);  // tutorial
-  ASSERT_EQ(t.menu()->pulsar, 8);
+  ASSERT_EQ(t.menu()->pulsar, pausa::Control::Asking);
   tap(t.s, g.winx + g.anchura / 4 + 10, cy() + 30);  // yes
   eng::World& w = t.s.world();
   EXPECT_FALSE(w.exists<pausa>());

@@ -46,7 +46,7 @@ struct Play {
     s.run(80);
     c = s.find<constructor>();
     f = s.find<fondo>();
-    s.find<game::gancho2>()->gancho = 6;
+    s.find<game::gancho2>()->gancho = game::ClawState::Parked;
   }
   eng::World& w() { return s.world(); }
   fantasma* top() { return w().nearest<fantasma>(180, 0); }
@@ -213,7 +213,7 @@ TEST(OrderViewer, OpeningDrawsTheOrderAndAClosedCardRollsUpAndLeaves) {
   EXPECT_DOUBLE_EQ(p.c->pedido, 1);
   EXPECT_EQ(p.c->timer[2], 2000) << "the idle clock starts again";
   EXPECT_FALSE(p.s.find<game::aviso>());
-  EXPECT_EQ(p.s.find<game::gancho2>()->gancho, 5);
+  EXPECT_EQ(p.s.find<game::gancho2>()->gancho, game::ClawState::AtCard);
   EXPECT_EQ(v.abrir, 1);
   EXPECT_EQ(v.pulsar, 3);
   EXPECT_TRUE(p.heard("snd_abrircom"));
@@ -236,7 +236,7 @@ TEST(OrderViewer, OpeningDrawsTheOrderAndAClosedCardRollsUpAndLeaves) {
   const int card = v.surf_comanda;
   p.touch_icon(false);
   EXPECT_EQ(v.abrir, 1) << "letting go of the icon closes nothing";
-  EXPECT_EQ(p.s.find<game::gancho2>()->gancho, 5);
+  EXPECT_EQ(p.s.find<game::gancho2>()->gancho, game::ClawState::AtCard);
 
   // The close button: a press that slides off and is let go elsewhere closes nothing.
   const double by = 320 - v.card_length() / 2;
@@ -252,7 +252,7 @@ TEST(OrderViewer, OpeningDrawsTheOrderAndAClosedCardRollsUpAndLeaves) {
   EXPECT_TRUE(p.heard("snd_click")) << "pressed again";
   p.touch(180, by, false);
   EXPECT_EQ(v.abrir, 2);
-  EXPECT_EQ(p.s.find<game::gancho2>()->gancho, 0) << "the claw is free again";
+  EXPECT_EQ(p.s.find<game::gancho2>()->gancho, game::ClawState::Ready) << "the claw is free again";
   EXPECT_TRUE(p.heard("snd_cerrarcom"));
 
   frames = 0;

@@ -23,7 +23,7 @@ struct Choice {
   Choice() {
     s.run(80);
     c = s.find<constructor>();
-    s.find<game::gancho2>()->gancho = 6;
+    s.find<game::gancho2>()->gancho = game::ClawState::Parked;
   }
   eng::World& w() { return s.world(); }
 
@@ -125,7 +125,7 @@ TEST(PieceChoice, FeverAlternatesRiceAndToppings) {
     top->sprite = game::kind_sprite(r.top);
     if (r.near_piece) ch.w().create<sushi>(270, 192)->set_kind(r.near_piece);
     ch.c->ultimas = r.ultimas;
-    ch.s.find<game::gancho2>()->gancho = 3;
+    ch.s.find<game::gancho2>()->gancho = game::ClawState::Fever;
     // The cannon shoots from just left of the muzzle point when no piece is there.
     const double shot_x = r.near_piece ? 230 : 268;
     const auto kinds = ch.many(20, shot_x, 199);
@@ -141,7 +141,7 @@ TEST(PieceChoice, FeverOtherwiseShootsMostlyRice) {
   Choice ch;
   ch.w().create<game::fantasma>(228, 300)->sprite = game::kind_sprite(game::kSalmon);
   ch.c->ultimas = "21";
-  ch.s.find<game::gancho2>()->gancho = 3;
+  ch.s.find<game::gancho2>()->gancho = game::ClawState::Fever;
   int rice = 0;
   const int n = 900;
   for (int i = 0; i < n; ++i) rice += ch.next(268, 199) == game::kRice;

@@ -32,17 +32,20 @@ TEST(Restart, DiscGrowsFortySixFramesRebuildsAndShrinksFortySixIntoEitherOpening
     }
     EXPECT_EQ(grow, 46);  // rebuilt at the end of the 46th frame
     const constructor* c = s.find<constructor>();
-    EXPECT_EQ(c->inicio, into == 0 ? 2 : 1);
+    const game::StagePhase opening =
+        into == 0 ? game::StagePhase::QuickRestart : game::StagePhase::Title;
+    EXPECT_EQ(c->inicio, opening);
     EXPECT_EQ(s.world().exists<game::yatai>(), into == 1);
     int shrink = 0;
     while (s.world().exists<reinicio>() && shrink < 100) {
-      EXPECT_EQ(s.find<constructor>()->inicio, into == 0 ? 2 : 1) << shrink;
+      EXPECT_EQ(s.find<constructor>()->inicio, opening) << shrink;
       s.run(1);
       ++shrink;
     }
     EXPECT_EQ(shrink + 1, 46);  // it starts shrinking in the frame of the rebuild
     // Play begins on the very frame the disc is gone; a title stays a title.
-    EXPECT_EQ(s.find<constructor>()->inicio, into == 0 ? 0 : 1);
+    EXPECT_EQ(s.find<constructor>()->inicio,
+              into == 0 ? game::StagePhase::Play : game::StagePhase::Title);
   }
 }
 
@@ -79,7 +82,7 @@ TEST(IntroFill, TenIntroPiecesInPairsThenPlayFifteenFramesAfterTheLastPair) {
     const int before = s.world().count<game::sushitran>();
     s.run(1);
     if (s.world().count<game::sushitran>() == before + 2) last_pair = f;
-    if (c->inicio == 0) began = f;
+    if (c->inicio == game::StagePhase::Play) began = f;
   }
   EXPECT_EQ(last_pair, 61);  // pairs at 1, 16, 31, 46 and 61
   EXPECT_EQ(began, last_pair + 15);

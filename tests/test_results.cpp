@@ -39,7 +39,7 @@ class Results : public testing::Test {
  protected:
   void SetUp() override {
     s.run(60);  // the restart disc shrinks away and play begins
-    ASSERT_EQ(director().inicio, 0);
+    ASSERT_EQ(director().inicio, game::StagePhase::Play);
   }
 
   constructor& director() { return *s.find<constructor>(); }
@@ -108,8 +108,8 @@ TEST_F(Results, CreationBanksTheSessionTotals) {
   EXPECT_EQ(c.piezastotales, 630);
   EXPECT_EQ(c.puntosrecord, 0);  // the next session reads the file again
   EXPECT_EQ(r.record, 1);
-  EXPECT_EQ(c.inicio, 3);
-  EXPECT_EQ(s.find<game::gancho2>()->gancho, 6);
+  EXPECT_EQ(c.inicio, game::StagePhase::Results);
+  EXPECT_EQ(s.find<game::gancho2>()->gancho, game::ClawState::Parked);
   EXPECT_EQ(r.txtr[1], "Play again");
   EXPECT_EQ(r.timer[0], 90);
 }
@@ -406,7 +406,7 @@ TEST(ResultsSession, EndsOnTheResultsAndStartsAgainThroughItsButtons) {
     EXPECT_FALSE(s.world().exists<game::reinicio>());
     c = s.find<constructor>();
     ASSERT_NE(c, nullptr);
-    EXPECT_EQ(c->inicio, row.title ? 1 : 0);
+    EXPECT_EQ(c->inicio, row.title ? game::StagePhase::Title : game::StagePhase::Play);
     EXPECT_EQ(c->cuenta, 0);
     EXPECT_EQ(c->nivel, banked);
     EXPECT_EQ(c->piezastotales, game::SaveFile().read("guardar2", "pt", 0));

@@ -45,7 +45,7 @@ struct Scene {
   Scene() {
     s.run(60);
     c = s.find<game::constructor>();
-    s.find<game::gancho2>()->gancho = 6;
+    s.find<game::gancho2>()->gancho = game::ClawState::Parked;
     land = on_stage<object33>(w(), 0, 222);
     s.run(1);
   }
@@ -188,12 +188,12 @@ TEST(Landscape, FeverTurnsHillsBandsAndBambooIntoOneSilhouette) {
   eng::Canvas& cv = sc.w().canvas();
   game::gancho2* claw = sc.s.find<game::gancho2>();
   const eng::Color silhouette{52, 65, 76};
-  for (const int state : {6, 3}) {
+  for (const game::ClawState state : {game::ClawState::Parked, game::ClawState::Fever}) {
     claw->gancho = state;
     cv.begin_frame(sc.w().display().view, cv.surface_w(), cv.surface_h());
     sc.land->on_draw();
     const eng::DisplayList list = cv.end_frame();
-    const bool fever = state == 3;
+    const bool fever = state == game::ClawState::Fever;
     EXPECT_FALSE(quads_of(list, sc.w(), "spr_fondo1a").empty());
     EXPECT_FALSE(quads_of(list, sc.w(), "spr_bambu2").empty());
     for (const eng::DrawCmd& cmd : list) {

@@ -41,7 +41,7 @@ struct Play {
     s.run(80);
     c = s.find<constructor>();
     f = s.find<fondo>();
-    if (park_claw) s.find<game::gancho2>()->gancho = 6;
+    if (park_claw) s.find<game::gancho2>()->gancho = game::ClawState::Parked;
   }
   eng::World& w() { return s.world(); }
 
@@ -307,13 +307,13 @@ TEST(SushiLoss, PiecesLeavingTheStage) {
     piece->agarrado = r.agarrado;
     piece->vspeed = 4;
     const auto ref = eng::World::ref(piece);
-    if (r.fever) p.s.find<game::gancho2>()->gancho = 3;
+    if (r.fever) p.s.find<game::gancho2>()->gancho = game::ClawState::Fever;
     std::vector<std::string> heard;
     for (int i = 0; i < 5 && p.w().get(ref); ++i) {
       p.s.run(1);
       heard.insert(heard.end(), p.s.session().sounds().begin(), p.s.session().sounds().end());
     }
-    if (r.fever) p.s.find<game::gancho2>()->gancho = 0;
+    if (r.fever) p.s.find<game::gancho2>()->gancho = game::ClawState::Ready;
     ASSERT_EQ(p.w().get(ref), nullptr);
     const bool lost = r.vida_after < r.vida;
     EXPECT_DOUBLE_EQ(p.f->vida, r.vida_after);
@@ -326,7 +326,7 @@ TEST(SushiLoss, PiecesLeavingTheStage) {
 
 TEST(SushiBelts, StandStillAtDifficultyZeroUntilAGrabDeliversAndRunsThem) {
   Play p(false);
-  ASSERT_EQ(p.c->inicio, 0);
+  ASSERT_EQ(p.c->inicio, game::StagePhase::Play);
   ASSERT_DOUBLE_EQ(p.c->dificultad, 0);
   std::vector<eng::Ref<sushi>> refs;
   std::vector<double> xs;

@@ -189,7 +189,8 @@ TEST(TitleStall, TransformationRunsItsStatesForTheirFramesAndHandsOverToPlay) {
     EXPECT_FALSE(w.exists<game::zoomout>());
     EXPECT_FALSE(w.exists<game::farol>());
     EXPECT_FALSE(w.exists<game::menutran>());
-    EXPECT_EQ(w.find<game::constructor>()->inicio, 1);  // no tutorial: the belt fill opens play
+    // No tutorial: the belt fill opens play.
+    EXPECT_EQ(w.find<game::constructor>()->inicio, game::StagePhase::Title);
     EXPECT_NE(std::find(heard.begin(), heard.end(), "snd_bol"), heard.end());
   }
 }
@@ -253,7 +254,7 @@ TEST(TitleStall, PlayAgainHandsOverAtTheStageBuild) {
   EXPECT_FALSE(w.exists<game::farol>());
   const game::gancho2* claw = s.find<game::gancho2>();
   ASSERT_NE(claw, nullptr);
-  EXPECT_EQ(claw->gancho, 0);
+  EXPECT_EQ(claw->gancho, game::ClawState::Ready);
   EXPECT_TRUE(claw->visible);
   for (const auto* b : w.all<game::transportar_izda>()) EXPECT_TRUE(b->visible);
   EXPECT_EQ(s.find<game::constructor>()->timer[1], 1);

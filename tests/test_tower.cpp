@@ -34,7 +34,7 @@ struct Tower {
   Tower() {
     s.run(70);
     c = s.find<game::constructor>();
-    EXPECT_TRUE(c && c->inicio == 0);
+    EXPECT_TRUE(c && c->inicio == game::StagePhase::Play);
   }
   eng::World& w() { return s.world(); }
 
@@ -83,7 +83,7 @@ TEST(TowerPiece, TiltsAndSinksByItsOffsetFromThePieceBelow) {
 TEST(TowerPiece, HitStopFreezesTheGameOutsideFeverOnly) {
   for (const bool fever : {false, true}) {
     Tower t;
-    if (fever) t.s.find<game::gancho2>()->gancho = 3;
+    if (fever) t.s.find<game::gancho2>()->gancho = game::ClawState::Fever;
     const double before = t.w().clock().now_ms();
     t.place(228, 300);
     EXPECT_DOUBLE_EQ(t.w().clock().now_ms() - before, fever ? 0 : 70) << fever;
@@ -149,7 +149,7 @@ TEST(TowerPiece, TwoFeverPlacementsInOneFrameEachKeepTheirOwnPiece) {
   Tower t;
   t.c->cuenta = 1;
   fantasma* below = t.place(228, 300);
-  t.s.find<game::gancho2>()->gancho = 3;
+  t.s.find<game::gancho2>()->gancho = game::ClawState::Fever;
   t.c->cuenta = 3;
   const double before = t.w().clock().now_ms();
   fantasma* a = t.place(229, 287, game::kTuna);

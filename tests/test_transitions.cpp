@@ -221,21 +221,26 @@ TEST(Sushitran, TutorialStepsChooseKindAndLandingHeight) {
     int want_kind;
     double want_posy;  // 0: by the count (527 for the first piece)
   } cases[] = {
-      {{0, 0}, 64, nullptr, game::kRice, 304},
-      {{6, -1}, 64, nullptr, game::kRice, 0},  // as without a tutorial: the first piece is rice
-      {{6, 0}, 96, nullptr, game::kRice, 500},
-      {{6, 0}, 136, nullptr, topping, 500},
-      {{7, 0}, 104, nullptr, game::kRice, 0},
-      {{7, 0}, 64, nullptr, topping, 0},
-      {{10, 0}, 64, "15", game::kOctopus, 0},
-      {{10, 0}, 96, "15", game::kRice, 0},
+      {{game::tutorial::Step::MoveAndDrop, 0}, 64, nullptr, game::kRice, 304},
+      {{game::tutorial::Step::Stack, -1},
+       64,
+       nullptr,
+       game::kRice,
+       0},  // as without a tutorial: the first piece is rice
+      {{game::tutorial::Step::Stack, 0}, 96, nullptr, game::kRice, 500},
+      {{game::tutorial::Step::Stack, 0}, 136, nullptr, topping, 500},
+      {{game::tutorial::Step::Restock, 0}, 104, nullptr, game::kRice, 0},
+      {{game::tutorial::Step::Restock, 0}, 64, nullptr, topping, 0},
+      {{game::tutorial::Step::BuildOrder, 0}, 64, "15", game::kOctopus, 0},
+      {{game::tutorial::Step::BuildOrder, 0}, 96, "15", game::kRice, 0},
   };
   for (const auto& c : cases) {
     Title t;
     if (c.order) t.c.comanda = game::Comanda::order(c.order);
     const sushitran* p = t.w.create<sushitran>(c.x, 100);
     const game::IntroChoice got = game::intro_choice(t.w, *p, &c.step);
-    const std::string what = "step " + std::to_string(c.step.tuto) + " at x " + std::to_string(c.x);
+    const std::string what =
+        "step " + std::to_string(static_cast<int>(c.step.tuto)) + " at x " + std::to_string(c.x);
     if (c.want_kind == topping) {
       EXPECT_GE(got.tipo, game::kSalmon) << what;
       EXPECT_LE(got.tipo, game::kAvocado) << what;

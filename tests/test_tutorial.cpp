@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@
 namespace {
 
 using game::tutorial;
+using Step = tutorial::Step;
 
 // A touch on a stage point: down this frame, up the next.
 void tap(test::Scenario& s, double x, double y) {
@@ -44,48 +46,46 @@ class Pupil {
   void frame(const tutorial& t) {
     // The claw is out of the lookups while the tutorial freezes the game.
     const game::gancho2* claw = s_.find<game::gancho2>();
-    const int step = t.tuto;
+    const Step step = t.tuto;
     if (step != last_) {
       button(false);
       last_ = step;
     }
     switch (step) {
-      case 0:  // hold until the claw is over the rice piece, then let go
-        if (!held_ && claw && claw->gancho == 0 && claw->x > 150) button(true);
+      case Step::MoveAndDrop:  // hold until the claw is over the rice piece, then let go
+        if (!held_ && claw && claw->gancho == game::ClawState::Ready && claw->x > 150) button(true);
         if (held_ && claw && claw->x <= 96) button(false);
         break;
-      case 2:
-      case 4:  // taps until one counts
+      case Step::TapToGrab:
+      case Step::TapToRelease:  // taps until one counts
         button(++n_ % 20 == 0);
         break;
-      case 6:
-      case 10:
-        bot_.play(s_.world(), s_.session().input());
-        break;
-      case 8:  // open the order once its icon has landed
+      case Step::Stack:
+      case Step::BuildOrder: bot_.play(s_.world(), s_.session().input()); break;
+      case Step::OpenOrder:  // open the order once its icon has landed
         if (const game::exc* e = s_.find<game::exc>();
             e && e->anuncio == game::exc::kLanded && ++n_ % 20 == 0)
           return tap(s_, game::g.winx + 30, game::g.winy + 30);
         break;
-      case 9:  // close it once it is fully open
+      case Step::Memorize:  // close it once it is fully open
         if (const game::exc* e = s_.find<game::exc>(); e && t.tuto2 == 1 && ++n_ % 20 == 0)
           return tap(s_, 180, 320 - e->card_length() / 2);
         break;
-      case 11:
-      case 15:
+      case Step::OrderReward:
+      case Step::FeverNews:
         if (++n_ % 20 == 0) return tap(s_, 180, 349);
         break;
-      case 13:
+      case Step::PerfectPieces:
         if (t.movi == 1 && ++n_ % 20 == 0) return tap(s_, 180, 379);
         break;
-      case 14:
+      case Step::Charge:
         if ((t.movi == 1 || t.movi == 3) && ++n_ % 20 == 0)
           return tap(s_, 153, t.movi == 1 ? 289 : 409);
         break;
-      case 17:  // keep the cannon in the target zone
+      case Step::SteerCannon:  // keep the cannon in the target zone
         button(claw && claw->x > 210);
         break;
-      case 19:  // start moving: play takes over
+      case Step::HandOver:  // start moving: play takes over
         button(true);
         break;
       default: break;
@@ -106,7 +106,8 @@ class Pupil {
   test::Scenario& s_;
   app::Autoplayer bot_;
   bool held_ = false;
-  int last_ = -1, n_ = 0;
+  std::optional<Step> last_;
+  int n_ = 0;
 };
 
 // A title launch with a tutorial, started from the title by a tap.
@@ -126,7 +127,8 @@ TEST(Tutorial, ScriptedPlayerRunsEveryStepInOrderToTheHandOver) {
   for (int f = 0; f < 40000; ++f) {
     const tutorial* t = w.find<tutorial>();
     if (!t) break;
-    if (steps.empty() || steps.back() != t->tuto) steps.push_back(t->tuto);
+    const int step = static_cast<int>(t->tuto);
+    if (steps.empty() || steps.back() != step) steps.push_back(step);
     pupil.frame(*t);
   }
   std::vector<int> all(20);
@@ -135,7 +137,7 @@ TEST(Tutorial, ScriptedPlayerRunsEveryStepInOrderToTheHandOver) {
   ASSERT_FALSE(w.exists<tutorial>());
 
   const game::constructor& c = *w.find<game::constructor>();
-  EXPECT_EQ(c.inicio, 0);
+  EXPECT_EQ(c.inicio, game::StagePhase::Play);
   EXPECT_TRUE(c.comanda == -4);
   EXPECT_EQ(c.dificultad, c.cuentapiezas >= 30 ? 1 : 0);
   EXPECT_GT(c.timer[2], 0);  // the idle clock runs
@@ -155,9 +157,9 @@ TEST(Tutorial, HandOverStartsTheRampOnlyWithThirtyPiecesPlaced) {
     tutorial* t = s.world().create<tutorial>(224, 144);
     game::constructor& c = *s.find<game::constructor>();
     c.cuentapiezas = k.pieces;
-    t->tuto = 19;
+    t->tuto = Step::HandOver;
     game::gancho2& claw = *s.find<game::gancho2>();
-    claw.gancho = 6;
+    claw.gancho = game::ClawState::Parked;
     claw.x = 249;  // the player has moved the claw left
     s.run(1);
     EXPECT_FALSE(s.world().exists<tutorial>());
@@ -175,12 +177,12 @@ TEST(Tutorial, FreezeHoldsEveryTimerUntilTheOkButtonResumesThem) {
   tutorial* t = w.create<tutorial>(224, 144);
   game::constructor* c = s.find<game::constructor>();
   c->set_timer(2, 500);
-  t->tuto = 12;
+  t->tuto = Step::Settle;
   t->movi = 0;
   s.run(8);
-  EXPECT_EQ(t->tuto, 12);
+  EXPECT_EQ(t->tuto, Step::Settle);
   s.run(1);  // the settle step freezes on its ninth frame, once its count would reach 10
-  ASSERT_EQ(t->tuto, 13);
+  ASSERT_EQ(t->tuto, Step::PerfectPieces);
   EXPECT_NE(t->pausafondotut2, 0);
   EXPECT_EQ(w.find<game::constructor>(), nullptr);  // deactivated, out of the lookups
   const int held = c->timer[2];
@@ -190,7 +192,7 @@ TEST(Tutorial, FreezeHoldsEveryTimerUntilTheOkButtonResumesThem) {
   EXPECT_EQ(c->timer[2], held);
   EXPECT_EQ(t->movi, 1);  // the tutorial's own timer ran: the OK button shows
   tap(s, 180, 379);
-  EXPECT_EQ(t->tuto, 14);
+  EXPECT_EQ(t->tuto, Step::Charge);
   EXPECT_EQ(t->pausafondotut2, 0);
   ASSERT_EQ(w.find<game::constructor>(), c);
   const int resumed = c->timer[2];
@@ -221,11 +223,11 @@ void play_with_a_tower(test::Scenario& s) {
 tutorial* at_charging_lesson(test::Scenario& s) {
   play_with_a_tower(s);
   tutorial* t = s.world().create<tutorial>(224, 144);
-  t->tuto = 12;
+  t->tuto = Step::Settle;
   t->movi = 0;
-  for (int i = 0; i < 200 && !(t->tuto == 13 && t->movi == 1); ++i) s.run(1);
+  for (int i = 0; i < 200 && !(t->tuto == Step::PerfectPieces && t->movi == 1); ++i) s.run(1);
   tap(s, 180, 379);
-  EXPECT_EQ(t->tuto, 14);
+  EXPECT_EQ(t->tuto, Step::Charge);
   return t;
 }
 
@@ -279,7 +281,7 @@ TEST(Tutorial, ChargingLessonDropsNothingUntilThePlayerHasReadEachPart) {
   EXPECT_DOUBLE_EQ(f.combo, 0);
   EXPECT_EQ(t->movi, 3);
   tap(s, kOkX, kSecondOkY);
-  EXPECT_EQ(t->tuto, 15);
+  EXPECT_EQ(t->tuto, Step::FeverNews);
   EXPECT_EQ(click3, 0) << "a cancel click with no cancelled press";
 }
 
@@ -303,7 +305,7 @@ TEST(Tutorial, ChargingLessonOkSlidOffIsCancelled) {
     s.touch(kOkX, y + 60, false);
     s.run(1);
     EXPECT_FALSE(heard(s, "snd_click2"));
-    EXPECT_EQ(t->tuto, 14);
+    EXPECT_EQ(t->tuto, Step::Charge);
     EXPECT_EQ(t->movi, sub);
   }
 }
@@ -316,7 +318,7 @@ TEST(Tutorial, KeysWorkTheOkButtonsAsATouchOnThemDoes) {
   play_with_a_tower(s);
   eng::World& w = s.world();
   tutorial* t = w.create<tutorial>(224, 144);
-  t->tuto = 11;
+  t->tuto = Step::OrderReward;
   t->tuto2 = 0;
   const auto key = [&](int code, bool down) {
     s.session().key(code, down);
@@ -334,15 +336,15 @@ TEST(Tutorial, KeysWorkTheOkButtonsAsATouchOnThemDoes) {
   s.run(1);
   s.touch(180, 480, false);
   s.run(1);
-  EXPECT_EQ(t->tuto, 11);
+  EXPECT_EQ(t->tuto, Step::OrderReward);
   EXPECT_EQ(t->tuto2, 0);
 
   press_and_release(eng::kKeyUp);
-  EXPECT_EQ(t->tuto, 12);
-  for (int i = 0; i < 200 && !(t->tuto == 13 && t->movi == 1); ++i) s.run(1);
-  ASSERT_EQ(t->tuto, 13);
+  EXPECT_EQ(t->tuto, Step::Settle);
+  for (int i = 0; i < 200 && !(t->tuto == Step::PerfectPieces && t->movi == 1); ++i) s.run(1);
+  ASSERT_EQ(t->tuto, Step::PerfectPieces);
   press_and_release(eng::kKeySpace);
-  ASSERT_EQ(t->tuto, 14);
+  ASSERT_EQ(t->tuto, Step::Charge);
 
   // Held from before the first OK came up: its release is not a press on it.
   key(eng::kKeyUp, true);
@@ -359,20 +361,21 @@ TEST(Tutorial, KeysWorkTheOkButtonsAsATouchOnThemDoes) {
   for (int i = 0; i < 600 && t->movi != 3; ++i) s.run(1);
   ASSERT_EQ(t->movi, 3);
   press_and_release(eng::kKeySpace);
-  ASSERT_EQ(t->tuto, 15);
+  ASSERT_EQ(t->tuto, Step::FeverNews);
   press_and_release(eng::kKeyUp);
-  EXPECT_EQ(t->tuto, 16);
+  EXPECT_EQ(t->tuto, Step::FullCharge);
 }
 
 // The refills walk the belts' ten slots, one firing each; the walk ends on the firing that
 // passes the last slot, not at a further firing, and leaves nothing to fire.
 TEST(Tutorial, RefillsEndOnTheFiringThatPassesTheLastSlot) {
   const struct {
-    int step;
+    Step step;
     bool empty_belts;
-  } rows[] = {{6, true}, {7, false}, {7, true}, {10, true}};
+  } rows[] = {
+      {Step::Stack, true}, {Step::Restock, false}, {Step::Restock, true}, {Step::BuildOrder, true}};
   for (const auto& row : rows) {
-    SCOPED_TRACE(testing::Message() << "step " << row.step
+    SCOPED_TRACE(testing::Message() << "step " << static_cast<int>(row.step)
                                     << (row.empty_belts ? ", empty belts" : ""));
     test::Scenario s;
     s.run(60);
@@ -382,12 +385,12 @@ TEST(Tutorial, RefillsEndOnTheFiringThatPassesTheLastSlot) {
     tutorial* t = w.create<tutorial>(224, 144);
     t->tuto = row.step;
     t->tuto2 = t->movi = t->anim = 0;
-    double& index = row.step == 6 ? t->recarga6 : t->tuto2;
+    double& index = row.step == Step::Stack ? t->recarga6 : t->tuto2;
     index = 0;
     t->set_timer(0, 1);
-    if (row.step == 6) {
+    if (row.step == Step::Stack) {
       t->anim = w.count<game::fantasma>();
-      s.find<game::gancho2>()->gancho = 6;
+      s.find<game::gancho2>()->gancho = game::ClawState::Parked;
     }
     int firings = 0;
     double last = index;
@@ -400,11 +403,13 @@ TEST(Tutorial, RefillsEndOnTheFiringThatPassesTheLastSlot) {
     }
     ASSERT_EQ(firings, 10);
     switch (row.step) {
-      case 6: EXPECT_EQ(t->recarga6, -1); break;
-      case 7: EXPECT_EQ(t->tuto, 8); break;
-      case 10: EXPECT_TRUE(t->tuto2 == -1 || t->tuto == 11); break;  // ten pieces: on to 11
+      case Step::Stack: EXPECT_EQ(t->recarga6, -1); break;
+      case Step::Restock: EXPECT_EQ(t->tuto, Step::OpenOrder); break;
+      // With ten pieces about it goes on to the next step.
+      case Step::BuildOrder: EXPECT_TRUE(t->tuto2 == -1 || t->tuto == Step::OrderReward); break;
+      default: break;
     }
-    if (row.step != 10) {
+    if (row.step != Step::BuildOrder) {
       EXPECT_EQ(t->timer[0], -1);
     }
     if (row.empty_belts) {

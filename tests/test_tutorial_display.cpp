@@ -28,10 +28,10 @@ struct Box {
 // A prompt drawn in play: the tutorial at `step` with the sub-state counter `movi`.
 struct Prompt {
   test::Scenario s;
-  Prompt(int step, double movi, int idioma) {
+  Prompt(tutorial::Step step, double movi, int idioma) {
     s.run(60);
     tutorial* t = s.world().create<tutorial>(224, 144);
-    s.find<game::gancho2>()->gancho = 6;
+    s.find<game::gancho2>()->gancho = game::ClawState::Parked;
     t->tuto = step;
     t->tuto2 = 0;
     t->movi = movi;
@@ -77,16 +77,17 @@ struct Prompt {
 
 TEST(TutorialDisplay, OkButtonLinesSpanTheirGivenStretch) {
   const struct {
-    int step;
+    tutorial::Step step;
     double movi, y, x1, x2;
   } rows[] = {
-      {14, 1, 289, 113, 145},
-      {14, 3, 409, 113, 145},
-      {11, 0, 349, 140, 220},
-      {15, 0, 349, 140, 220},
+      {tutorial::Step::Charge, 1, 289, 113, 145},
+      {tutorial::Step::Charge, 3, 409, 113, 145},
+      {tutorial::Step::OrderReward, 0, 349, 140, 220},
+      {tutorial::Step::FeverNews, 0, 349, 140, 220},
   };
   for (const auto& row : rows) {
-    SCOPED_TRACE(testing::Message() << "step " << row.step << ", movi " << row.movi);
+    SCOPED_TRACE(testing::Message()
+                 << "step " << static_cast<int>(row.step) << ", movi " << row.movi);
     Prompt p(row.step, row.movi, 0);
     std::vector<Box> lines;  // thin cream lines at the button's height
     for (const eng::DrawCmd& cmd : p.frame()) {
@@ -112,7 +113,7 @@ TEST(TutorialDisplay, ChargingConclusionsStandOnTheirBars) {
   for (const int idioma : {0, 1}) {
     for (const auto& row : rows) {
       SCOPED_TRACE(testing::Message() << "movi " << row.movi << ", language " << idioma);
-      Prompt p(14, row.movi, idioma);
+      Prompt p(tutorial::Step::Charge, row.movi, idioma);
       std::vector<double> middles;
       for (const eng::QuadCmd* q : p.glyphs(row.colour)) middles.push_back(p.box(*q).cy());
       std::sort(middles.begin(), middles.end());
@@ -136,19 +137,20 @@ TEST(TutorialDisplay, ChargingConclusionsStandOnTheirBars) {
 // font sets the text.
 TEST(TutorialDisplay, SpanishAccentsSitOverTheirLetters) {
   const struct {
-    int step;
+    tutorial::Step step;
     double movi;
     eng::Color colour;
     char32_t letter;
   } rows[] = {
-      {0, -20, game::kCreamLight, U'e'},  // Manten
-      {14, 1, {0, 216, 143}, U'u'},       // carga la grua
-      {14, 3, game::kSunRed, U'u'},       // la grua
-      {15, 0, game::kCreamLight, U'u'},   // Cargar completamente la grua
-      {17, 0, game::kCreamLight, U'e'},   // Manten
+      {tutorial::Step::MoveAndDrop, -20, game::kCreamLight, U'e'},  // Manten
+      {tutorial::Step::Charge, 1, {0, 216, 143}, U'u'},             // carga la grua
+      {tutorial::Step::Charge, 3, game::kSunRed, U'u'},             // la grua
+      {tutorial::Step::FeverNews, 0, game::kCreamLight, U'u'},      // Cargar completamente la grua
+      {tutorial::Step::SteerCannon, 0, game::kCreamLight, U'e'},    // Manten
   };
   for (const auto& row : rows) {
-    SCOPED_TRACE(testing::Message() << "step " << row.step << ", movi " << row.movi);
+    SCOPED_TRACE(testing::Message()
+                 << "step " << static_cast<int>(row.step) << ", movi " << row.movi);
     Prompt p(row.step, row.movi, 1);
     const eng::Sprite& mark = p.s.world().sprites().get(game::spr("spr_g"));
     std::vector<Box> accents;

@@ -47,7 +47,7 @@ struct Lesson {
   eng::Ref<gancho2> claw;
   eng::Ref<efecto> ring;  // the miss's own recovery ring, frozen with the game
   Lesson() {
-    for (int i = 0; i < 300 && s.find<constructor>()->inicio != 0; ++i) s.run(1);
+    for (int i = 0; i < 300 && !s.find<constructor>()->in_play(); ++i) s.run(1);
     s.run(1);
     // The boot places the lesson while its save flag is set; a stage without it gets one.
     tutre* t = s.find<tutre>();
@@ -250,7 +250,7 @@ TEST(RecoveryLesson, TheSpaceBarRestartsTheWholeGameOnlyWhileTheLessonRuns) {
       ASSERT_NE(l.t(), nullptr);
       EXPECT_EQ(l.t()->activar, 0);
       ASSERT_NE(l.s.find<constructor>(), nullptr);
-      EXPECT_EQ(l.s.find<constructor>()->inicio, 0);  // still in play
+      EXPECT_EQ(l.s.find<constructor>()->inicio, game::StagePhase::Play);  // still in play
       EXPECT_DOUBLE_EQ(l.s.find<constructor>()->cuenta, points);
       // ... and the lesson still comes at the first missed grab.
       EXPECT_NE(l.miss_a_grab(0), nullptr);
@@ -260,7 +260,7 @@ TEST(RecoveryLesson, TheSpaceBarRestartsTheWholeGameOnlyWhileTheLessonRuns) {
     EXPECT_FALSE(l.w().exists<efectotut>());
     // As at launch: the title, everything running, and the lesson still owed.
     ASSERT_NE(l.s.find<constructor>(), nullptr);
-    EXPECT_EQ(l.s.find<constructor>()->inicio, 1);
+    EXPECT_EQ(l.s.find<constructor>()->inicio, game::StagePhase::Title);
     EXPECT_NE(l.s.find<gancho2>(), nullptr);
     EXPECT_EQ(saved("tutorialrecov"), 1);
   }

@@ -224,17 +224,17 @@ void Autoplayer::play(eng::World& w, eng::Input& in) {
     session_ = c->id();
     session_frames_ = 0;
   }
-  if (c->inicio == 0) ++session_frames_;
+  if (c->in_play()) ++session_frames_;
   if (handle_order(w, in, *c, *claw)) {
     waiting_since_ = -1;
     return;
   }
-  if (claw->gancho != 0) waiting_since_ = -1;
+  if (claw->gancho != game::ClawState::Ready) waiting_since_ = -1;
   play_claw(w, in, *c, *claw);
 }
 
 bool Autoplayer::tutorial_step(eng::World& w, eng::Input& in, const game::tutorial& t) {
-  const int key = kTutorial + 10 * t.tuto;
+  const int key = kTutorial + 10 * static_cast<int>(t.tuto);
   const long now = static_cast<long>(w.frame_number());
   const game::gancho2* claw = any_of<game::gancho2>(w);
   // An OK button at (x, y), tapped once read; again after a while if the step stays.
@@ -243,9 +243,10 @@ bool Autoplayer::tutorial_step(eng::World& w, eng::Input& in, const game::tutori
     if (after(w, prompt, read) && now - last_tap_ >= kRetry) tap(w, in, x, y);
     return true;
   };
+  using Step = game::tutorial::Step;
   switch (t.tuto) {
-    case 0: {  // "hold to move the claw, release to drop it": over the rice piece
-      if (!claw || claw->gancho != 0 || !after(w, key, kRead)) {
+    case Step::MoveAndDrop: {  // "hold to move the claw, release to drop it": over the rice piece
+      if (!claw || claw->gancho != game::ClawState::Ready || !after(w, key, kRead)) {
         set_button(w, in, false);
         return true;
       }
@@ -254,8 +255,8 @@ bool Autoplayer::tutorial_step(eng::World& w, eng::Input& in, const game::tutori
       set_button(w, in, claw->x > target + claw->velocidad);
       return true;
     }
-    case 2:
-    case 4:  // frozen: "tap once to grab", "tap once to release"
+    case Step::TapToGrab:
+    case Step::TapToRelease:  // frozen: "tap once to grab", "tap once to release"
       if (after(w, key, kReadLong) && now - last_tap_ >= kRetry) {
         last_tap_ = now;
         press(w, in);
@@ -263,18 +264,18 @@ bool Autoplayer::tutorial_step(eng::World& w, eng::Input& in, const game::tutori
         set_button(w, in, false);
       }
       return true;
-    case 6:
-    case 8:
-    case 9:
-    case 10:  // stacking, opening and reading the order, building it: as in play
+    case Step::Stack:
+    case Step::OpenOrder:
+    case Step::Memorize:
+    case Step::BuildOrder:  // stacking, opening and reading the order, building it: as in play
       return false;
-    case 11:  // "earn extra points finishing orders" and its OK button
-    case 15:  // "charge the crane fully": any tap goes on
+    case Step::OrderReward:  // "earn extra points finishing orders" and its OK button
+    case Step::FeverNews:    // "charge the crane fully": any tap goes on
       return ok(key, 180, 349, kRead);
-    case 13:  // normal and perfect pieces: the OK button shows after a while
+    case Step::PerfectPieces:  // normal and perfect pieces: the OK button shows after a while
       if (t.movi == 1) return ok(key + 1, 180, 379, kGlance);
       return ok(key, 180, 379, 10 * kRead);  // a button the player may still find
-    case 14:  // charging and discharging: two OK buttons in turn
+    case Step::Charge:                       // charging and discharging: two OK buttons in turn
       if (t.movi == 1) return ok(key + 1, 153, 289, kRead);
       if (t.movi == 3) return ok(key + 3, 153, 409, kRead);
       set_button(w, in, false);
@@ -282,22 +283,22 @@ bool Autoplayer::tutorial_step(eng::World& w, eng::Input& in, const game::tutori
         tap(w, in, 153, (now / kRetry) % 2 ? 289 : 409);
       }
       return true;
-    case 17:  // steer the cannon into the marked zone and stand there
-      if (claw && claw->gancho == 3) {
+    case Step::SteerCannon:  // steer the cannon into the marked zone and stand there
+      if (claw && claw->in_fever()) {
         steer_cannon(w, in, *claw, 210);
       } else {
         set_button(w, in, false);
       }
       return true;
-    case 18:  // shoot
-      if (claw && claw->gancho == 3) {
+    case Step::Shoot:  // shoot
+      if (claw && claw->in_fever()) {
         steer_cannon(w, in, *claw, landing_target(w, 0.5));
       } else {
         set_button(w, in, false);
       }
       return true;
-    case 19:  // "tutorial finished, keep playing": the claw starts moving
-      set_button(w, in, claw && claw->gancho == 0 && after(w, key, kRead));
+    case Step::HandOver:  // "tutorial finished, keep playing": the claw starts moving
+      set_button(w, in, claw && claw->gancho == game::ClawState::Ready && after(w, key, kRead));
       return true;
     default:  // steps that play by themselves
       set_button(w, in, false);
@@ -342,7 +343,7 @@ bool Autoplayer::handle_order(eng::World& w, eng::Input& in, const game::constru
   if (!e) return false;
   if (!c.comanda.active() && e->abrir == 0) {
     // Open it as soon as the claw is at rest with nothing in the air.
-    const bool at_rest = (claw.gancho == 0 || claw.gancho == 6) && !held_;
+    const bool at_rest = claw.at_rest() && !held_;
     bool falling = false;
     for (const game::sushi* p : w.all<game::sushi>()) falling = falling || p->agarrado == 2;
     // The claw waits at rest for the announced order to come down to its corner.
@@ -385,13 +386,15 @@ bool Autoplayer::wanted(const game::constructor& c, int tipo) const {
 
 void Autoplayer::play_claw(eng::World& w, eng::Input& in, const game::constructor& c,
                            const game::gancho2& claw) {
+  using game::ClawState;
   switch (claw.gancho) {
-    case 0: aim(w, in, c, claw); break;
-    case 1: dive(w, in, c, claw); break;
-    case 2: carry(w, in, claw); break;
-    case 3: steer_cannon(w, in, claw, landing_target(w, 0.5)); break;
-    case 4: set_button(w, in, true); break;  // back from the left stop, past the drop line
-    default: set_button(w, in, false); break;  // 5 and 6 are parked
+    case ClawState::Ready: aim(w, in, c, claw); break;
+    case ClawState::Diving: dive(w, in, c, claw); break;
+    case ClawState::Returning: carry(w, in, claw); break;
+    case ClawState::Fever: steer_cannon(w, in, claw, landing_target(w, 0.5)); break;
+    case ClawState::FromStop: set_button(w, in, true); break;  // back past the drop line
+    case ClawState::AtCard:
+    case ClawState::Parked: set_button(w, in, false); break;
   }
 }
 

@@ -43,14 +43,14 @@ void PlayStats::observe(const eng::World& w) {
   vida_ = f->vida;
   fallo_ = fallo;
 
-  const bool diving = claw->gancho == 1;
+  const bool diving = claw->gancho == game::ClawState::Diving;
   if (diving_ && !diving) {
     ++dives_;
     if (claw->pinza != 1) ++empty_dives_;
   }
   diving_ = diving;
 
-  const bool fever = claw->gancho == 3;
+  const bool fever = claw->in_fever();
   if (fever && !fever_) ++fevers_;
   fever_ = fever;
 

@@ -63,7 +63,7 @@ void pruebatran::on_step() {
     visible = true;
     claw->visible = false;
     if (agarre3* grip = w.find<agarre3>()) grip->visible = false;
-    claw->gancho = 6;
+    claw->gancho = ClawState::Parked;
     come_back(*claw, 0.2, 5, 2);
   } else {
     come_back(*claw, 0.1, 2, 1);
@@ -109,7 +109,7 @@ void pruebatran::hand_over(gancho2& claw) {
   }
   claw.angle = 0;
   claw.visible = true;
-  if (cambio == 2) claw.gancho = 0;  // play begins
+  if (cambio == 2) claw.gancho = ClawState::Ready;  // play begins
   remove();
 }
 

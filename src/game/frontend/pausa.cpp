@@ -34,7 +34,8 @@ namespace {
 constexpr eng::Color kWash{132, 110, 84};
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-constexpr int kBack = 1, kConfirm = 8, kYes = 9, kNo = 10;
+using Control = pausa::Control;
+using Page = pausa::Page;
 
 // The view rectangle in the notation of the pages.
 struct View {
@@ -46,30 +47,30 @@ View view() {
 
 // A control's touch zone; every bound is strict.
 struct Zone {
-  int code;
+  Control code;
   double x1, x2, y1, y2;
   bool holds(double px, double py) const { return x1 < px && px < x2 && y1 < py && py < y2; }
 };
 
 // The normal controls of a page, in the order they are tested.
-std::vector<Zone> controls(int menu) {
+std::vector<Zone> controls(Page menu) {
   const View v = view();
-  std::vector<Zone> z = {{kBack, -kInf, v.vx + 48, -kInf, v.vy + 48}};
+  std::vector<Zone> z = {{Control::Back, -kInf, v.vx + 48, -kInf, v.vy + 48}};
   switch (menu) {
-    case 1:
-      z.push_back({2, v.cx - 75, v.cx + 75, v.cy + 59, v.cy + 91});
-      z.push_back({4, v.cx + 12, v.cx + 59, v.cy - 98, v.cy - 52});
-      z.push_back({5, v.cx - 59, v.cx - 12, v.cy - 98, v.cy - 52});
+    case Page::Pause:
+      z.push_back({Control::Ask, v.cx - 75, v.cx + 75, v.cy + 59, v.cy + 91});
+      z.push_back({Control::Sound, v.cx + 12, v.cx + 59, v.cy - 98, v.cy - 52});
+      z.push_back({Control::Music, v.cx - 59, v.cx - 12, v.cy - 98, v.cy - 52});
       break;
-    case 2:
-      z.push_back({2, -kInf, v.vx + 144, v.cy + 48, v.cy + 86});
-      z.push_back({3, v.vx + v.W - 144, kInf, v.cy - 135, v.cy - 48});
-      z.push_back({4, v.cx - 98, v.cx - 51, v.cy - 93, v.cy - 46});
-      z.push_back({5, v.cx - 98, v.cx - 51, v.cy - 153, v.cy - 106});
+    case Page::Settings:
+      z.push_back({Control::Ask, -kInf, v.vx + 144, v.cy + 48, v.cy + 86});
+      z.push_back({Control::Language, v.vx + v.W - 144, kInf, v.cy - 135, v.cy - 48});
+      z.push_back({Control::Sound, v.cx - 98, v.cx - 51, v.cy - 93, v.cy - 46});
+      z.push_back({Control::Music, v.cx - 98, v.cx - 51, v.cy - 153, v.cy - 106});
       break;
-    default:
-      z.push_back({2, v.cx - 95, v.cx - 61, v.cy - 159, v.cy + 11});
-      z.push_back({3, v.cx + 61, v.cx + 95, v.cy - 159, v.cy + 11});
+    case Page::Profile:
+      z.push_back({Control::Leaderboards, v.cx - 95, v.cx - 61, v.cy - 159, v.cy + 11});
+      z.push_back({Control::Achievements, v.cx + 61, v.cx + 95, v.cy - 159, v.cy + 11});
       break;
   }
   return z;
@@ -79,21 +80,22 @@ std::vector<Zone> controls(int menu) {
 std::array<Zone, 2> answers() {
   const View v = view();
   const double yes = v.vx + v.W / 4, no = v.vx + 3 * v.W / 4;
-  return {{{kYes, yes - 11, yes + 32, v.cy + 5, v.cy + 53},
-           {kNo, no - 31, no + 12, v.cy + 5, v.cy + 53}}};
+  return {{{Control::Yes, yes - 11, yes + 32, v.cy + 5, v.cy + 53},
+           {Control::No, no - 31, no + 12, v.cy + 5, v.cy + 53}}};
 }
 
 // The controls that the keys' focus moves between: the confirmation's answers while it is
 // open, otherwise the page's controls, each box cut to the view.
-std::vector<Focusable> focusables(int menu, bool confirming) {
+std::vector<Focusable> focusables(Page menu, bool confirming) {
   const View v = view();
   std::vector<Focusable> out;
   auto add = [&](const Zone& z) {
-    if (z.code == kBack) {
-      out.push_back(back_button_focus(kBack, v.vx, v.vy));
+    const int code = static_cast<int>(z.code);
+    if (z.code == Control::Back) {
+      out.push_back(back_button_focus(code, v.vx, v.vy));
       return;
     }
-    out.push_back({z.code, std::max(z.x1, v.vx), std::max(z.y1, v.vy), std::min(z.x2, v.vx + v.W),
+    out.push_back({code, std::max(z.x1, v.vx), std::max(z.y1, v.vy), std::min(z.x2, v.vx + v.W),
                    std::min(z.y2, v.vy + v.H)});
   };
   if (confirming) {
@@ -106,7 +108,7 @@ std::vector<Focusable> focusables(int menu, bool confirming) {
 
 // Where the focus first shows: on the safe answer, or on the way back (which resumes play on
 // the pause page).
-int default_focus(bool confirming) { return confirming ? kNo : kBack; }
+Control default_focus(bool confirming) { return confirming ? Control::No : Control::Back; }
 
 // Sets the camera to the title or the play framing (only the view moves) and refreshes the
 // view globals from it.
@@ -165,7 +167,7 @@ void open_pause_page(eng::World& w, double x, double y) {
   for (const char* s : kMachinery)
     if (playing(s)) set_gain(s, 0.3 * g.sonido);
   pausa* m = w.create<pausa>(x, y);
-  m->menu = 1;
+  m->menu = Page::Pause;
   m->txt[1] = lang_text(g.idioma, 11);
   m->txt[2] = lang_text(g.idioma, 12);
   m->pausafondo = freeze_game(*m);
@@ -177,7 +179,7 @@ bool open_pause_page_if_allowed(eng::World& w) {
   // the session is in play or the tutorial, and no restart is under way.
   const fondo* stage = w.find<fondo>();
   const constructor* c = w.find<constructor>();
-  if (!stage || !c || c->inicio >= 1 || w.exists<reinicio>()) return false;
+  if (!stage || !c || !c->pausable() || w.exists<reinicio>()) return false;
   open_pause_page(w, stage->x, stage->y);
   return true;
 }
@@ -186,12 +188,12 @@ bool pause_for_focus_loss(eng::World& w) {
   return w.exists<pausa>() || open_pause_page_if_allowed(w);
 }
 
-void open_title_page(eng::World& w, yatai& stall, int menu) {
+void open_title_page(eng::World& w, yatai& stall, Page menu) {
   stall.click = 1;
   pausa* m = w.create<pausa>(stall.x, stall.y);
   frame_view(w, true);
   m->menu = menu;
-  if (menu == 2) {
+  if (menu == Page::Settings) {
     m->txt[1] = lang_text(g.idioma, 2);
     m->txt[2] = lang_text(g.idioma, 21);
   } else {
@@ -202,7 +204,7 @@ void open_title_page(eng::World& w, yatai& stall, int menu) {
     for (const char* s : {"snd_tema3", "snd_motor4"})
       if (playing(s)) set_gain(s, 0.3);
   }
-  if (menu == 3) {
+  if (menu == Page::Profile) {
     if (const constructor* c = w.find<constructor>()) {
       const double level = level_value(c->nivel);
       m->nivelmenu = level;
@@ -222,7 +224,7 @@ void open_title_page(eng::World& w, yatai& stall, int menu) {
 void pausa::on_create() {
   SaveFile f;
   musica = f.read("guardar1", "musica", 1) == 0 ? 0 : 1;
-  pulsar = 0;
+  pulsar = Control::None;
   play("snd_click2");
 }
 
@@ -231,7 +233,7 @@ void pausa::on_step() {
   // The services screen drawn over the profile page takes every touch.
   if (w.exists<servicios>()) return;
   const eng::Input& in = w.input();
-  if (in.pointer_pressed()) foco = 0;  // touch and mouse need no focus ring
+  if (in.pointer_pressed()) foco = Control::None;  // touch and mouse need no focus ring
   if (handle_keys(in)) return;
   if (in.pointer_released()) {
     act();
@@ -242,69 +244,71 @@ void pausa::on_step() {
 
 // Keys act on their press. Returns whether the page is done (closed, or the game leaving).
 bool pausa::handle_keys(const eng::Input& in) {
-  const bool confirming = pulsar >= kConfirm;
-  if (back_pressed(in) || (menu == 1 && pause_pressed(in))) {
-    if (!confirming) {
+  const bool was_confirming = confirming();
+  if (back_pressed(in) || (menu == Page::Pause && pause_pressed(in))) {
+    if (!was_confirming) {
       close();
       return true;
     }
     play("snd_click3");
-    pulsar = 0;
-    if (foco != 0) foco = 2;  // back on the button that asked
+    pulsar = Control::None;
+    if (foco != Control::None) foco = Control::Ask;  // back on the button that asked
     return false;
   }
   if (const Nav nav = focus_move(in)) {
     play("snd_click");
-    foco = foco == 0 ? default_focus(confirming) : move_focus(focusables(menu, confirming), foco, nav);
+    foco = foco == Control::None
+               ? default_focus(was_confirming)
+               : Control(move_focus(focusables(menu, was_confirming), static_cast<int>(foco), nav));
     return false;
   }
   if (!activate_pressed(in)) return false;
   play("snd_click");
-  pulsar = foco != 0 ? foco : default_focus(confirming);
+  pulsar = foco != Control::None ? foco : default_focus(was_confirming);
   act();
   if (!alive()) return true;
-  if (pulsar >= kConfirm) {
-    foco = kNo;
-  } else if (confirming) {
-    foco = 2;
+  if (confirming()) {
+    foco = Control::No;
+  } else if (was_confirming) {
+    foco = Control::Ask;
   }
   return false;
 }
 
 void pausa::act() {
-  if (pulsar == kBack) {
+  if (pulsar == Control::Back) {
     close();
     return;
   }
   switch (menu) {
-    case 1:
-    case 2:
-      if (pulsar == 2) {
+    case Page::Pause:
+    case Page::Settings:
+      if (pulsar == Control::Ask) {
         play("snd_click2");
-        pulsar = kConfirm;
-      } else if (pulsar == 3 && menu == 2) {
+        pulsar = Control::Asking;
+      } else if (pulsar == Control::Language && menu == Page::Settings) {
         play("snd_click2");
         switch_language();
-      } else if (pulsar == 4) {
+      } else if (pulsar == Control::Sound) {
         toggle_sound();
-      } else if (pulsar == 5) {
+      } else if (pulsar == Control::Music) {
         toggle_music();
-      } else if (pulsar == kYes) {
-        if (menu == 1) {
+      } else if (pulsar == Control::Yes) {
+        if (menu == Page::Pause) {
           leave_game();
         } else {
           replay_tutorials();
         }
-      } else if (pulsar == kNo) {
+      } else if (pulsar == Control::No) {
         play("snd_click3");
-        pulsar = 0;
+        pulsar = Control::None;
       }
       break;
-    default:
-      if (pulsar == 2 || pulsar == 3) {
+    case Page::Profile:
+      if (pulsar == Control::Leaderboards || pulsar == Control::Achievements) {
         play("snd_click2");
-        open_services(pulsar == 2);
-        pulsar = 0;
+        open_services(pulsar == Control::Leaderboards);
+        pulsar = Control::None;
       }
       break;
   }
@@ -315,21 +319,21 @@ void pausa::act() {
 void pausa::track(double px, double py) {
   for (const Zone& z : controls(menu)) {
     if (z.holds(px, py)) {
-      if (pulsar < kConfirm) {
-        if (pulsar == 0) play("snd_click");
+      if (!confirming()) {
+        if (pulsar == Control::None) play("snd_click");
         pulsar = z.code;
       }
     } else if (pulsar == z.code) {
-      pulsar = 0;
+      pulsar = Control::None;
     }
   }
-  if (pulsar < kConfirm) return;
+  if (!confirming()) return;
   for (const Zone& z : answers()) {
     if (z.holds(px, py)) {
-      if (pulsar == kConfirm) play("snd_click");
+      if (pulsar == Control::Asking) play("snd_click");
       pulsar = z.code;
     } else if (pulsar == z.code) {
-      pulsar = kConfirm;
+      pulsar = Control::Asking;
     }
   }
 }
@@ -345,7 +349,7 @@ void pausa::restore_gains() const {
 void pausa::close() {
   eng::World& w = world();
   play("snd_click3");
-  if (menu != 1) frame_view(w, false);
+  if (menu != Page::Pause) frame_view(w, false);
   thaw_game(w, pausafondo);
   restore_gains();
   remove();
@@ -380,7 +384,7 @@ void pausa::toggle_sound() {
   g.sonido = g.sonido == 1 ? 0 : 1;
   world().audio().set_group_gain(g.sonido);
   save_setting("sonido", g.sonido);
-  pulsar = 0;
+  pulsar = Control::None;
 }
 
 void pausa::toggle_music() {
@@ -390,13 +394,13 @@ void pausa::toggle_music() {
   save_setting("musica", musica);
   // The stall stands frozen under the page, so it is reached past the lookups.
   for (eng::Object* o : world().all_of(eng::kind_of<yatai>())) static_cast<yatai*>(o)->mus = musica;
-  pulsar = 0;
+  pulsar = Control::None;
 }
 
 void pausa::switch_language() {
   g.idioma = g.idioma == 1 ? 0 : 1;
   save_setting("idioma", g.idioma);
-  pulsar = 0;
+  pulsar = Control::None;
 }
 
 // Without the platform, a player who is not signed in is offered sign-in; the page stays.
@@ -421,11 +425,11 @@ void pausa::on_game_end() {
 }
 
 void pausa::write_fields(eng::JsonWriter& w) const {
-  w.field("menu", menu).key("txt").begin_array();
+  w.field("menu", static_cast<int>(menu)).key("txt").begin_array();
   for (std::size_t i = 1; i < txt.size(); ++i) w.value(txt[i]);
   w.end_array();
-  w.field("pausafondo", pausafondo).field("musica", musica).field("pulsar", pulsar);
-  w.field("foco", foco);
+  w.field("pausafondo", pausafondo).field("musica", musica);
+  w.field("pulsar", static_cast<int>(pulsar)).field("foco", static_cast<int>(foco));
   w.field("nivelmenu", nivelmenu).field("barraexp", barraexp).field("logros", logros);
   w.field("Rpuntosrecord", Rpuntosrecord).field("Rpiezastotales", Rpiezastotales);
   w.field("Rperfectastotales", Rperfectastotales).field("Rcomandastotales", Rcomandastotales);
@@ -435,13 +439,14 @@ void pausa::write_fields(eng::JsonWriter& w) const {
 
 void pausa::on_draw() {
   switch (menu) {
-    case 1: draw_pause(); break;
-    case 2: draw_settings(); break;
-    default: draw_profile(); break;
+    case Page::Pause: draw_pause(); break;
+    case Page::Settings: draw_settings(); break;
+    case Page::Profile: draw_profile(); break;
   }
-  if (foco == 0 || world().exists<servicios>()) return;
-  const std::vector<Focusable> items = focusables(menu, pulsar >= kConfirm);
-  if (const Focusable* f = find_focus(items, foco)) draw_focus(world().canvas(), *f);
+  if (foco == Control::None || world().exists<servicios>()) return;
+  const std::vector<Focusable> items = focusables(menu, confirming());
+  if (const Focusable* f = find_focus(items, static_cast<int>(foco)))
+    draw_focus(world().canvas(), *f);
 }
 
 // The frozen screen under its wash, and the cream band across the middle with the header.
@@ -475,41 +480,41 @@ void pausa::draw_confirmation(bool stripes) const {
   }
   cv.text(font, v.cx, qy, txt[2], eng::HAlign::Center, eng::VAlign::Middle, 2, 2, 0, kCreamLight);
   const int exit = spr("spr_exit");
-  cv.sprite(exit, pulsar == kYes ? 3 : 2, v.vx + v.W / 4 - 6, v.cy + 10);
-  cv.sprite(exit, pulsar == kNo ? 5 : 4, v.vx + 3 * v.W / 4 - 26, v.cy + 10);
+  cv.sprite(exit, pulsar == Control::Yes ? 3 : 2, v.vx + v.W / 4 - 6, v.cy + 10);
+  cv.sprite(exit, pulsar == Control::No ? 5 : 4, v.vx + 3 * v.W / 4 - 26, v.cy + 10);
 }
 
 // The sound and music toggles, each by its setting and held state.
 void pausa::draw_toggles(double sx, double sy, double mx, double my) const {
   eng::Canvas& cv = world().canvas();
-  cv.sprite(spr("spr_sonido2"), (g.sonido == 1 ? 0 : 2) + (pulsar == 4 ? 1 : 0), sx, sy);
-  cv.sprite(spr("spr_music"), (musica == 1 ? 0 : 2) + (pulsar == 5 ? 1 : 0), mx, my);
+  cv.sprite(spr("spr_sonido2"), (g.sonido == 1 ? 0 : 2) + held(Control::Sound), sx, sy);
+  cv.sprite(spr("spr_music"), (musica == 1 ? 0 : 2) + held(Control::Music), mx, my);
 }
 
 void pausa::draw_pause() const {
   eng::Canvas& cv = world().canvas();
   const View v = view();
   draw_backdrop(true);
-  if (pulsar >= kConfirm) {
+  if (confirming()) {
     draw_confirmation(true);
     return;
   }
   draw_toggles(v.cx + 35, v.cy - 75, v.cx - 35, v.cy - 75);
-  cv.sprite(spr("spr_restart"), 2 * g.idioma + (pulsar == 2 ? 1 : 0), v.cx, v.cy + 75);
-  cv.sprite(spr("spr_exit"), pulsar == kBack ? 1 : 0, v.vx + 10, v.vy + 10);
+  cv.sprite(spr("spr_restart"), 2 * g.idioma + held(Control::Ask), v.cx, v.cy + 75);
+  cv.sprite(spr("spr_exit"), held(Control::Back), v.vx + 10, v.vy + 10);
 }
 
 void pausa::draw_settings() const {
   eng::Canvas& cv = world().canvas();
   const View v = view();
   draw_backdrop(true);
-  cv.sprite(spr("spr_exit"), pulsar == kBack ? 1 : 0, v.vx + 10, v.vy + 10);
-  cv.sprite(spr("spr_tuto"), pulsar == 2 ? 1 : 0, v.vx, v.cy + 65);
-  if (pulsar >= kConfirm) {
+  cv.sprite(spr("spr_exit"), held(Control::Back), v.vx + 10, v.vy + 10);
+  cv.sprite(spr("spr_tuto"), held(Control::Ask), v.vx, v.cy + 65);
+  if (confirming()) {
     draw_confirmation(false);
     return;
   }
-  cv.sprite(spr("spr_idiomas1"), 2 * g.idioma + (pulsar == 3 ? 1 : 0), v.vx + v.W, v.cy - 114);
+  cv.sprite(spr("spr_idiomas1"), 2 * g.idioma + held(Control::Language), v.vx + v.W, v.cy - 114);
   draw_toggles(v.cx - 75, v.cy - 70, v.cx - 75, v.cy - 130);
   const int font = fnt("fnt_base");
   // A light band under the credits, which would otherwise sit on whatever the frozen screen shows.
@@ -550,14 +555,14 @@ void pausa::draw_profile() const {
   cv.sprite(bar, 0, v.cx, v.cy - 65);
 
   const int banner = spr("spr_marco_des1");
-  cv.sprite(banner, 4 + 2 * g.idioma + (pulsar == 2 ? 1 : 0), v.cx - 78, v.cy - 159);
+  cv.sprite(banner, 4 + 2 * g.idioma + held(Control::Leaderboards), v.cx - 78, v.cy - 159);
   const std::string worth[] = {whole_text(logros) + "/20", multiplier_text(logros), "exp"};
   const double worth_y[] = {v.cy - 204, v.cy - 189, v.cy - 179};
   for (int i = 0; i < 3; ++i)
     cv.text(font, v.cx + 78, worth_y[i], worth[i], eng::HAlign::Center, eng::VAlign::Top, 1, 1, 0,
             kCreamLight);
-  cv.sprite(banner, 2 * g.idioma + (pulsar == 3 ? 1 : 0), v.cx + 78, v.cy - 159);
-  cv.sprite(spr("spr_exit"), pulsar == kBack ? 1 : 0, v.vx + 10, v.vy + 10);
+  cv.sprite(banner, 2 * g.idioma + held(Control::Achievements), v.cx + 78, v.cy - 159);
+  cv.sprite(spr("spr_exit"), held(Control::Back), v.vx + 10, v.vy + 10);
 
   cv.rect(v.vx, v.cy + 40, v.vx + v.W, v.cy + 80, kCreamLight);
   cv.text(fnt("fnt_miss"), v.cx, v.cy + 46, txt[2], eng::HAlign::Center, eng::VAlign::Top, 1, 1, 0,

@@ -22,13 +22,31 @@ class yatai;
 class pausa : public eng::Object {
  public:
   static constexpr const char* kind_name = "pausa";
-  int menu = 1;                    // 1 pause, 2 settings, 3 profile
+  // The page, `menu` (the dumps show the number).
+  enum class Page : int { Pause = 1, Settings = 2, Profile = 3 };
+  // A control of the page by its code (the dumps show the number): what a touch or a key
+  // holds, `pulsar`, and where the keys' focus is, `foco`. The codes 2 and 3 are buttons of
+  // each page's own.
+  enum class Control : int {
+    None = 0,
+    Back = 1,
+    Ask = 2,           // the pause page's restart, the settings' tutorial replay: both ask first
+    Leaderboards = 2,  // the profile's banners
+    Language = 3,
+    Achievements = 3,
+    Sound = 4,
+    Music = 5,
+    Asking = 8,  // the question is open, no answer held
+    Yes = 9,
+    No = 10,
+  };
+
+  Page menu = Page::Pause;
   std::array<std::string, 8> txt;  // [1]..[7]: the page's texts, read by the opener
   eng::ImageId pausafondo = 0;     // the frozen screen, 0 when there is none
   int musica = 1;                  // the music setting
-  // 0 nothing held, 1 back, 2..5 the page's controls, 8 confirmation open, 9 yes, 10 no held.
-  int pulsar = 0;
-  int foco = 0;  // the control the keys' focus is on (a code as in pulsar), 0 none shown
+  Control pulsar = Control::None;
+  Control foco = Control::None;  // None while no key has shown the focus
   // The profile page's figures, filled by its opener.
   double nivelmenu = 0;  // the level value L
   double barraexp = 0;   // experience bar fill, units
@@ -36,6 +54,10 @@ class pausa : public eng::Object {
   double Rpuntosrecord = 0, Rpiezastotales = 0, Rperfectastotales = 0, Rcomandastotales = 0;
 
   pausa() { depth = -90; }
+  // The question (restart? replay the tutorials?) is open: only its answers respond.
+  bool confirming() const { return pulsar >= Control::Asking; }
+  // 1 while the control is held (its image's pressed frame follows its normal one), else 0.
+  int held(Control c) const { return pulsar == c ? 1 : 0; }
   void on_create() override;
   void on_step() override;
   void on_draw() override;
@@ -72,8 +94,8 @@ bool open_pause_page_if_allowed(eng::World& w);// The window or page lost the pl
 // afterwards; where none can open (the title, the results, a frozen tutorial scene) the
 // platform simply stops running frames until the player is back.
 bool pause_for_focus_loss(eng::World& w);
-// Opens the settings (menu 2) or profile (menu 3) page from the title stall's gear.
-void open_title_page(eng::World& w, yatai& stall, int menu);
+// Opens the settings or the profile page from the title stall's gear.
+void open_title_page(eng::World& w, yatai& stall, pausa::Page menu);
 
 // The profile page's perfect-rate line: the label and the rounded-up percentage, or the label
 // and " -" before the first piece.

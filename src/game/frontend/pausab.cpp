@@ -57,7 +57,7 @@ void pausab::on_draw() {
   const double vx = g.winx, vy = g.winy, W = g.anchura, H = g.altura;
 
   const constructor* c = w.find<constructor>();
-  if (c && c->inicio < 1) {
+  if (c && c->pausable()) {
     // The short (play) view keeps the icon tucked closer into its corner.
     if (g.altura == 480) {
       cv.sprite(spr("spr_pausa"), 0, vx + W - 20, vy + 20);

@@ -29,7 +29,7 @@ void reinicio::on_step() {
     transi -= 8;
     if (transi - 8 <= 0) {
       if (!world().exists_named("yatai")) {
-        if (constructor* c = world().find<constructor>()) c->inicio = 0;
+        if (constructor* c = world().find<constructor>()) c->inicio = StagePhase::Play;
       }
       remove();
     }

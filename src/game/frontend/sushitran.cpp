@@ -44,13 +44,14 @@ IntroChoice intro_choice(eng::World& w, const sushitran& piece, const TutorialSt
   if (!step) return {elegir_sushi(w, piece), by_count};
   // In steps 7 and 10, and in step 6 unless its recarga6 is -1, the tutorial sets the landing
   // height of its pieces right after creating them.
+  using Step = tutorial::Step;
   switch (step->tuto) {
-    case 0: return {kRice, 304};
-    case 6:
+    case Step::MoveAndDrop: return {kRice, 304};
+    case Step::Stack:
       if (step->recarga6 == -1) return {elegir_sushi(w, piece), by_count};
       return {rice_or_topping(), 500};
-    case 7: return {rice_or_topping(), by_count};
-    case 10: {
+    case Step::Restock: return {rice_or_topping(), by_count};
+    case Step::BuildOrder: {
       // The topping the open order wants second, unless one is about already.
       if (rice_spot(piece.x)) return {kRice, by_count};
       const constructor* c = w.find<constructor>();
@@ -65,7 +66,7 @@ IntroChoice intro_choice(eng::World& w, const sushitran& piece, const TutorialSt
 void sushitran::on_create() {
   eng::World& w = world();
   const tutorial* t = w.find<tutorial>();
-  const TutorialStep step{t ? t->tuto : 0, t ? t->recarga6 : -1};
+  const TutorialStep step{t ? t->tuto : tutorial::Step::MoveAndDrop, t ? t->recarga6 : -1};
   const IntroChoice choice = intro_choice(w, *this, t ? &step : nullptr);
   posy = choice.posy;
   sprite = kind_sprite(choice.tipo);

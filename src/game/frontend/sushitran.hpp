@@ -4,6 +4,7 @@
 #pragma once
 #include "engine/object.hpp"
 #include "game/play/sushi.hpp"
+#include "game/tutorial/tutorial.hpp"
 
 namespace game {
 
@@ -31,7 +32,7 @@ class sushitran : public eng::Object {
 
 // The tutorial's step as an intro piece reads it at its creation.
 struct TutorialStep {
-  int tuto = 0;
+  tutorial::Step tuto = tutorial::Step::MoveAndDrop;
   double recarga6 = 0;
 };
 

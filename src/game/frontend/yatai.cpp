@@ -102,7 +102,7 @@ void yatai::on_create() {
   }
   eng::World& w = world();
   if (restarting_into_play(*this)) {
-    if (gancho2* claw = w.find<gancho2>()) claw->gancho = 0;
+    if (gancho2* claw = w.find<gancho2>()) claw->gancho = ClawState::Ready;
     for (const char* s : kMachinery) fade(s, g.sonido, 0);
     loop("snd_motor0");
     if (constructor* c = w.find<constructor>()) c->set_timer(1, 1);
@@ -127,7 +127,7 @@ void yatai::on_step() {
   if (imagen > 60) imagen = 0;
   bob_with_the_stall();
   // While the stall lives the claw stays parked.
-  if (gancho2* claw = world().find<gancho2>()) claw->gancho = 6;
+  if (gancho2* claw = world().find<gancho2>()) claw->gancho = ClawState::Parked;
 
   switch (modo) {
     case 0:
@@ -248,9 +248,9 @@ void yatai::idle() {
   // The gears: settings on the left, the profile on the right.
   if (w.exists<pausa>()) return;
   if (pausab::on_left_gear(in.pointer_x(), in.pointer_y())) {
-    open_title_page(w, *this, 2);
+    open_title_page(w, *this, pausa::Page::Settings);
   } else if (pausab::on_right_gear(in.pointer_x(), in.pointer_y())) {
-    open_title_page(w, *this, 3);
+    open_title_page(w, *this, pausa::Page::Profile);
   }
 }
 
@@ -278,7 +278,7 @@ bool yatai::title_keys(const eng::Input& in) {
     start_game();
   } else {
     play("snd_click");
-    open_title_page(w, *this, foco == 1 ? 2 : 3);
+    open_title_page(w, *this, foco == 1 ? pausa::Page::Settings : pausa::Page::Profile);
   }
   return true;
 }
@@ -340,7 +340,7 @@ void yatai::finish() {
   if (mus == 1) stop("snd_motor4");
   loop("snd_motor0");
   if (w.exists_named("tutorial")) {
-    if (constructor* c = w.find<constructor>()) c->inicio = -1;
+    if (constructor* c = w.find<constructor>()) c->inicio = StagePhase::Tutorial;
   }
   remove();
 }

@@ -100,11 +100,11 @@ void exc::handle_touch() {
                        in.key_held(eng::kPadX) || in.key_held(eng::kPadY);
 
   if (on_icon) {
-    if (claw && (claw->gancho == 0 || claw->gancho == 6)) claw->gancho = 5;
+    if (claw && claw->at_rest()) claw->gancho = ClawState::AtCard;
     pulsar = std::min(pulsar, 4);
     if (pulsar == 4 && c && !c->comanda.active()) {
       remove_warnings(w);
-      if (c->dificultad >= 2.5 || c->inicio == 0) c->restart_idle_clock();
+      if (c->dificultad >= 2.5 || c->in_play()) c->restart_idle_clock();
       if (abrir == 0) {
         play_at("snd_abrircom", 1);
         fade("snd_abrircom", 0.6 * g.sonido, 600);
@@ -119,7 +119,7 @@ void exc::handle_touch() {
     pulsar = 1;
   }
   if ((in.pointer_released() || button_key_released(in)) && pulsar == 1) {
-    if (claw && claw->gancho == 5) claw->gancho = 0;
+    if (claw && claw->gancho == ClawState::AtCard) claw->gancho = ClawState::Ready;
     if (abrir == 1 && abrir_comandah == 2 && fully_open()) {
       play("snd_click2");
       play_at("snd_cerrarcom", 1);
@@ -134,7 +134,7 @@ void exc::handle_touch() {
 
 void exc::hold_claw() {
   gancho2* claw = world().find<gancho2>();
-  if (!claw || claw->gancho != 5) return;
+  if (!claw || claw->gancho != ClawState::AtCard) return;
   claw->y = claw->ymas;
   claw->x = kClawRestX - 3 * claw->rot;
 }
@@ -224,7 +224,9 @@ void exc::on_timer(int n) {
 
 // The claw's parking never outlives the viewer.
 void exc::leave() {
-  if (gancho2* claw = world().find<gancho2>(); claw && claw->gancho == 5) claw->gancho = 0;
+  if (gancho2* claw = world().find<gancho2>(); claw && claw->gancho == ClawState::AtCard) {
+    claw->gancho = ClawState::Ready;
+  }
   release_card();
   remove();
 }

@@ -9,21 +9,13 @@
 
 namespace game {
 
-namespace {
-
-bool fever(const eng::World& w) {
-  const gancho2* claw = w.find<gancho2>();
-  return claw && claw->gancho == 3;
-}
-}  // namespace
-
 void belt::on_create() {
   sprite = spr("spr_suelo");
   draws = head();  // the head block draws the whole belt
 }
 
 void belt::on_step() {
-  if (!head() || fever(world())) return;
+  if (!head() || in_fever(world())) return;
   const constructor* c = world().find<constructor>();
   if (!c) return;
   if (c->mover > 0) {
@@ -40,7 +32,7 @@ void belt::on_draw() {
   const int image = right_ ? spr("spr_cinta2") : spr("spr_cinta");
   const double f = right_ ? 7 - imagen : imagen;
   const double bx = right_ ? x - 6 : x - 2;
-  if (fever(world())) {
+  if (in_fever(world())) {
     c.sprite_flat(image, f, bx, y + 1, 1, 1, 0, kFeverShade, 1);
   } else {
     c.sprite(image, f, bx, y + 1);

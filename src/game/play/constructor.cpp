@@ -34,7 +34,7 @@ void constructor::on_create() {
   }
   w.randomize();
   depth = 90;
-  inicio = r && r->inicio == 0 ? 2 : 1;
+  inicio = r && r->inicio == 0 ? StagePhase::QuickRestart : StagePhase::Title;
   desvio = cuenta = cuentapiezas = cuentaperfe = cuentacomandas = mover = dificultad = bajar = 0;
   g.guide = 228;
   comanda = w.exists_named("tutorial") ? Comanda(-100) : Comanda(-4);
@@ -73,7 +73,7 @@ void constructor::deliver() {
   eng::World& w = world();
   if (w.exists_named("resultados")) return;
   if (dificultad == 0) {
-    if (inicio != 0) return;
+    if (!in_play()) return;
     w.create<sushi>(64, g.winy);
     mover = 32;
     set_timer(0, 2 * eng::kFps);
@@ -85,13 +85,13 @@ void constructor::deliver() {
 
 void constructor::fill_belts() {
   eng::World& w = world();
-  if (inicio == 1 || inicio == -1) {
+  if (from_title()) {
     // The intro pieces drop in pairs, each pair onto the next belt up. Without a tutorial play
     // begins once all ten are down; the tutorial drops one at a time but in its step 6, which
     // refills the belts and then tells it with the code -90.
     const int n = w.count<sushitran>();
     const tutorial* t = w.find<tutorial>();
-    if (t && t->tuto != 6) {
+    if (t && t->tuto != tutorial::Step::Stack) {
       w.create<sushitran>(96, g.winy);
       return;
     }
@@ -99,7 +99,7 @@ void constructor::fill_belts() {
       if (t) {
         comanda = -90;
       } else {
-        inicio = 0;
+        inicio = StagePhase::Play;
       }
       return;
     }
@@ -111,7 +111,7 @@ void constructor::fill_belts() {
     set_timer(1, 15);
     return;
   }
-  if (inicio == 2) {
+  if (inicio == StagePhase::QuickRestart) {
     static constexpr double kPlaces[10][2] = {{96, 557},  {64, 557},  {104, 502}, {136, 502},
                                               {96, 446},  {64, 446},  {104, 390}, {136, 390},
                                               {96, 334},  {64, 334}};
@@ -203,8 +203,7 @@ void constructor::on_draw() {
   for (const Band& b : bands) c.line(-2, b.left, b.x2, b.right, b.width, b.colour);
 
   // While the fever circle grows or shrinks it draws itself, and the director draws no sun.
-  const gancho2* claw = world().find<gancho2>();
-  const bool fever = claw && claw->gancho == 3;
+  const bool fever = in_fever(world());
   const transol* sun = world().find<transol>();
   if (!fever && !sun) {
     c.circle(180, 287, 87, {250, 90, 90}, 0.3);
@@ -217,7 +216,7 @@ void constructor::on_draw() {
 }
 
 void constructor::write_fields(eng::JsonWriter& w) const {
-  w.field("inicio", inicio).field("desvio", desvio).field("cuenta", cuenta);
+  w.field("inicio", static_cast<int>(inicio)).field("desvio", desvio).field("cuenta", cuenta);
   w.field("cuentapiezas", cuentapiezas).field("cuentaperfe", cuentaperfe);
   w.field("cuentacomandas", cuentacomandas).field("mover", mover).field("dificultad", dificultad);
   w.field("bajar", bajar);

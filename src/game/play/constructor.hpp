@@ -10,11 +10,20 @@
 
 namespace game {
 
+// The stage's phase, the director's field `inicio` (the dumps show the number).
+enum class StagePhase : int {
+  Tutorial = -1,  // the title has handed over to the main tutorial
+  Play = 0,
+  Title = 1,
+  QuickRestart = 2,  // a play-again restart lays out its ten pieces at once
+  Results = 3,
+};
+
 class constructor : public eng::Object {
  public:
   static constexpr const char* kind_name = "constructor";
 
-  int inicio = 1;  // 1 title, -1 title handed to the tutorial, 2 quick restart, 0 play, 3 results
+  StagePhase inicio = StagePhase::Title;
   double desvio = 0;
   double cuenta = 0;
   double cuentapiezas = 0;
@@ -35,6 +44,12 @@ class constructor : public eng::Object {
   double perfectastotales = 0;
   double puntosrecord = 0;
   double nivel = 0;
+
+  bool in_play() const { return inicio == StagePhase::Play; }
+  // Come from the title (still on it, or handed to the tutorial): the intro pieces fill the belts.
+  bool from_title() const { return inicio == StagePhase::Title || inicio == StagePhase::Tutorial; }
+  // The pause button works: in play and in the tutorial.
+  bool pausable() const { return inicio == StagePhase::Play || inicio == StagePhase::Tutorial; }
 
   void on_create() override;
   void on_step() override;

@@ -59,9 +59,8 @@ int random_topping(eng::Random& rng) { return kSalmon + rng.irandom(7); }
 
 int elegir_sushi(eng::World& w, const eng::Object& nuevo) {
   const constructor* c = w.find<constructor>();
-  const gancho2* claw = w.find<gancho2>();
-  if (claw && claw->gancho == 3) return fever_choice(w, nuevo, c);
-  if (c && c->inicio == 0) return play_choice(w, *c);
+  if (in_fever(w)) return fever_choice(w, nuevo, c);
+  if (c && c->in_play()) return play_choice(w, *c);
   return fill_choice(w);
 }
 

@@ -18,17 +18,12 @@ namespace {
 constexpr double kHitStopMs = 70;
 constexpr double kLeftEdge = 188, kRightEdge = 268;  // a top within 15 of these leans too far
 constexpr double kStageExit = 630;
-
-bool fever(const eng::World& w) {
-  const gancho2* claw = w.find<gancho2>();
-  return claw && claw->gancho == 3;
-}
 }  // namespace
 
 void fantasma::on_create() {
   eng::World& w = world();
   // The hit-stop; fever shots come too fast for it.
-  if (!fever(w)) w.clock().sleep(kHitStopMs);
+  if (!in_fever(w)) w.clock().sleep(kHitStopMs);
   depth = kTowerDepth;
   frame_speed = 0;
   if (const sushi* landed = w.nearest<sushi>(x, y)) sprite = landed->sprite;

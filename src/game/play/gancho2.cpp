@@ -59,6 +59,11 @@ double cannon_pace(double x, bool toward_axis) {
 
 }  // namespace
 
+bool in_fever(const eng::World& w) {
+  const gancho2* claw = w.find<gancho2>();
+  return claw && claw->in_fever();
+}
+
 void gancho2::on_create() {
   eng::World& w = world();
   if (!w.exists<agarre3>()) w.create<agarre3>(x - 1, y - 15);
@@ -74,22 +79,24 @@ void gancho2::on_step() {
   lean_and_bob();
   const eng::Input& in = w.input();
   if (in.held(eng::kKeyUp)) steer_held(*c, *f);
-  if (in.released(eng::kKeyUp) && gancho != 3 && gancho != 5) {
-    if (x >= kTowerLine && gancho < 6) {
-      gancho = 2;
-    } else if (x < kTowerLine && (gancho == 0 || gancho == 4)) {
+  if (in.released(eng::kKeyUp) && gancho != ClawState::Fever && gancho != ClawState::AtCard) {
+    if (x >= kTowerLine && gancho != ClawState::Parked) {
+      gancho = ClawState::Returning;
+    } else if (x < kTowerLine && (gancho == ClawState::Ready || gancho == ClawState::FromStop)) {
       play("snd_abrirgancho");
       topever = 1;
-      gancho = 1;
+      gancho = ClawState::Diving;
     }
   }
   switch (gancho) {
-    case 6: y = ymas; break;
-    case 0: ready(*c, *f); break;
-    case 1: dive(*c); break;
-    case 2: rise_and_return(*c, *f); break;
-    case 3: fever(*c); break;
-    default: break;  // 4 moves only while held; the order viewer pins 5
+    case ClawState::Parked: y = ymas; break;
+    case ClawState::Ready: ready(*c, *f); break;
+    case ClawState::Diving: dive(*c); break;
+    case ClawState::Returning: rise_and_return(*c, *f); break;
+    case ClawState::Fever: fever(*c); break;
+    // FromStop moves only while held; the order viewer pins AtCard.
+    case ClawState::FromStop:
+    case ClawState::AtCard: break;
   }
 }
 
@@ -118,10 +125,10 @@ void gancho2::lean_and_bob() {
 void gancho2::steer_held(constructor& c, fondo& f) {
   const double v = velocidad;
   switch (gancho) {
-    case 3:
+    case ClawState::Fever:
       if (sobre > 0 && !world().exists<pruebacanon>()) x -= cannon_pace(x, x > g.guide);
       break;
-    case 0:
+    case ClawState::Ready:
       y = ymas;
       if (c.dificultad == 0) hold_timer(c, 0);  // no delivery while the player aims
       f.shiba = 1;
@@ -133,15 +140,15 @@ void gancho2::steer_held(constructor& c, fondo& f) {
       if (x - 2 * v <= kLeftStop) {
         x = kLeftStop;
         play("snd_topehor");
-        gancho = 4;
+        gancho = ClawState::FromStop;
       }
       break;
-    case 4:
+    case ClawState::FromStop:
       f.shiba = 2;
       y = ymas;
       x += 3 * v;
       if (angle > -30) swing -= v / 4;
-      if (x >= kTowerLine) gancho = 2;
+      if (x >= kTowerLine) gancho = ClawState::Returning;
       break;
     default: break;
   }
@@ -177,11 +184,11 @@ void gancho2::dive(constructor& c) {
       p->agarrado = 1;
       p->depth = -1;
       if (c.dificultad == 0) {
-        if (c.inicio == 0) c.mover = 32;
+        if (c.in_play()) c.mover = 32;
         c.set_timer(0, 1);  // a grab brings the next piece
       }
     }
-    gancho = 2;  // one press per dive, caught or not
+    gancho = ClawState::Returning;  // one press per dive, caught or not
   }
   if (y + 3 * velocidad < kDiveFloor) {
     y += 3 * velocidad;
@@ -189,7 +196,7 @@ void gancho2::dive(constructor& c) {
     loop("snd_movergancho2a");
   } else {
     y = kDiveFloor;
-    gancho = 2;
+    gancho = ClawState::Returning;
   }
 }
 
@@ -259,7 +266,7 @@ void gancho2::rise_and_return(constructor& c, fondo& f) {
         sobre = 0;  // stays in state 2 one more frame
       }
     } else {
-      gancho = 0;
+      gancho = ClawState::Ready;
     }
     // A piece carried all the way is flung off the right edge.
     if (sushi* p = held_piece(*this)) {
@@ -312,7 +319,7 @@ void gancho2::fever(constructor& c) {
 
 void gancho2::start_fever(constructor& c, bool from_rest) {
   eng::World& w = world();
-  gancho = 3;
+  gancho = ClawState::Fever;
   imagen = 0;
   sobre = 30;
   // The second fever in a row with no life lost in between.
@@ -323,7 +330,7 @@ void gancho2::start_fever(constructor& c, bool from_rest) {
     c.logromisc[1] = 0;
   }
   if (c.cuentapiezas == 3) unlock_achievement(w, 14);
-  if (from_rest && c.inicio == 0) c.restart_idle_clock();
+  if (from_rest && c.in_play()) c.restart_idle_clock();
   w.create<pruebatran>(x, y);
   w.create<pruebacanon>(x - 210, y - 10);
   if (from_rest) {
@@ -384,18 +391,18 @@ void gancho2::end_fever() {
   eng::World& w = world();
   if (const constructor* d = w.find<constructor>()) w.create<transol>(d->x, d->y);
   if (fondo* f = w.find<fondo>()) f->combo = 0;
-  gancho = 0;
+  gancho = ClawState::Ready;
   sobre = 0;
   constructor* c = w.find<constructor>();
   if (!c) return;
   if (c->logromisc[2] > 19) unlock_achievement(w, 13);
   c->logromisc[2] = 0;
-  if (c->inicio == 0) c->restart_idle_clock();
+  if (c->in_play()) c->restart_idle_clock();
 }
 
 void gancho2::on_draw() {
   const eng::World& w = world();
-  if (gancho != 3) {
+  if (!in_fever()) {
     draw_hook(true);
   } else {
     draw_belt_silhouettes();
@@ -460,7 +467,7 @@ void gancho2::draw_order_outlines() {
 }
 
 void gancho2::write_fields(eng::JsonWriter& w) const {
-  w.field("gancho", gancho).field("pinza", pinza).field("velocidad", velocidad);
+  w.field("gancho", static_cast<int>(gancho)).field("pinza", pinza).field("velocidad", velocidad);
   w.field("sobre", sobre).field("rot", rot).field("movi", movi).field("ymas", ymas);
   w.field("swing", swing).field("topever", topever).field("imagen", imagen).field("mas", mas);
   w.field("angle", angle).field("hspeed", hspeed).field("vspeed", vspeed);

@@ -4,15 +4,30 @@
 #pragma once
 #include "engine/object.hpp"
 
+namespace eng {
+class World;
+}
+
 namespace game {
 
 class constructor;
 class fondo;
 
+// The claw's state, its field `gancho` (the dumps show the number).
+enum class ClawState : int {
+  Ready = 0,      // at rest at the right; holding the button moves it left
+  Diving = 1,     // going down over the belts
+  Returning = 2,  // rising after a dive, then back right along the top
+  Fever = 3,      // the cannon, steered above the tower
+  FromStop = 4,   // reached the left stop with the button held: runs right while held
+  AtCard = 5,     // pinned at rest while the player holds the order card open
+  Parked = 6,     // the title, the results, the head's arrival, the tutorial's pauses
+};
+
 class gancho2 : public eng::Object {
  public:
   static constexpr const char* kind_name = "gancho2";
-  int gancho = 6;          // claw state 0..6
+  ClawState gancho = ClawState::Parked;
   int pinza = 0;           // 0 empty, 1 holding, 2 just released
   double velocidad = 0.5;  // speed factor
   double sobre = 0;        // fever shots left; below 0 while the cannon returns
@@ -25,6 +40,9 @@ class gancho2 : public eng::Object {
   double mas = 0;          // recoil of the cannon's spring and striker
 
   gancho2() { depth = -2; }
+  bool in_fever() const { return gancho == ClawState::Fever; }
+  // At rest at the right, free to move or parked there.
+  bool at_rest() const { return gancho == ClawState::Ready || gancho == ClawState::Parked; }
   void on_create() override;
   void on_step() override;
   void on_draw() override;
@@ -49,5 +67,8 @@ class gancho2 : public eng::Object {
   void draw_belt_silhouettes();
   void draw_order_outlines();
 };
+
+// Is the claw the fever's cannon? (Misses cost nothing, the belts stand still.)
+bool in_fever(const eng::World& w);
 
 }  // namespace game

@@ -43,11 +43,6 @@ constexpr double kPerfectLeft = 222, kPerfectRight = 234;
 
 double image_height(const eng::World& w, int sprite) { return w.sprites().get(sprite).h; }
 
-bool fever(const eng::World& w) {
-  const gancho2* claw = w.find<gancho2>();
-  return claw && claw->gancho == 3;
-}
-
 bool sits_lower(int sprite) {
   const int k = kind_of_sprite(sprite);
   return k == kOctopus || k == kShrimp;
@@ -236,7 +231,7 @@ void sushi::land_on_tower() {
   eng::World& w = world();
   constructor& c = *w.find<constructor>();
   fondo& f = *w.find<fondo>();
-  const bool in_fever = fever(w);
+  const bool fever = in_fever(w);
   const double h = image_height(w, sprite);
 
   const fantasma* top = w.nearest<fantasma>(x, y);
@@ -246,9 +241,9 @@ void sushi::land_on_tower() {
   const int b_sprite = b->sprite;
 
   if (std::abs(x - bx) > 5 || x - 10 <= kTowerLeft || x + 10 >= kTowerRight) {
-    if (!in_fever) w.create<screenshake>(x, y);
+    if (!fever) w.create<screenshake>(x, y);
     w.create<fallo2>(x, y);
-    if (!in_fever) {
+    if (!fever) {
       if (c.logromisc[1] == 2) c.logromisc[1] = 1;
       if (!w.exists_named("tutorial")) f.lose_life();
       if (f.combo < 3) f.combo = 0;
@@ -260,7 +255,7 @@ void sushi::land_on_tower() {
     return;
   }
 
-  if (c.inicio == 0) c.set_timer(3, 1);
+  if (c.in_play()) c.set_timer(3, 1);
   vspeed = 0;
   // While the top stands above the line, each placement scrolls one unit more: the top
   // settles lower as the difficulty rises.
@@ -302,9 +297,9 @@ void sushi::land_on_tower() {
   t->depth -= 1;  // in front of the tower below it
   g.guide = x;
 
-  if (in_fever) {
+  if (fever) {
     c.logromisc[2] += 1;
-  } else if (c.inicio == 0) {
+  } else if (c.in_play()) {
     remove_warnings(w);
     c.restart_idle_clock();
   }
@@ -313,7 +308,7 @@ void sushi::land_on_tower() {
     play("snd_colocar3");
     sparkles(w, x, y);
     c.cuentaperfe += 1;
-    if (!in_fever) {
+    if (!fever) {
       w.create<zoom>(x, y);
       if (f.combo < 3) {
         if (f.combo == 0 || f.combo == 1) play_at("snd_combo", 0.6);
@@ -359,7 +354,7 @@ void sushi::land_on_base() {
   g.guide = x;
   // The statue's bowl carries the tower: it sinks with its first piece.
   if (eng::Object* base = w.nearest_of(eng::kind_id_for("base"), x, y, nullptr)) base->y += 1;
-  if (c.inicio == 0) c.set_timer(2, 2000);
+  if (c.in_play()) c.set_timer(2, 2000);
 
   if (x >= kPerfectLeft && x <= kPerfectRight) {
     play("snd_colocar3");
@@ -383,7 +378,7 @@ void sushi::leave_stage() {
   fondo& f = *w.find<fondo>();
   c.piezas[static_cast<size_t>(tipo)] -= 1;
   // A released or shot piece, or one thrown off to the right, is a lost piece.
-  if ((agarrado == 2 || x > kOffRight) && !fever(w)) {
+  if ((agarrado == 2 || x > kOffRight) && !in_fever(w)) {
     w.create<screenshake>(x, y);
     play("snd_fallo");
     if (!w.exists_named("tutorial")) {

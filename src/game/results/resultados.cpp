@@ -101,7 +101,7 @@ void resultados::on_create() {
   desafio = 0.01;
   constructor* c = w.find<constructor>();
   if (c) {
-    c->inicio = 3;
+    c->inicio = StagePhase::Results;
     // After the lifetime achievements above, so that they already count.
     experiencia = session_experience(c->cuenta, c->nivel, c->logromisc[0]);
     barraexp = bar_fill(level_value(c->nivel));
@@ -109,7 +109,7 @@ void resultados::on_create() {
   subirnivel = 0;
 
   if (gancho2* k = w.find<gancho2>()) {
-    k->gancho = 6;
+    k->gancho = ClawState::Parked;
     if (k->imagen != 0 && k->imagen != 1) k->imagen = 0;  // stop a grab in mid-motion
   }
   remove_warnings(w);

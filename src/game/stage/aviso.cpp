@@ -53,8 +53,7 @@ void aviso::on_step() {
   if (xscale > 1) tamanio -= 0.01;
   if (xscale < 1) tamanio += 0.01;
   yscale = xscale;
-  const gancho2* claw = world().find<gancho2>();
-  if (claw && claw->gancho == 3) remove();  // misses cost nothing in fever
+  if (in_fever(world())) remove();  // misses cost nothing in fever
 }
 
 void aviso::on_draw() {

@@ -254,7 +254,7 @@ void fondo::on_step() {
   const constructor* c = w.find<constructor>();
   const eng::Input& in = w.input();
   if (in.pointer_released() && in_pause_zone(in.pointer_x(), in.pointer_y()) && c &&
-      c->inicio < 1 && !w.exists<pausa>()) {
+      c->pausable() && !w.exists<pausa>()) {
     open_pause_page(w, x, y);
   }
 
@@ -334,7 +334,7 @@ void fondo::on_draw() {
   const gancho2* claw = w.find<gancho2>();
   const double r = claw ? claw->rot : 0, m = claw ? std::fabs(claw->movi) : 0;
   const double turn = claw ? claw->swing : 0;
-  const bool fever = claw && claw->gancho == 3;
+  const bool fever = claw && claw->in_fever();
 
   const crane::Claw pose(r, m, turn);
   if (fever) cv.set_flat(kFeverShade);

@@ -147,8 +147,7 @@ void object33::destroy_fog() {
 void object33::on_draw() {
   eng::World& w = world();
   eng::Canvas& c = w.canvas();
-  const gancho2* claw = w.find<gancho2>();
-  if (claw && claw->gancho == 3) c.set_flat(kFeverShade);
+  if (in_fever(w)) c.set_flat(kFeverShade);
 
   const double d = diferencia;
   const eng::Rect& view = w.display().view;

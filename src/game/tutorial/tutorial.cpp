@@ -70,9 +70,9 @@ void hold(eng::Object& o, int n) {
 void return_and_park(gancho2& claw) {
   claw.imagen = 0;
   if (claw.x < 296) {
-    claw.gancho = 2;
+    claw.gancho = ClawState::Returning;
   } else {
-    claw.gancho = 6;
+    claw.gancho = ClawState::Parked;
   }
 }
 
@@ -81,7 +81,7 @@ void return_and_park(gancho2& claw) {
 void tutorial::on_create() {
   eng::World& w = world();
   depth = 0;
-  tuto = 0;
+  tuto = Step::MoveAndDrop;
   tuto2 = 1;
   movi = -75;
   anim = 0;
@@ -180,7 +180,7 @@ void tutorial::on_step() {
   eng::World& w = world();
   if (w.exists<yatai>()) return;
   // While frozen the tutorial is the only active object: these steps need nothing else.
-  if (tuto == 2 || tuto == 4 || tuto == 13) {
+  if (tuto == Step::TapToGrab || tuto == Step::TapToRelease || tuto == Step::PerfectPieces) {
     frozen_step();
     return;
   }
@@ -188,87 +188,89 @@ void tutorial::on_step() {
   gancho2* claw = w.find<gancho2>();
   fondo* f = w.find<fondo>();
   if (!c || !claw || !f) return;  // all stand in every built stage
-  const bool calm_charge = tuto == 5 || tuto == 6 || tuto == 10;
+  const bool calm_charge =
+      tuto == Step::FirstLanding || tuto == Step::Stack || tuto == Step::BuildOrder;
   if (calm_charge && f->combo > 0) f->combo = 0;
   switch (tuto) {
-    case 0: step_move_and_drop(*claw); break;
-    case 1: step_dive(*claw); break;
-    case 3: step_carry(*claw); break;
-    case 5: step_first_landing(*c); break;
-    case 6: step_stack(*c, *claw); break;
-    case 7:
-      claw->gancho = 6;
+    case Step::MoveAndDrop: step_move_and_drop(*claw); break;
+    case Step::Dive: step_dive(*claw); break;
+    case Step::Carry: step_carry(*claw); break;
+    case Step::FirstLanding: step_first_landing(*c); break;
+    case Step::Stack: step_stack(*c, *claw); break;
+    case Step::Restock:
+      claw->gancho = ClawState::Parked;
       if (movi == 0) {
         set_timer(0, 1);
         movi = 1;
       }
       break;
-    case 8:
-      claw->gancho = 6;
+    case Step::OpenOrder:
+      claw->gancho = ClawState::Parked;
       bob();
       movi = movi - 1 <= 0 ? 90 : movi - 1;
       if (c->comanda.active()) {
         tuto2 = movi = anim = 0;
-        tuto = 9;
+        tuto = Step::Memorize;
       } else if (exc* e = w.find<exc>()) {
         hold(*e, 0);
       } else {
         w.create<exc>(g.winx + 35, g.winy + 45);
       }
       break;
-    case 9:
-      claw->gancho = 6;
+    case Step::Memorize:
+      claw->gancho = ClawState::Parked;
       if (const exc* e = w.find<exc>()) {
         tuto2 = e->fully_open() ? 1 : 0;
       } else {
         tuto2 = -1;
-        claw->gancho = 0;
+        claw->gancho = ClawState::Ready;
         depth = 1;
-        tuto = 10;
+        tuto = Step::BuildOrder;
       }
       break;
-    case 10: step_build_order(*c); break;
-    case 11:
+    case Step::BuildOrder: step_build_order(*c); break;
+    case Step::OrderReward:
       return_and_park(*claw);
       if (ok_button(164, 197, 330, 368)) {
         movi = tuto2 = 0;
         play("snd_click2");
-        tuto = 12;
+        tuto = Step::Settle;
       }
       break;
-    case 12:
-      claw->gancho = 6;
+    case Step::Settle:
+      claw->gancho = ClawState::Parked;
       movi += 1;
       if (movi + 1 >= 10) {  // the ninth frame
         freeze({"snd_movergancho4a", "snd_movergancho1a"});
         movi = anim = 0;
         set_timer(0, 90);
-        tuto = 13;
+        tuto = Step::PerfectPieces;
       }
       break;
-    case 14: step_charge(*claw); break;
-    case 15:
+    case Step::Charge: step_charge(*claw); break;
+    case Step::FeverNews:
       return_and_park(*claw);
       // Any lifted touch goes on; a key does once it has pressed the button here.
       if (ok_button(164, 197, 330, 368) || w.input().pointer_released()) {
         set_timer(0, 45);
         play("snd_click2");
-        tuto = 16;
+        tuto = Step::FullCharge;
       }
       break;
-    case 16:
-      if (claw->gancho != 3) claw->gancho = 6;
+    case Step::FullCharge:
+      if (claw->gancho != ClawState::Fever) claw->gancho = ClawState::Parked;
       if (f->combo >= 3) {
-        claw->gancho = 0;  // at rest with a full charge the claw turns into the cannon
+        // At rest with a full charge the claw turns into the cannon.
+        claw->gancho = ClawState::Ready;
         tuto2 = movi = anim = 0;
         set_timer(1, 180);
         depth = -22;
-        tuto = 17;
+        tuto = Step::SteerCannon;
       }
       break;
-    case 17: step_steer_cannon(*claw); break;
-    case 18: step_shoot(*claw); break;
-    case 19: step_hand_over(*c, *claw); break;
+    case Step::SteerCannon: step_steer_cannon(*claw); break;
+    case Step::Shoot: step_shoot(*claw); break;
+    case Step::HandOver: step_hand_over(*c, *claw); break;
     default: break;
   }
 }
@@ -276,13 +278,13 @@ void tutorial::on_step() {
 // Steps 2 and 4 wait for a tap (counted once the freeze has stood for 2F) and play their
 // hints; step 13 waits for its OK button, shown 90 frames after the freeze.
 void tutorial::frozen_step() {
-  if (tuto == 13) {
+  if (tuto == Step::PerfectPieces) {
     if (movi == 1 && ok_button(164, 197, 360, 398)) {
       unfreeze();
       movi = tuto2 = 0;
       set_timer(0, 180);
       play("snd_click2");
-      tuto = 14;
+      tuto = Step::Charge;
     }
     return;
   }
@@ -290,7 +292,7 @@ void tutorial::frozen_step() {
     set_timer(0, 1);
     unfreeze();
   }
-  if (tuto == 4) {
+  if (tuto == Step::TapToRelease) {
     movi = movi + 1 >= 52 ? -55 : movi + 1;
   } else if (tuto2 == 0) {
     if (movi + 1 >= -20) {
@@ -327,16 +329,16 @@ void tutorial::step_move_and_drop(gancho2& claw) {
   if (any_release(w.input()) && claw.x < 178) {
     if (claw.x > 87 && claw.x < 105) {
       if (agarre3* grip = w.find<agarre3>()) grip->depth = 0;
-      tuto = 1;
+      tuto = Step::Dive;
     } else {
-      claw.gancho = 2;  // back to the stop without a dive
+      claw.gancho = ClawState::Returning;  // back to the stop without a dive
       claw.imagen = 0;
     }
   }
 }
 
 void tutorial::step_dive(gancho2& claw) {
-  claw.gancho = 1;
+  claw.gancho = ClawState::Diving;
   if (claw.y < 320) return;
   freeze({"snd_movergancho2a"});
   x = claw.x;
@@ -345,7 +347,7 @@ void tutorial::step_dive(gancho2& claw) {
   set_timer(1, 2 * kF);
   movi = -130;
   tuto2 = 1;
-  tuto = 2;
+  tuto = Step::TapToGrab;
 }
 
 void tutorial::step_carry(gancho2& claw) {
@@ -363,7 +365,7 @@ void tutorial::step_carry(gancho2& claw) {
   tuto2 = 160 + std::fabs(3 * claw.movi) + claw.rot + 60 * r * std::sin(rad(r));
   set_timer(1, 2 * kF);
   movi = -35;
-  tuto = 4;
+  tuto = Step::TapToRelease;
 }
 
 // The lesson goes on once the released piece has come down, wherever it went; pieces still
@@ -375,7 +377,7 @@ void tutorial::step_first_landing(constructor& c) {
   depth = 1;
   tuto2 = movi = 0;
   anim = 1;
-  tuto = 6;
+  tuto = Step::Stack;
 }
 
 void tutorial::step_stack(constructor& c, gancho2& claw) {
@@ -403,9 +405,9 @@ void tutorial::step_stack(constructor& c, gancho2& claw) {
 
   if (tuto2 >= 4) {
     tuto2 = 4;
-    if (claw.gancho == 0) {
+    if (claw.gancho == ClawState::Ready) {
       claw.imagen = 0;
-      claw.gancho = 6;
+      claw.gancho = ClawState::Parked;
     }
     if (movi == 1 || movi == 62 || movi == -62) {
       set_timer(0, kF);
@@ -416,7 +418,7 @@ void tutorial::step_stack(constructor& c, gancho2& claw) {
   if (belt_pieces(w) >= 5) return;
   // The director fills the belts first; once it has (or when it cannot, at a replay during
   // play) the tutorial restocks them itself.
-  const bool director_fills = c.comanda.number() < -90 && (c.inicio == 1 || c.inicio == -1);
+  const bool director_fills = c.comanda.number() < -90 && c.from_title();
   if (director_fills) {
     if (c.timer[1] <= 0) c.set_timer(1, kF);
   } else if (recarga6 == -1) {
@@ -450,12 +452,12 @@ void tutorial::step_build_order(constructor& c) {
   depth = -2;
   c.comanda = -100;
   tuto2 = 0;
-  tuto = 11;
+  tuto = Step::OrderReward;
 }
 
 void tutorial::step_charge(gancho2& claw) {
   bob();
-  claw.gancho = 6;
+  claw.gancho = ClawState::Parked;
   const fondo* f = world().find<fondo>();
   const double combo = f ? f->combo : 0;
   if (movi == 0 && combo >= 2) movi = 1;
@@ -471,7 +473,7 @@ void tutorial::step_charge(gancho2& claw) {
         set_timer(0, 240);
       } else {
         anim = movi = 0;
-        tuto = 15;
+        tuto = Step::FeverNews;
       }
     }
   }
@@ -504,7 +506,7 @@ void tutorial::step_steer_cannon(gancho2& claw) {
   if (anim >= 240) {
     tuto2 = anim = 0;
     movi = 360;
-    tuto = 18;
+    tuto = Step::Shoot;
   }
 }
 
@@ -525,13 +527,13 @@ void tutorial::step_shoot(gancho2& claw) {
   if (claw.sobre == 0 && claw.x > 285) {
     depth = -2;
     tuto2 = movi = anim = 0;
-    tuto = 19;
+    tuto = Step::HandOver;
   }
 }
 
 void tutorial::step_hand_over(constructor& c, gancho2& claw) {
   if (claw.x >= 250) return;
-  c.inicio = 0;
+  c.inicio = StagePhase::Play;
   c.comanda = -4;
   {
     SaveFile f;
@@ -554,13 +556,13 @@ void tutorial::on_timer(int n) {
   gancho2* claw = w.find<gancho2>();
   const fondo* f = w.find<fondo>();
   if (n != 0) return;
-  if (tuto == 13) {
+  if (tuto == Step::PerfectPieces) {
     movi = 1;  // the OK button shows
     return;
   }
   if (!c || !claw || !f) return;
   switch (tuto) {
-    case 2:
+    case Step::TapToGrab:
       // The claw grabs for the player.
       claw->pinza = 1;
       play("snd_cerrarbn");
@@ -568,10 +570,10 @@ void tutorial::on_timer(int n) {
         p->agarrado = 1;
         p->depth = -1;
       }
-      claw->gancho = 2;
-      tuto = 3;
+      claw->gancho = ClawState::Returning;
+      tuto = Step::Carry;
       break;
-    case 4:
+    case Step::TapToRelease:
       // ... and lets go.
       for (sushi* p : w.all<sushi>()) {
         p->hspeed = 1.4 * claw->velocidad;
@@ -580,30 +582,30 @@ void tutorial::on_timer(int n) {
       }
       claw->pinza = 2;
       movi = tuto2 = 0;
-      tuto = 5;
+      tuto = Step::FirstLanding;
       break;
-    case 6:
+    case Step::Stack:
       if (tuto2 == 4) {
         anim = tuto2 = movi = 0;
-        tuto = 7;
+        tuto = Step::Restock;
       } else if (recarga6 >= 0 && refill(recarga6)) {
         // (A wrong placement after the count reached 4 can leave the confirmation's firing
         // here with no refill running.)
         recarga6 = -1;
       }
       break;
-    case 7:
+    case Step::Restock:
       if (refill(tuto2)) {
         depth = -2;
         movi = 90;
         tuto2 = 0;
-        tuto = 8;
+        tuto = Step::OpenOrder;
       }
       break;
-    case 10:
+    case Step::BuildOrder:
       if (refill(tuto2)) tuto2 = -1;
       break;
-    case 14:
+    case Step::Charge:
       // Demo pieces: two perfect ones light two lamps; once the player has read that and
       // pressed OK, a misplaced one discharges the crane.
       if (movi == 0) {
@@ -613,7 +615,7 @@ void tutorial::on_timer(int n) {
         demo_piece(g.guide - 14);
       }
       break;
-    case 16:
+    case Step::FullCharge:
       if (f->combo < 3) {
         demo_piece(g.guide);
         set_timer(0, 120);
@@ -624,7 +626,10 @@ void tutorial::on_timer(int n) {
 }
 
 void tutorial::write_fields(eng::JsonWriter& w) const {
-  w.field("tuto", tuto).field("tuto2", tuto2).field("movi", movi).field("anim", anim);
+  w.field("tuto", static_cast<int>(tuto))
+      .field("tuto2", tuto2)
+      .field("movi", movi)
+      .field("anim", anim);
   w.field("recarga6", recarga6).field("pausafondotut2", pausafondotut2);
 }
 
@@ -689,14 +694,14 @@ void tutorial::on_draw() {
   if (w.exists<yatai>()) return;
   const gancho2* claw = w.find<gancho2>();
   switch (tuto) {
-    case 0:
+    case Step::MoveAndDrop:
       if (claw) draw_step0(*claw);
       break;
-    case 2: draw_step2(); break;
-    case 4: draw_step4(); break;
-    case 6: draw_step6(); break;
-    case 8: draw_step8(); break;
-    case 9:
+    case Step::TapToGrab: draw_step2(); break;
+    case Step::TapToRelease: draw_step4(); break;
+    case Step::Stack: draw_step6(); break;
+    case Step::OpenOrder: draw_step8(); break;
+    case Step::Memorize:
       if (tuto2 == 1) {
         draw_band(480, 530);
         draw_text(180, 505, "Memorize the sequence.\nThen close the order.",
@@ -704,11 +709,11 @@ void tutorial::on_draw() {
                   eng::VAlign::Middle);
       }
       break;
-    case 10: draw_step10(); break;
-    case 11:
-    case 15:
+    case Step::BuildOrder: draw_step10(); break;
+    case Step::OrderReward:
+    case Step::FeverNews:
       draw_band(260, 340);
-      if (tuto == 11) {
+      if (tuto == Step::OrderReward) {
         draw_text(180, 300, "Earn extra points\nfinishing orders without mistakes.",
                   "Completar comandas sin errores\notorga puntos extra.", eng::HAlign::Center,
                   eng::VAlign::Middle);
@@ -720,15 +725,15 @@ void tutorial::on_draw() {
       draw_rule(140, 220, 349);
       draw_ok(164, 330);
       break;
-    case 13: draw_step13(); break;
-    case 14:
+    case Step::PerfectPieces: draw_step13(); break;
+    case Step::Charge:
       if (claw) draw_step14(*claw);
       break;
-    case 17:
+    case Step::SteerCannon:
       if (claw) draw_step17(*claw);
       break;
-    case 18: draw_step18(); break;
-    case 19:
+    case Step::Shoot: draw_step18(); break;
+    case Step::HandOver:
       draw_band(270, 330);
       draw_text(180, 300, "Tutorial finished.\nKeep playing.", "Tutorial completado.\nSigue jugando.",
                 eng::HAlign::Center, eng::VAlign::Middle);

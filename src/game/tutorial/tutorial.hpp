@@ -1,6 +1,6 @@
-// tutorial.hpp -- the main tutorial: twenty steps (tuto 0..19) that lead a first session through
-// the claw, stacking, orders, the crane's charge and fever on the live stage, freezing it at
-// the moments that need the player's full attention, and then hand over to normal play.
+// tutorial.hpp -- the main tutorial: twenty steps that lead a first session through the claw,
+// stacking, orders, the crane's charge and fever on the live stage, freezing it at the moments
+// that need the player's full attention, and then hand over to normal play.
 #pragma once
 #include <initializer_list>
 #include <string_view>
@@ -16,7 +16,30 @@ class gancho2;
 class tutorial : public eng::Object {
  public:
   static constexpr const char* kind_name = "tutorial";
-  int tuto = 0;         // the current step 0..19
+  // The steps in their order, the field `tuto` (the dumps show the number).
+  enum class Step : int {
+    MoveAndDrop,    // hold to move the claw, release over the rice to drop it
+    Dive,           // the claw dives by itself down to the piece
+    TapToGrab,      // frozen: a tap, and the tutorial grabs
+    Carry,          // the piece rides back with the claw
+    TapToRelease,   // frozen: a tap, and the tutorial lets go
+    FirstLanding,   // the piece comes down
+    Stack,          // four proper placements in a row
+    Restock,        // the belts are filled again
+    OpenOrder,      // tap the order's icon
+    Memorize,       // read the card, then close it
+    BuildOrder,     // stack what the card showed
+    OrderReward,    // message and OK: orders pay extra
+    Settle,         // nine frames, then the freeze
+    PerfectPieces,  // frozen: normal and perfect pieces, OK
+    Charge,         // demo pieces charge and discharge the crane, two OKs
+    FeverNews,      // message and OK: a full charge starts fever
+    FullCharge,     // three perfect demo pieces charge the crane
+    SteerCannon,    // keep the cannon in the marked zone for four seconds
+    Shoot,          // a countdown, then the fever's thirty shots
+    HandOver,       // the closing message; moving the claw starts normal play
+  };
+  Step tuto = Step::MoveAndDrop;
   double tuto2 = 1;     // the step's sub-state (hint phase, count, refill slot, button held...)
   double movi = -75;    // the step's counter (hint animation, feedback, sub-state, countdown)
   double anim = 0;      // the arrows' bob, or the count the step needs (judged pieces, frames)

@@ -3,15 +3,18 @@
 # beside it, so any static file server can serve the folder), installing what is missing.
 #   ./scripts/web.sh                   build
 #   ./scripts/web.sh --serve [PORT]    build, then serve it on this machine (default port 8080)
-#   ./scripts/web.sh --lan [PORT]      build, then serve it to the local network too (a phone)
+#   ./scripts/web.sh --lan [PORT]      build, then serve it on every IPv4 interface (a phone on
+#                                      the same network), each address listed
+# The server (web/serve.mjs) sends each file's compressed form where the browser takes it and
+# lists no folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 serve=""
 port=8080
 case "${1:-}" in
-  --serve) serve=127.0.0.1 ;;
-  --lan) serve=0.0.0.0 ;;
+  --serve) serve=local ;;
+  --lan) serve=lan ;;
   "") ;;
   *) echo "usage: $0 [--serve|--lan [PORT]]" >&2; exit 2 ;;
 esac
@@ -54,11 +57,7 @@ node web/build.mjs "$out"
 echo "Built $out/ ($(du -sh "$out" | cut -f1))"
 
 if [ -n "$serve" ]; then
-  echo "Serving on http://localhost:$port/"
-  if [ "$serve" = 0.0.0.0 ]; then
-    for a in $(hostname -I 2>/dev/null); do
-      [[ "$a" == *:* ]] || echo "  from a phone on the same network: http://$a:$port/"
-    done
-  fi
-  exec python3 -m http.server "$port" --bind "$serve" --directory "$out"
+  lan=()
+  [ "$serve" = lan ] && lan=(--lan)
+  exec node web/serve.mjs "$out" --port "$port" "${lan[@]}"
 fi

@@ -1,9 +1,12 @@
 // build.mjs -- finishes the page in a build folder (node web/build.mjs DIR): writes into its
 // page.js the data files and sizes for the progress line, and into its sw.js the build's
-// version (a hash of every file) and the list of files to keep offline.
+// version and each file's hash (what a new version's worker must fetch again); deflates the
+// icons harder than the icon tool does; then puts beside each file its compressed forms
+// (`x.br`, `x.gz`) for the servers to send, where they are worth it.
 import {createHash} from 'node:crypto';
 import {readdirSync, readFileSync, statSync, writeFileSync} from 'node:fs';
 import {join, relative} from 'node:path';
+import {brotliCompressSync, constants, crc32, deflateSync, gzipSync, inflateSync} from 'node:zlib';
 
 const dir = process.argv[2];
 if (!dir) {
@@ -26,6 +29,44 @@ function fill(name, value) {
   writeFileSync(path, filled);
 }
 
+// A PNG with its image data deflated again at the most thorough settings (the pixels and
+// their filters unchanged): whichever of a few strategies is smallest.
+function deflatedHarder(png) {
+  const chunks = [];
+  for (let at = 8; at < png.length;) {
+    const size = png.readUInt32BE(at);
+    chunks.push({type: png.toString('latin1', at + 4, at + 8), data: png.subarray(at + 8, at + 8 + size)});
+    at += 12 + size;
+  }
+  const image = Buffer.concat(chunks.filter((c) => c.type === 'IDAT').map((c) => c.data));
+  const raw = inflateSync(image);
+  let best = image;
+  for (const strategy of [constants.Z_DEFAULT_STRATEGY, constants.Z_FILTERED]) {
+    const d = deflateSync(raw, {level: 9, memLevel: 9, strategy});
+    if (d.length < best.length) best = d;
+  }
+  if (best === image) return png;
+  const chunk = (type, data) => {
+    const head = Buffer.alloc(8);
+    head.writeUInt32BE(data.length);
+    head.write(type, 4, 'latin1');
+    const tail = Buffer.alloc(4);
+    tail.writeUInt32BE(crc32(data, crc32(head.subarray(4))));
+    return [head, data, tail];
+  };
+  let wroteImage = false;
+  const parts = [png.subarray(0, 8)];
+  for (const c of chunks) {
+    if (c.type !== 'IDAT') parts.push(...chunk(c.type, c.data));
+    else if (!wroteImage) parts.push(...chunk('IDAT', best)), wroteImage = true;
+  }
+  return Buffer.concat(parts);
+}
+
+for (const f of files(dir).filter((f) => f.endsWith('.png'))) {
+  writeFileSync(join(dir, f), deflatedHarder(readFileSync(join(dir, f))));
+}
+
 const all = files(dir).filter((f) => f !== 'sw.js');
 const loaded = all.filter((f) => f.startsWith('data/') || f === 'yatai-crane.wasm');
 fill('page.js', {
@@ -33,6 +74,24 @@ fill('page.js', {
   sizes: Object.fromEntries(loaded.map((f) => [f, statSync(join(dir, f)).size])),
 });
 
-const hash = createHash('sha256');
-for (const f of all) hash.update(f).update(readFileSync(join(dir, f)));
-fill('sw.js', {version: hash.digest('hex').slice(0, 16), files: ['./', ...all]});
+// Each file's hash (the page's address is its index.html), and the build's over them all.
+const hashOf = (f) => createHash('sha256').update(readFileSync(join(dir, f))).digest('hex').slice(0, 16);
+const hashes = Object.fromEntries([['./', hashOf('index.html')], ...all.map((f) => [f, hashOf(f)])]);
+const version = createHash('sha256').update(JSON.stringify(hashes)).digest('hex').slice(0, 16);
+fill('sw.js', {version, files: hashes});
+
+// The compressed forms: gzip for every browser, brotli where the request accepts it. Each is
+// kept only where it saves at least a twentieth of what it would replace (not for the icons,
+// which are compressed already).
+for (const f of files(dir)) {
+  const body = readFileSync(join(dir, f));
+  const gz = gzipSync(body, {level: 9, memLevel: 9});
+  if (gz.length > body.length * 0.95) continue;
+  writeFileSync(join(dir, f + '.gz'), gz);
+  const br = brotliCompressSync(body, {params: {
+    [constants.BROTLI_PARAM_QUALITY]: constants.BROTLI_MAX_QUALITY,
+    [constants.BROTLI_PARAM_LGWIN]: constants.BROTLI_MAX_WINDOW_BITS,
+    [constants.BROTLI_PARAM_SIZE_HINT]: body.length,
+  }});
+  if (br.length <= gz.length * 0.95) writeFileSync(join(dir, f + '.br'), br);
+}

@@ -3,11 +3,12 @@
 // to the first tap the game takes in headless Chromium, the cost of a busy play frame, and the
 // heap after a long session of the built-in player. `node bench.mjs heap [FRAMES]` prints only
 // the heap's use, on the largest displays, over FRAMES frames (default 108,000: 30 minutes).
-import {mkdtempSync, readdirSync, readFileSync, rmSync, statSync} from 'node:fs';
+import {existsSync, mkdtempSync, readdirSync, rmSync, statSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join, relative} from 'node:path';
-import {gzipSync} from 'node:zlib';
+import {createServer} from 'node:http';
 
+import {files as servedFiles} from '../../web/serve.mjs';
 import {launchProfile, open, root, serve, storeSave, tutorialsDone} from './helpers.mjs';
 
 const kb = (n) => (n / 1024).toFixed(1) + ' KB';
@@ -22,19 +23,61 @@ async function browse(options) {
   }};
 }
 
+// Each file of the build as the servers send it: plain, gzipped (its `.gz`, or the file where
+// it has none) and as brotli where the browser takes it (its `.br`, else as gzipped).
 function sizes() {
   const files = (dir) => readdirSync(dir).flatMap((n) => {
     const p = join(dir, n);
     return statSync(p).isDirectory() ? files(p) : [p];
   });
-  let total = 0;
-  console.log('gzipped size of each file (all of them are the first download):');
-  for (const f of files(root).sort()) {
-    const gz = gzipSync(readFileSync(f), {level: 9}).length;
-    total += gz;
-    console.log(`  ${relative(root, f).padEnd(34)} ${kb(statSync(f).size).padStart(10)} ${kb(gz).padStart(10)}`);
+  const size = (f) => (existsSync(f) ? statSync(f).size : null);
+  const total = {plain: 0, gz: 0, br: 0};
+  console.log('each file of the first download: plain, gzipped, brotli');
+  for (const f of files(root).filter((f) => !/\.(br|gz)$/.test(f)).sort()) {
+    const plain = size(f), gz = size(f + '.gz') ?? plain, br = size(f + '.br') ?? gz;
+    total.plain += plain;
+    total.gz += gz;
+    total.br += br;
+    console.log(`  ${relative(root, f).padEnd(34)} ${kb(plain).padStart(10)} ${kb(gz).padStart(10)} ${kb(br).padStart(10)}`);
   }
-  console.log(`  ${'all'.padEnd(34)} ${''.padStart(10)} ${kb(total).padStart(10)}`);
+  console.log(`  ${'all'.padEnd(34)} ${kb(total.plain).padStart(10)} ${kb(total.gz).padStart(10)} ${kb(total.br).padStart(10)}`);
+}
+
+// What a first visit and a second one move over the network, served as the game's servers
+// serve it (compressed forms, revalidation): every request counted, the service worker's and
+// the browser's own (icons, manifest) included, as the bytes the server wrote.
+async function download() {
+  const log = [];
+  const sockets = new Set();
+  const handler = servedFiles(root);
+  const server = createServer((req, res) => {
+    res.on('finish', () => log.push({url: req.url, status: res.statusCode,
+                                     encoding: res.getHeader('content-encoding') || '',
+                                     accepts: req.headers['accept-encoding'] || ''}));
+    handler(req, res);
+  });
+  server.on('connection', (s) => sockets.add(s));
+  await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  const written = () => [...sockets].reduce((n, s) => n + s.bytesWritten, 0);
+  const {context, done} = await browse();
+  const page = context.pages()[0];
+  const visit = async (name, go) => {
+    const before = written(), from = log.length;
+    await go();
+    await open(page);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.waitForTimeout(3000);  // whatever the browser fetches once the page shows
+    const requests = log.slice(from);
+    console.log(`${name}: ${kb(written() - before)} in ${requests.length} requests` +
+                (requests.length ? ` (${requests.map((r) => `${r.url} ${r.status}${r.encoding ? ' ' + r.encoding : ''}`).join(', ')})` : ''));
+    return requests;
+  };
+  const first = await visit('first visit', () => page.goto(url));
+  console.log(`  the browser accepts: ${first[0]?.accepts}`);
+  await visit('second visit', () => page.reload());
+  await done();
+  await new Promise((ok) => server.close(ok));
 }
 
 async function startup(server, runs) {
@@ -124,10 +167,14 @@ async function heap(server, frames) {
 }
 
 const server = await serve();
-if (process.argv[2] === 'heap') {
+if (process.argv[2] === 'download') {
+  sizes();
+  await download();
+} else if (process.argv[2] === 'heap') {
   await heap(server, Number(process.argv[3]) || 108000);
 } else {
   sizes();
+  await download();
   await startup(server, 5);
   await play(server);
 }

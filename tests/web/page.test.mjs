@@ -190,11 +190,12 @@ test('after one visit the page plays with the network off, and a new version rep
   await untilFrame(page, 30);
   assert.ok((await picture(page)).colours > 1000);
 
-  // The next version: its page carries a mark, its worker another version.
+  // The next version: its page carries a mark, its worker another version and the page's hash.
   await context.setOffline(false);
   const built = (name) => readFileSync(join(root, name), 'utf8');
   server.replace('index.html', built('index.html').replace('<title>', '<meta name="build" content="next"><title>'));
-  server.replace('sw.js', built('sw.js').replace(/"version":"\w+"/, '"version":"next"'));
+  server.replace('sw.js', built('sw.js').replace(/"version":"\w+"/, '"version":"next"')
+    .replace(/"(\.\/|index\.html)":"\w+"/g, '"$1":"next"'));
   await page.reload();  // still the kept version, while the new one is fetched behind it
   await open(page);
   const kept = () => page.evaluate(async () => (await caches.keys()).join());

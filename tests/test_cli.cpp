@@ -210,7 +210,7 @@ TEST(CommandLine, VersionAndHelp) {
   EXPECT_EQ(out("--version").rfind("yatai-crane ", 0), 0u);
   const std::string help = out("--help");
   for (const char* what : {"--headless", "--record", "--autoplay", "F11", "Esc", "gamepad",
-                           "YATAI_SOFTWARE_RENDER"}) {
+                           "YATAI_SOFTWARE_RENDER", "XDG_DATA_HOME", "relative one is ignored", "SIGTERM"}) {
     EXPECT_NE(help.find(what), std::string::npos) << what;
   }
 }

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <sstream>
 #include <utility>
 #include <vector>
@@ -182,6 +183,22 @@ TEST(CommandLine, ASignalEndsTheRunAfterItsSaveAndItsFiles) {
   }
 }
 
+// Out of memory: one line, and the save on disk as it was.
+TEST(CommandLine, RunningOutOfMemoryIsSaidAndLeavesTheSave) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer alone needs more address space than the limit allows";
+#endif
+  test::TempDir d;
+  const std::string save = "[guardar1]\ntutorial=MA==\ntutorialrecov=MA==\n";
+  std::ofstream(d.file("guardar.ini")) << save;
+  const std::string cmd = "ulimit -v 65536; exec " + std::string(YATAI_BIN) + " --headless --autoplay --start play --frames 600 --save-dir " +
+                          d.path + " >/dev/null 2>" + d.file("err");
+  const int raw = std::system(cmd.c_str());
+  EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 1) << raw;
+  EXPECT_EQ(slurp(d.file("err")), "yatai-crane: out of memory; the game ends here, its save left as it was\n");
+  EXPECT_EQ(slurp(d.file("guardar.ini")), save);
+}
+
 TEST(CommandLine, VersionAndHelp) {
   test::TempDir d;
   const auto out = [&](const std::string& args) {
@@ -193,7 +210,7 @@ TEST(CommandLine, VersionAndHelp) {
   EXPECT_EQ(out("--version").rfind("yatai-crane ", 0), 0u);
   const std::string help = out("--help");
   for (const char* what : {"--headless", "--record", "--autoplay", "F11", "Esc", "gamepad",
-                           "YATAI_SOFTWARE_RENDER"}) {
+                           "YATAI_SOFTWARE_RENDER", "XDG_DATA_HOME", "relative one is ignored", "SIGTERM"}) {
     EXPECT_NE(help.find(what), std::string::npos) << what;
   }
 }

@@ -1,8 +1,11 @@
 // main.cpp -- yatai-crane: reads the command line and runs the game in a window or headless.
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <new>
 #include <system_error>
 
 #include "app/errors.hpp"
@@ -32,6 +35,15 @@ bool check_data_dir(const std::string& dir, std::string& error) {
   return true;
 }
 
+// Out of memory anywhere, on any thread: one line and an end on the spot. Nothing more is
+// written, so the save stays as it was on disk (a write under way leaves only its temporary
+// file, which the next start clears).
+[[noreturn]] void out_of_memory() {
+  static const char kLine[] = "yatai-crane: out of memory; the game ends here, its save left as it was\n";
+  if (::write(STDERR_FILENO, kLine, sizeof kLine - 1) < 0) ::_exit(1);
+  ::_exit(1);
+}
+
 // Prints `text` on stdout: 0, or 2 and a line saying why it could not be written.
 int print(const std::string& what, const std::string& text) {
   errno = 0;
@@ -44,6 +56,7 @@ int print(const std::string& what, const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::set_new_handler(out_of_memory);
   std::string error;
   auto opts = app::parse_options(argc, argv, error);
   if (!opts) return app::report_error(error);

@@ -72,9 +72,9 @@ const char* const kUsage =
     "A save folder that cannot be made, looked at or written, or that another copy of the game\n"
     "is using, is said in one line; the game then plays on without saving.\n"
     "\n"
-    "Exit status: 0 on success, 2 on a bad argument, input file or a file that cannot be\n"
-    "written (one line on stderr says which); a run ended by SIGINT or SIGTERM finishes its\n"
-    "save, then ends by that signal.\n";
+    "Exit status: 0 on success; 2 on a bad argument, input file or a file that cannot be\n"
+    "written; 1 when the game cannot go on (no window, out of memory), one line on stderr\n"
+    "saying why. A run ended by SIGINT or SIGTERM finishes its save, then ends by that signal.\n";
 
 namespace {
 

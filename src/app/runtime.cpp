@@ -66,9 +66,9 @@ Runtime::Runtime(const Options& o, Assets& assets, const std::string& data_dir,
   canvas_ = std::make_unique<eng::Canvas>(assets_.sprites, assets_.fonts);
   world_ = std::make_unique<eng::World>(*canvas_, assets_.mixer, clock, input, assets_.paths);
   world_->set_fixed_seed(o.seed);
-  // Without worker threads the sounds are made between frames, one a frame (and any one the
-  // game asks for first at once).
-  if (art::SoundMaker::default_threads() == 0)
+  // Without worker threads (none in the build, or none to be had) the sounds are made between
+  // frames, one a frame (and any one the game asks for first at once).
+  if (assets_.sounds->workers() == 0)
     world_->add_idle_work([&sounds = *assets_.sounds] { return sounds.make_next(); });
   eng::Display& d = world_->display();
   d.display_w = d.surface_w = o.display_w;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string_view>
+#include <system_error>
 
 #include "art/sounds.hpp"
 
@@ -54,7 +55,13 @@ SoundMaker::SoundMaker(eng::Mixer& m, int threads)
     const auto it = std::find(ids_.begin(), ids_.end(), snd);
     if (it != ids_.end()) make(static_cast<int>(it - ids_.begin()));
   });
-  for (int t = 0; t < threads; ++t) workers_.emplace_back([this] { work(); });
+  for (int t = 0; t < threads; ++t) {
+    try {
+      workers_.emplace_back([this] { work(); });
+    } catch (const std::system_error&) {
+      break;  // no more threads to be had (low on memory): fewer workers, or none (see workers())
+    }
+  }
 }
 
 SoundMaker::~SoundMaker() {

@@ -30,6 +30,9 @@ class SoundMaker {
 
   // The worker threads a build can spare for this: none without threads, else a few.
   static int default_threads();
+  // The worker threads that did start (fewer than asked where the system had no more): with
+  // none, make_next() is the only way the sounds are made ahead of their first use.
+  int workers() const { return static_cast<int>(workers_.size()); }
 
  private:
   void make(int recipe);      // renders recipe `recipe` if nobody has claimed it yet

@@ -8,6 +8,7 @@
 #include <deque>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
 
 #include "engine/sprite.hpp"
@@ -394,7 +395,13 @@ FrameStore::Ahead FrameStore::paint_ahead(std::span<const Sprite> sprites, bool 
   if (w.holders++ == 0) {
     w.queue_all(sprites);
     w.threaded = thread && kThreads;
-    if (w.threaded) w.thread = std::thread([&w] { w.run(); });
+    if (w.threaded) {
+      try {
+        w.thread = std::thread([&w] { w.run(); });
+      } catch (const std::system_error&) {
+        w.threaded = false;  // no thread to be had (low on memory): painted as first drawn
+      }
+    }
   }
   return Ahead(this);
 }

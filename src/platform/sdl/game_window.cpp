@@ -1,5 +1,7 @@
 #include "platform/sdl/game_window.hpp"
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -13,6 +15,17 @@ namespace {
 
 constexpr int kIconSize = 128;
 constexpr const char* kTitle = "Yatai Crane";
+
+// Some OpenGL drivers crash, rather than fail, when the process may map too little memory:
+// under this limit the window is drawn in software, by SDL's own software renderer.
+constexpr unsigned long long kLeastMemoryForGl = 4ull << 30;
+
+// The memory limit (ulimit -v) when it is under kLeastMemoryForGl, else 0.
+unsigned long long short_of_memory() {
+  rlimit r{};
+  if (::getrlimit(RLIMIT_AS, &r) != 0 || r.rlim_cur == RLIM_INFINITY || r.rlim_cur >= kLeastMemoryForGl) return 0;
+  return r.rlim_cur;
+}
 
 std::vector<ScreenArea> screens() {
   std::vector<ScreenArea> out;
@@ -34,6 +47,12 @@ GameWindow::GameWindow(int display_w, int display_h, bool software)
   place_.w = std::max(1, place_.h * display_w_ / display_h_);
   place_.x = usable.x + (usable.w - place_.w) / 2;
   place_.y = usable.y + (usable.h - place_.h) / 2;
+  if (const unsigned long long limit = short_of_memory()) {
+    std::fprintf(stderr, "yatai-crane: memory is limited to %llu MB: the window is drawn in software\n", limit >> 20);
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // its window surface, too, without OpenGL
+    software = true;
+  }
   const WindowPlace fallback = place_;
   if (const auto saved = load_window_place(window_place_path())) place_ = fit_to_screens(*saved, screens());
   if (!open(software) && (place_.w != fallback.w || place_.h != fallback.h)) {

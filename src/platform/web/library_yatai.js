@@ -76,20 +76,55 @@ mergeInto(LibraryManager.library, {
   // One IndexedDB store holds each file of the save folder under its path. The stored files
   // are copied into the folder before the game starts; each file the game replaces is put
   // back in one transaction of its own, which either lands whole or leaves the old record.
+  // One tab at a time owns the stored files (a Web Lock held for the page's life): the game in
+  // another tab finds its save folder claimed, as a second copy on the desktop does, plays on
+  // without saving and says so; when the lock comes to it (the owner closed), it loads again
+  // as the owner, from the files as the owner left them.
 
   $YataiStore__deps: ['$FS'],
   $YataiStore__postset: 'addOnPreRun(YataiStore.load);' +
-                        'Module["storagePending"] = function() { return YataiStore.pending; };',
+                        'Module["storagePending"] = function() { return YataiStore.pending; };' +
+                        'Module["storageOwner"] = function() { return YataiStore.owner; };',
   $YataiStore: {
     db: null,
     pending: 0,
     failed: false,
+    owner: true,
     folder: '/save/',
+    lock: 'yatai-crane-save',
     fail: function(what) {
       if (YataiStore.failed) return;
       YataiStore.failed = true;
       console.warn('Yatai Crane: the browser keeps no records here (' + what +
                    '); the game goes on, but what it saves lasts only until the page closes');
+    },
+    // Calls `then` once it is known whether this tab owns the stored files. A browser without
+    // Web Locks gives every tab the files, as before there were locks.
+    claim: function(then) {
+      if (!navigator.locks) {
+        then();
+        return;
+      }
+      navigator.locks.request(YataiStore.lock, {ifAvailable: true}, function(lock) {
+        YataiStore.owner = !!lock;
+        then();
+        if (lock) return new Promise(function() {});  // held as long as the page lives
+        navigator.locks.request(YataiStore.lock, function() {
+          location.reload();  // the owner is gone: this tab starts again as the owner
+          return new Promise(function() {});
+        });
+      }).catch(function(e) {
+        console.warn('Yatai Crane: cannot tell whether another tab plays (' + e + ')');
+        then();
+      });
+    },
+    // A stored record as bytes. One that is not bytes (damaged, or put there by something else)
+    // becomes its text, which the game finds damaged, sets aside whole and repairs.
+    bytes: function(value) {
+      if (value instanceof ArrayBuffer) return new Uint8Array(value);
+      if (ArrayBuffer.isView(value)) return new Uint8Array(value.buffer, value.byteOffset, value.byteLength);
+      var text = typeof value === 'string' ? value : JSON.stringify(value);
+      return new TextEncoder().encode(text === undefined ? String(value) : text);
     },
     open: function() {
       return new Promise(function(resolve) {
@@ -116,32 +151,38 @@ mergeInto(LibraryManager.library, {
         done();
         return;
       }
-      YataiStore.open().then(function(db) {
-        if (!db) {
-          YataiStore.fail('IndexedDB cannot be opened');
-          done();
-          return;
-        }
-        YataiStore.db = db;
-        var files = db.transaction('files', 'readonly').objectStore('files');
-        var keys = files.getAllKeys(), values = files.getAll();
-        values.onsuccess = function() {
-          keys.result.forEach(function(path, i) {
-            // Only plain files of the save folder.
-            var name = String(path).slice(YataiStore.folder.length);
-            if (String(path).indexOf(YataiStore.folder) !== 0 || !name || name.indexOf('/') >= 0 ||
-                name === '.' || name === '..') return;
-            FS.writeFile(path, new Uint8Array(values.result[i]));
-          });
-          done();
-        };
-        values.onerror = function() {
-          YataiStore.fail('the stored files cannot be read');
-          done();
-        };
+      YataiStore.claim(function() {
+        YataiStore.open().then(function(db) {
+          if (!db) {
+            YataiStore.fail('IndexedDB cannot be opened');
+            done();
+            return;
+          }
+          YataiStore.db = db;
+          var files = db.transaction('files', 'readonly').objectStore('files');
+          var keys = files.getAllKeys(), values = files.getAll();
+          values.onsuccess = function() {
+            keys.result.forEach(function(path, i) {
+              // Only plain files of the save folder.
+              var name = String(path).slice(YataiStore.folder.length);
+              if (String(path).indexOf(YataiStore.folder) !== 0 || !name || name.indexOf('/') >= 0 ||
+                  name === '.' || name === '..') return;
+              FS.writeFile(path, YataiStore.bytes(values.result[i]));
+            });
+            done();
+          };
+          values.onerror = function() {
+            YataiStore.fail('the stored files cannot be read');
+            done();
+          };
+        });
       });
     },
   },
+
+  // Whether this tab owns the stored files (the game's folder lock asks).
+  yatai_storage_owner__deps: ['$YataiStore'],
+  yatai_storage_owner: function() { return YataiStore.owner ? 1 : 0; },
 
   yatai_storage_put__deps: ['$YataiStore'],
   yatai_storage_put: function(pathPtr) {

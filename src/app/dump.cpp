@@ -3,6 +3,7 @@
 #include "engine/json.hpp"
 #include "engine/world.hpp"
 #include "game/game.hpp"
+#include "game/kinds.hpp"
 
 namespace app {
 
@@ -28,7 +29,7 @@ std::string dump_frame(const eng::World& w, const std::vector<std::string>& soun
   j.key("surface").begin_object().field("w", d.surface_w).field("h", d.surface_h).end_object();
 
   j.key("counts").begin_object();
-  for (int k = 0; k < eng::kind_count(); ++k) {
+  for (const int k : game::all_kinds()) {
     const auto live = w.all_of(k);
     if (!live.empty()) j.field(eng::kind_name_of(k), static_cast<int>(live.size()));
   }
@@ -38,11 +39,11 @@ std::string dump_frame(const eng::World& w, const std::vector<std::string>& soun
   for (const std::string& s : sounds) j.value(s);
   j.end_array();
 
-  for (const char* kind : game::dump_singletons()) {
-    const auto live = w.all_of(eng::kind_id_for(kind));
+  for (const int kind : game::dumped_singletons()) {
+    const auto live = w.all_of(kind);
     if (live.empty()) continue;
     const eng::Object& o = *live.front();
-    j.key(kind).begin_object();
+    j.key(eng::kind_name_of(kind)).begin_object();
     j.field("x", o.x).field("y", o.y).field("depth", o.depth);
     o.write_fields(j);
     j.array("timers", o.timer, 4);

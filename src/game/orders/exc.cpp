@@ -7,6 +7,7 @@
 #include "game/core/assets.hpp"
 #include "game/core/globals.hpp"
 #include "game/frontend/controls.hpp"
+#include "game/kinds.hpp"
 #include "game/orders/crear_comanda.hpp"
 #include "game/orders/dibujar_comanda.hpp"
 #include "game/play/constructor.hpp"
@@ -46,7 +47,7 @@ void exc::on_create() {
   const double d = c ? c->dificultad : 0;
   tiempo = order_timeout(d);
   set_timer(0, tiempo);
-  comandasize = order_size(w.rng(), d, w.exists_named("tutorial"));
+  comandasize = order_size(w.rng(), d, in_tutorial(w));
   for (int k = kRice; k <= kAvocado; ++k) imagen_comanda[static_cast<size_t>(k)] = kind_sprite(k);
 }
 

@@ -9,6 +9,7 @@
 #include "game/core/assets.hpp"
 #include "game/core/globals.hpp"
 #include "game/core/palette.hpp"
+#include "game/kinds.hpp"
 #include "game/play/agarre3.hpp"
 #include "game/play/constructor.hpp"
 #include "game/play/fantasma.hpp"
@@ -280,7 +281,7 @@ void gancho2::rise_and_return(constructor& c, fondo& f) {
 void gancho2::offer_recovery() {
   eng::World& w = world();
   // The first miss after the main tutorial is the recovery lesson's: it brings its own cue.
-  tutre* lesson = w.exists_named("tutorial") ? nullptr : w.find<tutre>();
+  tutre* lesson = in_tutorial(w) ? nullptr : w.find<tutre>();
   if (!lesson) {
     play("snd_reactiva");
     w.create<screenshake2>(x, y);

@@ -10,6 +10,7 @@
 #include "game/core/palette.hpp"
 #include "game/fever/efectoencender.hpp"
 #include "game/frontend/sushitran.hpp"
+#include "game/kinds.hpp"
 #include "game/play/constructor.hpp"
 #include "game/play/efecto21.hpp"
 #include "game/play/elegir_sushi.hpp"
@@ -21,6 +22,7 @@
 #include "game/play/transportar_dcha.hpp"
 #include "game/play/transportar_izda.hpp"
 #include "game/results/logros.hpp"
+#include "game/stage/base.hpp"
 #include "game/stage/fondo.hpp"
 #include "game/stage/aviso.hpp"
 #include "game/stage/screenshake.hpp"
@@ -245,7 +247,7 @@ void sushi::land_on_tower() {
     w.create<fallo2>(x, y);
     if (!fever) {
       if (c.logromisc[1] == 2) c.logromisc[1] = 1;
-      if (!w.exists_named("tutorial")) f.lose_life();
+      if (!in_tutorial(w)) f.lose_life();
       if (f.combo < 3) f.combo = 0;
       c.logromisc[3] = 0;
     }
@@ -340,7 +342,7 @@ void sushi::land_on_base() {
   if (x < kBaseLeft || x > kBaseRight) {
     w.create<fallo2>(x, y);
     w.create<screenshake>(x, y);
-    if (!w.exists_named("tutorial")) f.lose_life();
+    if (!in_tutorial(w)) f.lose_life();
     play("snd_colocarmal");
     remove();
     return;
@@ -353,7 +355,7 @@ void sushi::land_on_base() {
   w.create<fantasma>(x, y + 1);
   g.guide = x;
   // The statue's bowl carries the tower: it sinks with its first piece.
-  if (eng::Object* base = w.nearest_of(eng::kind_id_for("base"), x, y, nullptr)) base->y += 1;
+  if (base* statue = w.nearest<base>(x, y)) statue->y += 1;
   if (c.in_play()) c.set_timer(2, 2000);
 
   if (x >= kPerfectLeft && x <= kPerfectRight) {
@@ -381,7 +383,7 @@ void sushi::leave_stage() {
   if ((agarrado == 2 || x > kOffRight) && !in_fever(w)) {
     w.create<screenshake>(x, y);
     play("snd_fallo");
-    if (!w.exists_named("tutorial")) {
+    if (!in_tutorial(w)) {
       f.lose_life();
       if (c.logromisc[1] == 2) c.logromisc[1] = 1;
     }

@@ -15,6 +15,7 @@
 #include "game/core/save_file.hpp"
 #include "game/frontend/controls.hpp"
 #include "game/frontend/reinicio.hpp"
+#include "game/orders/exc.hpp"
 #include "game/play/constructor.hpp"
 #include "game/play/gancho2.hpp"
 #include "game/results/levels.hpp"
@@ -113,8 +114,8 @@ void resultados::on_create() {
     if (k->imagen != 0 && k->imagen != 1) k->imagen = 0;  // stop a grab in mid-motion
   }
   remove_warnings(w);
-  if (w.exists_named("exc")) {
-    for (eng::Object* o : w.all_of(eng::kind_id_for("exc"))) o->remove();
+  if (w.exists<exc>()) {
+    for (eng::Object* o : w.all_of(eng::kind_of<exc>())) o->remove();
     if (c) c->comanda = -3;
   }
   paint_summary();

@@ -28,11 +28,17 @@ std::string dump_frame(const eng::World& w, const std::vector<std::string>& soun
   rect(j, "port", d.port);
   j.key("surface").begin_object().field("w", d.surface_w).field("h", d.surface_h).end_object();
 
+  // The game's kinds in the order of its list, then any kind missing from the list.
   j.key("counts").begin_object();
-  for (const int k : game::all_kinds()) {
+  std::vector<bool> listed(static_cast<size_t>(eng::kind_count()));
+  const auto count = [&](int k) {
+    listed[static_cast<size_t>(k)] = true;
     const auto live = w.all_of(k);
     if (!live.empty()) j.field(eng::kind_name_of(k), static_cast<int>(live.size()));
-  }
+  };
+  for (const int k : game::all_kinds()) count(k);
+  for (int k = 0; k < eng::kind_count(); ++k)
+    if (!listed[static_cast<size_t>(k)]) count(k);
   j.end_object();
 
   j.key("sounds").begin_array();

@@ -17,6 +17,7 @@
 #include "game/orders/comandafin.hpp"
 #include "game/orders/exc.hpp"
 #include "game/play/agarre3.hpp"
+#include "game/play/claw_rates.hpp"
 #include "game/play/constructor.hpp"
 #include "game/play/fantasma.hpp"
 #include "game/play/gancho2.hpp"
@@ -59,7 +60,7 @@ void hold(eng::Object& o, int n) {
 // Sends the claw back to its stop, and parks it there once it has arrived.
 void return_and_park(gancho2& claw) {
   claw.imagen = 0;
-  if (claw.x < 296) {
+  if (claw.x < claw::kRightStop) {
     claw.gancho = ClawState::Returning;
   } else {
     claw.gancho = ClawState::Parked;
@@ -316,7 +317,7 @@ void tutorial::step_move_and_drop(gancho2& claw) {
     movi += 1;
   }
   bob();
-  if (any_release(w.input()) && claw.x < 178) {
+  if (any_release(w.input()) && claw.x < claw::kTowerLine) {
     if (claw.x > 87 && claw.x < 105) {
       if (agarre3* grip = w.find<agarre3>()) grip->depth = 0;
       tuto = Step::Dive;
@@ -332,7 +333,7 @@ void tutorial::step_dive(gancho2& claw) {
   if (claw.y < 320) return;
   freeze({"snd_movergancho2a"});
   x = claw.x;
-  y = claw.y - 6 * claw.velocidad;
+  y = claw.y - 2 * claw::kDiveRate * claw.velocidad;  // two dive steps up
   angle = claw.angle;
   set_timer(1, 2 * kF);
   movi = -130;
@@ -348,11 +349,10 @@ void tutorial::step_carry(gancho2& claw) {
   claw.pinza = 1;
   if (claw.x < 220) return;
   freeze({"snd_movergancho2a", "snd_movergancho4a"});
-  x = claw.x - 3 * claw.velocidad;
+  x = claw.x - claw::kReturnRate * claw.velocidad;  // a return step back
   y = claw.y;
   angle = claw.angle;
-  const double r = std::fabs(claw.rot);
-  tuto2 = 160 + std::fabs(3 * claw.movi) + claw.rot + 60 * r * std::sin(rad(r));
+  tuto2 = 160 + claw::lean_drop(claw.rot, claw.movi);  // where the claw draws its coupling
   set_timer(1, 2 * kF);
   movi = -35;
   tuto = Step::TapToRelease;
@@ -566,7 +566,7 @@ void tutorial::on_timer(int n) {
     case Step::TapToRelease:
       // ... and lets go.
       for (sushi* p : w.all<sushi>()) {
-        p->hspeed = 1.4 * claw->velocidad;
+        p->hspeed = claw::kThrowRate * claw->velocidad;
         p->vspeed = 0;
         p->agarrado = 2;
       }

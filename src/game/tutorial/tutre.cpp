@@ -11,6 +11,7 @@
 #include "game/core/texts.hpp"
 #include "game/fever/efecto.hpp"
 #include "game/fever/efectoencender.hpp"
+#include "game/play/claw_rates.hpp"
 #include "game/play/constructor.hpp"
 #include "game/play/gancho2.hpp"
 #include "game/stage/object33.hpp"
@@ -89,7 +90,8 @@ void tutre::finish() {
     if (ring->orientar != 1) continue;
     if (!w.exists<zoom>()) w.create<zoom>(ring->x, ring->y);
     const constructor* c = w.find<constructor>();
-    if (gancho2* claw = w.find<gancho2>()) claw->velocidad = 1.2 + 0.05 * (c ? c->dificultad : 0);
+    if (gancho2* claw = w.find<gancho2>())
+      claw->velocidad = claw::recovered_speed(c ? c->dificultad : 0);
     ring->radio = 0;
     ring->radio2 = 0;
     ring->brillo = 1;

@@ -1,18 +1,21 @@
 // The built-in player: from a first launch it takes both tutorials through to their end and
 // plays on; it plays well (no life lost, landings perfect, orders finished, fevers), gives up
 // when told to and plays the next session from the results screen; it never closes the claw on
-// nothing by mistake, and when it has, it taps the recovery ring in time.
+// nothing by mistake, and when it has, it taps the recovery ring in time; its forecast of the
+// pieces keeps step with the pieces.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
 
 #include "app/autoplay.hpp"
+#include "app/piece_forecast.hpp"
 #include "app/play_stats.hpp"
 #include "game/core/save_file.hpp"
 #include "game/fever/efecto.hpp"
-#include "game/play/gancho2.hpp"
 #include "game/play/constructor.hpp"
+#include "game/play/gancho2.hpp"
+#include "game/play/sushi.hpp"
 #include "game/results/resultados.hpp"
 #include "game/tutorial/tutorial.hpp"
 #include "game/tutorial/tutre.hpp"
@@ -120,3 +123,41 @@ TEST(Autoplay, TapsAMissedGrabsRingInTime) {
 }
 
 }  // namespace
+
+// The player's forecast steps the pieces by the pieces' own rules: foreseen for a stretch of
+// frames, every free piece on the belts stands where the forecast put it, frame by frame, as it
+// travels, hops off a belt's end and drops onto the next, both while a delivery has set the
+// belts going and while the difficulty keeps them running.
+TEST(Autoplay, ForecastFollowsThePiecesFrameByFrame) {
+  const struct { double dificultad, mover; } rows[] = {{0, 32}, {1.5, 0}, {4, 0}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(testing::Message() << "difficulty " << row.dificultad);
+    test::Scenario s;
+    s.run(120);
+    game::constructor& c = *s.find<game::constructor>();
+    ASSERT_TRUE(c.in_play());
+    s.find<game::gancho2>()->gancho = game::ClawState::Parked;  // it takes nothing
+    c.dificultad = row.dificultad;
+    c.mover = row.mover;
+    constexpr int kFrames = 300;
+    app::PieceForecast forecast;
+    const long now = static_cast<long>(s.world().frame_number());
+    forecast.make(s.world(), c, kFrames, now);
+    ASSERT_GE(forecast.tracks().size(), 8u);
+    double worst = 0, furthest_drop = 0;
+    for (int t = 1; t <= kFrames; ++t) {
+      s.run(1);
+      for (const app::PieceForecast::Track& track : forecast.tracks()) {
+        const auto* p = static_cast<const game::sushi*>(s.world().get(track.piece));
+        if (!p || static_cast<size_t>(t) >= forecast.span(track)) continue;
+        const eng::Vec2 at = forecast.at(track, static_cast<size_t>(t));
+        worst = std::max({worst, std::abs(at.x - p->x), std::abs(at.y - p->y)});
+        furthest_drop = std::max(furthest_drop, p->y - forecast.at(track, 0).y);
+      }
+    }
+    EXPECT_LT(worst, 0.5) << "units off, at worst";
+    if (row.dificultad > 0) {
+      EXPECT_GT(furthest_drop, 50) << "pieces hopped off a belt onto the next";
+    }
+  }
+}

@@ -7,7 +7,10 @@
 #include <fstream>
 #include <string>
 
+#include "game/core/globals.hpp"
 #include "game/core/language.hpp"
+#include "game/core/texts.hpp"
+#include "game/results/logros.hpp"
 
 namespace fs = std::filesystem;
 using game::lang_text;
@@ -106,4 +109,29 @@ TEST(ShippedLanguageTable, HasEveryTextTheGameShowsInBothLanguages) {
     }
   }
   EXPECT_NE(lang_text(0, 1), lang_text(1, 1));
+}
+
+// The texts outside the table: every one written in every language, in letters the fonts have,
+// and each accent mark on a letter its text has (a rewording that drops the word would leave the
+// mark hanging at the text's edge).
+TEST(GameTexts, EveryTextIsWrittenInEveryLanguageAndEachAccentFindsItsLetter) {
+  for (int idioma = 0; idioma < game::kLanguages; ++idioma) {
+    game::g.idioma = idioma;
+    for (int k = 0; k <= static_cast<int>(game::Text::PressAnyKey); ++k) {
+      const auto key = static_cast<game::Text>(k);
+      const std::string text = game::text(key);
+      SCOPED_TRACE(std::to_string(idioma) + "/" + std::to_string(k) + ": " + text);
+      EXPECT_FALSE(text.empty());
+      EXPECT_TRUE(latin1_utf8(text));
+      if (const auto a = game::accent(key)) {
+        EXPECT_NE(text.find(a->word), std::string::npos);
+        EXPECT_LT(a->letter, a->word.size());
+      }
+    }
+    for (int n = 1; n <= game::kAchievements; ++n) {
+      EXPECT_STRNE(game::achievement_name(n), "") << n;
+      EXPECT_STRNE(game::achievement_description(n), "") << n;
+    }
+  }
+  game::g.idioma = 0;
 }

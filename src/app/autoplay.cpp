@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <optional>
 
+#include "app/frozen_lookup.hpp"
 #include "app/piece_forecast.hpp"
 #include "app/recorder.hpp"
 #include "engine/input.hpp"
-#include "app/frozen_lookup.hpp"
 #include "engine/world.hpp"
 #include "game/core/globals.hpp"
 #include "game/fever/efecto.hpp"
@@ -16,6 +15,7 @@
 #include "game/frontend/reinicio.hpp"
 #include "game/frontend/yatai.hpp"
 #include "game/orders/exc.hpp"
+#include "game/play/claw_rates.hpp"
 #include "game/play/constructor.hpp"
 #include "game/play/fantasma.hpp"
 #include "game/play/gancho2.hpp"
@@ -29,10 +29,8 @@ namespace app {
 
 namespace {
 
-// The claw's stops as the player learns them: the left stop, the line past which a release
-// drops the claw, and the rest at the right.
-constexpr double kLeftStop = 58, kDropLine = 178, kRightStop = 296;
-constexpr double kBeltZone = 168;  // pieces left of it stand on the belts
+namespace claw = game::claw;
+
 constexpr double kTowerCentre = 228;
 
 // Moments to read a prompt before acting on it, frames.
@@ -59,25 +57,6 @@ double landing_target(const eng::World& w, double margin) {
   return std::clamp(kTowerCentre, top->x - margin, top->x + margin);
 }
 
-// The claw's rest height at x for the crane's bob `movi`: the cable's lean and bob.
-double rest_height(double x, double movi) {
-  const double rot = 2 - (x - kLeftStop) / 79, r = std::fabs(rot);
-  return std::ceil(199 + std::fabs(3 * movi) + rot + 60 * r * std::sin(r * std::numbers::pi / 180));
-}
-
-// The crane's bob a frame later.
-double next_bob(double movi) {
-  if (movi >= 0) {
-    movi *= 1.04;
-    if (movi > 2) movi = -2;
-  }
-  if (movi < 0) {
-    movi *= 0.96;
-    if (movi > -0.1) movi = 0.1;
-  }
-  return movi;
-}
-
 struct Catch {
   std::uint64_t piece = 0;
   int hold = 0;       // frames to keep the button held before letting go
@@ -100,21 +79,21 @@ std::optional<Catch> plan_catch(const eng::World& w, const game::gancho2& claw,
   std::optional<Catch> best;
   double best_centre = 1e9;
   for (int k = 0;; ++k) {
-    const double x = claw.x - 2 * v * k;
-    if (x - 2 * v <= kLeftStop) break;
-    movi = next_bob(movi);
-    if (x >= kDropLine) continue;
+    const double x = claw.x - claw::kAimRate * v * k;
+    if (x - claw::kAimRate * v <= claw::kLeftStop) break;
+    movi = claw::next_bob(movi);
+    if (x >= claw::kTowerLine) continue;
     // The claw's y after n frames of its dive; the catch is tested on the frame after.
-    const double top = rest_height(x, movi);
+    const double top = claw::rest_height(x, movi);
     bool found = false;
     // Pieces only go down (but for a hop's few units up): no need to look while the claw is
     // still above where the piece is now.
     if (static_cast<size_t>(k) >= fc.span(track)) break;
     const double start = fc.at(track, static_cast<size_t>(k)).y - 12 + pb->top - cb->bottom;
-    for (int n = std::max(1, static_cast<int>((start - top) / (3 * v)));; ++n) {
-      const double y = top + 3 * v * n;
+    for (int n = std::max(1, static_cast<int>((start - top) / (claw::kDiveRate * v)));; ++n) {
+      const double y = top + claw::kDiveRate * v * n;
       const size_t t = static_cast<size_t>(k + n);
-      if (t >= fc.span(track) || y >= 574) break;
+      if (t >= fc.span(track) || y >= claw::kDiveFloor) break;
       const eng::Vec2 at = fc.at(track, t);
       if (y + cb->top >= at.y + pb->bottom) break;  // the claw has passed it
       if (y + cb->bottom <= at.y + pb->top || !fc.on_belt(track, t)) continue;
@@ -124,7 +103,7 @@ std::optional<Catch> plan_catch(const eng::World& w, const game::gancho2& claw,
         const double centre = std::fabs(dx - (lo + hi) / 2);
         if (centre < best_centre) {
           best_centre = centre;
-          best = Catch{p.id(), k, k + 1.5 * n + (kRightStop - x) / (3 * v)};
+          best = Catch{p.id(), k, k + 1.5 * n + (claw::kRightStop - x) / (claw::kReturnRate * v)};
         }
         found = true;
         break;
@@ -408,7 +387,7 @@ void Autoplayer::aim(eng::World& w, eng::Input& in, const game::constructor& c,
     return;
   }
   if (practice_miss_) {
-    set_button(w, in, claw.x - 2 * claw.velocidad > 120);
+    set_button(w, in, claw.x - claw::kAimRate * claw.velocidad > 120);
     return;
   }
   // The order's next piece, or the stacking rule's; any piece rather than lose a life to the
@@ -420,7 +399,8 @@ void Autoplayer::aim(eng::World& w, eng::Input& in, const game::constructor& c,
   if (!forecast_.holds(w, c, now)) {
     // As far as the claw can go: to the left stop and down to the dive's floor.
     const double v = claw.velocidad;
-    const int reach = static_cast<int>((kRightStop - kLeftStop) / (2 * v) + (574 - 199) / (3 * v));
+    const int reach = static_cast<int>((claw::kRightStop - claw::kLeftStop) / (claw::kAimRate * v) +
+                                       (claw::kDiveFloor - claw::kTop) / (claw::kDiveRate * v));
     forecast_.make(w, c, reach + 2, now);
   }
   forecast_.catch_up(now);
@@ -443,7 +423,7 @@ void Autoplayer::aim(eng::World& w, eng::Input& in, const game::constructor& c,
     // Nothing to catch: a claw already on its way left goes on to the stop and back rather
     // than drop where nothing will be (a new plan may come up on the way).
     target_ = 0;
-    set_button(w, in, held_ && claw.x < kDropLine);
+    set_button(w, in, held_ && claw.x < claw::kTowerLine);
     return;
   }
   waiting_since_ = -1;
@@ -494,9 +474,9 @@ void Autoplayer::carry(eng::World& w, eng::Input& in, const game::gancho2& claw)
   // claw (and its swing) by about as much as since the last frame.
   const double target = landing_target(w, 1.5);
   const double step = p->x - last_piece_x_;
-  const double now = predict_landing(w, *p, p->x, 1.4 * v);
-  const double next = predict_landing(w, *p, p->x + step, 1.4 * v);
-  const bool last_chance = claw.x + 6 * v >= kRightStop;
+  const double now = predict_landing(w, *p, p->x, claw::kThrowRate * v);
+  const double next = predict_landing(w, *p, p->x + step, claw::kThrowRate * v);
+  const bool last_chance = claw.x + 2 * claw::kReturnRate * v >= claw::kRightStop;
   set_button(w, in, std::fabs(now - target) <= std::fabs(next - target) || last_chance);
   last_piece_x_ = p->x;
 }
@@ -509,12 +489,11 @@ void Autoplayer::steer_cannon(eng::World& w, eng::Input& in, const game::gancho2
   }
   // The cannon's next x held (going left) or free (drifting right), with its kick fading.
   const double guide = game::g.guide, x = claw.x;
-  const auto pace = [&](bool toward) { return toward ? 1 + std::fabs(guide - x) / 50 : 1; };
   double hs = claw.hspeed;
-  if (x - hs <= kBeltZone) hs = 3;
-  hs = std::fabs(hs) <= 0.1 ? 0 : hs - std::copysign(0.1, hs);
-  const double held = x - (claw.sobre > 0 ? pace(x > guide) : 0) + hs;
-  const double free = x + pace(x < guide) + hs;
+  if (x - hs <= claw::kFeverLeft) hs = claw::kCannonBounce;
+  hs = claw::kick_decay(hs);
+  const double held = x - (claw.sobre > 0 ? claw::cannon_pace(x, guide, x > guide) : 0) + hs;
+  const double free = x + claw::cannon_pace(x, guide, x < guide) + hs;
   set_button(w, in, std::fabs(held - target) < std::fabs(free - target));
 }
 

@@ -1,5 +1,7 @@
 #include "app/demo_mark.hpp"
 
+#include "game/core/texts.hpp"
+
 #include <algorithm>
 #include <cmath>
 
@@ -52,7 +54,7 @@ eng::Pixmap shrink(const eng::Pixmap& big, int k) {
 // Where the mark's parts go, in points.
 struct DemoMark::Layout {
   int big_font, small_font;
-  const char* rest;
+  const char *demo, *rest;
   double big = 1, small = 1;  // the fonts' scales, points per unit
   double cap = 0, baseline = 0;
   double demo_w = 0, rest_w = 0, w = 0;
@@ -60,8 +62,9 @@ struct DemoMark::Layout {
 
 DemoMark::Layout DemoMark::layout(bool spanish) const {
   const eng::FontBank& fonts = game_.fonts();
-  Layout l{fonts.find("fnt_miss"), fonts.find("fnt_resul"),
-           spanish ? "pulsa una tecla" : "press any key"};
+  const int lang = spanish ? 1 : 0;
+  Layout l{fonts.find("fnt_miss"), fonts.find("fnt_resul"), game::text(game::Text::Demo, lang),
+           game::text(game::Text::PressAnyKey, lang)};
   // The capitals of both fonts stand as tall and on one baseline, centred in the pill.
   l.cap = kTextSize * 0.7;
   if (l.small_font >= 0) {
@@ -70,7 +73,7 @@ DemoMark::Layout DemoMark::layout(bool spanish) const {
     l.cap = cap_height(f) * l.small;
   }
   if (l.big_font >= 0) l.big = l.cap * 1.3 / cap_height(fonts.get(l.big_font));
-  l.demo_w = game_.text_width(l.big_font, "DEMO") * l.big;
+  l.demo_w = game_.text_width(l.big_font, l.demo) * l.big;
   l.rest_w = game_.text_width(l.small_font, l.rest) * l.small;
   l.w = kPad + l.demo_w + kGap + kDash + kGap + l.rest_w + kPad;
   l.baseline = (kHeight + l.cap) / 2;
@@ -110,7 +113,7 @@ void DemoMark::paint(const Layout& l, double ppp) {
   c.circle(l.w - r, r, r, kPill);
   double x = kPad;
   if (l.big_font >= 0) {
-    c.text(l.big_font, x, l.baseline - fonts.get(l.big_font).ascent * l.big, "DEMO",
+    c.text(l.big_font, x, l.baseline - fonts.get(l.big_font).ascent * l.big, l.demo,
            eng::HAlign::Left, eng::VAlign::Top, l.big, l.big, 0, kDemo);
   }
   x += l.demo_w + kGap;

@@ -3,6 +3,7 @@
 #include "engine/json.hpp"
 #include "engine/world.hpp"
 #include "game/game.hpp"
+#include "game/kinds.hpp"
 
 namespace app {
 
@@ -27,22 +28,28 @@ std::string dump_frame(const eng::World& w, const std::vector<std::string>& soun
   rect(j, "port", d.port);
   j.key("surface").begin_object().field("w", d.surface_w).field("h", d.surface_h).end_object();
 
+  // The game's kinds in the order of its list, then any kind missing from the list.
   j.key("counts").begin_object();
-  for (int k = 0; k < eng::kind_count(); ++k) {
+  std::vector<bool> listed(static_cast<size_t>(eng::kind_count()));
+  const auto count = [&](int k) {
+    listed[static_cast<size_t>(k)] = true;
     const auto live = w.all_of(k);
     if (!live.empty()) j.field(eng::kind_name_of(k), static_cast<int>(live.size()));
-  }
+  };
+  for (const int k : game::all_kinds()) count(k);
+  for (int k = 0; k < eng::kind_count(); ++k)
+    if (!listed[static_cast<size_t>(k)]) count(k);
   j.end_object();
 
   j.key("sounds").begin_array();
   for (const std::string& s : sounds) j.value(s);
   j.end_array();
 
-  for (const char* kind : game::dump_singletons()) {
-    const auto live = w.all_of(eng::kind_id_for(kind));
+  for (const int kind : game::dumped_singletons()) {
+    const auto live = w.all_of(kind);
     if (live.empty()) continue;
     const eng::Object& o = *live.front();
-    j.key(kind).begin_object();
+    j.key(eng::kind_name_of(kind)).begin_object();
     j.field("x", o.x).field("y", o.y).field("depth", o.depth);
     o.write_fields(j);
     j.array("timers", o.timer, 4);

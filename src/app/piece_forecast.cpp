@@ -7,6 +7,7 @@
 #include "game/core/globals.hpp"
 #include "game/play/constructor.hpp"
 #include "game/play/fantasma.hpp"
+#include "game/play/piece_motion.hpp"
 #include "game/play/stage_layout.hpp"
 #include "game/play/suelo.hpp"
 #include "game/play/sushi.hpp"
@@ -16,8 +17,8 @@ namespace app {
 
 namespace {
 
-constexpr double kBeltZone = 168;   // a piece left of it is a belt piece
-constexpr double kStageBottom = 590;
+namespace piece = game::piece;
+
 // A forecast is made again this often: small differences (a piece's squash) do not add up.
 constexpr long kFreshFor = 15;
 
@@ -75,7 +76,7 @@ bool PieceForecast::holds(const eng::World& w, const game::constructor& c, long 
 // end, travelling with the belt) or falling, then its speeds.
 void PieceForecast::follow(const eng::World& w, const game::constructor& c, const game::sushi& p,
                            int frames) {
-  if (p.agarrado != 0 || p.x >= kBeltZone) return;
+  if (p.agarrado != 0 || p.x >= piece::kBeltZone) return;
   const auto pb = w.bbox(p, 0, 0);
   if (!pb) return;
   static const std::vector<Belt> kBelts = belts();
@@ -88,8 +89,7 @@ void PieceForecast::follow(const eng::World& w, const game::constructor& c, cons
   double x = p.x, y = p.y, hs = p.hspeed, vs = p.vspeed, mover = c.mover;
   for (int f = 1; f <= frames; ++f) {
     if (mover > 0) mover -= 1;
-    if (hs > 0) hs -= 0.03;
-    if (hs < 0) hs += 0.03;
+    hs = piece::friction(hs);
     const double test_y = y + 1 + vs;
     const Belt* floor = nullptr;
     for (const Belt& b : kBelts) {
@@ -100,27 +100,23 @@ void PieceForecast::follow(const eng::World& w, const game::constructor& c, cons
       }
     }
     bool standing = false;
-    if (floor && x < kBeltZone) {
+    if (floor && x < piece::kBeltZone) {
       hs = vs = 0;
       const Belt& b = *floor;
       if (on_blocks(b, x, y + 1) && !on_blocks(b, x + b.dir * p.ancho, y + 1)) {
-        hs = 1.1 * b.dir;
-        vs = -2;
+        hs = piece::kHopSpeed * b.dir;
+        vs = piece::kHopRise;
       }
       y = b.y;
       const double dir = on_blocks(b, x, y + 1) ? b.dir : 0;
-      if (mover == 0 && c.dificultad > 0) {
-        x += dir * 0.15 * c.dificultad;
-      } else if (mover > 0) {
-        x += dir;
-      }
+      x += piece::belt_travel(dir, mover, c.dificultad);
       standing = vs == 0;
     } else if (!floor) {
-      vs += 0.2;
+      vs += piece::kGravity;
     }
     x += hs;
     y += vs;
-    if (y > kStageBottom) break;
+    if (y > piece::kStageBottom) break;
     t.at.push_back({x, y});
     t.on_belt.push_back(standing);
   }
@@ -142,7 +138,7 @@ bool PieceForecast::nearest(const eng::World& w, const Track& track, size_t t, d
   }
   if (foreseen + 1 == w.count<game::sushi>()) return true;
   for (const game::sushi* o : w.all<game::sushi>()) {
-    if (o->agarrado == 0 && o->x < kBeltZone) continue;  // foreseen (or leaving)
+    if (o->agarrado == 0 && o->x < piece::kBeltZone) continue;  // foreseen (or leaving)
     if (beats(dist({o->x, o->y}), o->id())) return false;
   }
   return true;
@@ -163,12 +159,10 @@ double predict_landing(const eng::World& w, const game::sushi& p, double x0, dou
   const double bottom = box ? box->bottom : 0;
   double x = x0, y = p.y, hs = throw_speed, vs = 0;
   for (int i = 0; i < 600; ++i) {
-    if (x > game::g.guide + 5) x -= 0.26;
-    if (x < game::g.guide - 5) x += 0.26;
-    if (hs > 0) hs -= 0.03;
-    if (hs < 0) hs += 0.03;
+    x = piece::drift(x, game::g.guide);
+    hs = piece::friction(hs);
     if (y + 1 + vs + bottom >= surface + std::min<double>(i, scroll)) return x;
-    vs += 0.2;
+    vs += piece::kGravity;
     x += hs;
     y += vs;
   }

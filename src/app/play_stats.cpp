@@ -5,8 +5,10 @@
 
 #include "app/frozen_lookup.hpp"
 #include "engine/world.hpp"
+#include "game/kinds.hpp"
 #include "game/orders/exc.hpp"
 #include "game/play/constructor.hpp"
+#include "game/play/fallo2.hpp"
 #include "game/play/gancho2.hpp"
 #include "game/stage/fondo.hpp"
 
@@ -30,9 +32,9 @@ void PlayStats::observe(const eng::World& w) {
     vida_ = f->vida;
   }
   current_ = {c->cuenta, c->cuentapiezas, c->cuentaperfe, c->cuentacomandas};
-  results_ = results_ || w.exists_named("resultados");
+  results_ = results_ || game::on_results(w);
 
-  const int fallo = w.count_named("fallo2");
+  const int fallo = w.count<game::fallo2>();
   if (f->vida < vida_) {
     const Cause cause = idle_due_      ? Idle
                         : timeout_due_ ? OrderTimeout

@@ -10,6 +10,7 @@
 #include "game/frontend/pausab.hpp"
 #include "game/frontend/reinicio.hpp"
 #include "game/frontend/yatai.hpp"
+#include "game/kinds.hpp"
 #include "game/play/constructor.hpp"
 #include "game/play/gancho2.hpp"
 #include "game/play/stage_layout.hpp"
@@ -45,6 +46,7 @@ void build_stage(eng::World& w) {
 }  // namespace
 
 void start(eng::World& w, const LaunchOptions& opts) {
+  all_kinds();  // every kind's id is handed out now, in the list's order
   w.set_stage_builder(build_stage);
   // The evening sky between the director's bands.
   w.set_background({240, 219, 192});
@@ -63,13 +65,6 @@ void start(eng::World& w, const LaunchOptions& opts) {
     r->cambio = 1;
   }
   w.start();
-}
-
-const std::vector<const char*>& dump_singletons() {
-  static const std::vector<const char*> kinds = {"constructor", "gancho2", "fondo",    "exc",
-                                                 "resultados",  "tutorial", "tutre",   "yatai",
-                                                 "pausa",       "reinicio"};
-  return kinds;
 }
 
 void dump_globals(eng::JsonWriter& w) {

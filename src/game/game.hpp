@@ -1,8 +1,6 @@
 // game.hpp -- the game's entry points for a platform: installing it into a runtime world
-// (stage builder, restart hook) and what the state dump shows of it.
+// (stage builder, restart hook) and the globals the state dump shows (its kinds: kinds.hpp).
 #pragma once
-#include <vector>
-
 namespace eng {
 class World;
 class JsonWriter;
@@ -17,8 +15,6 @@ struct LaunchOptions {
 // Prepares the world to run the game and builds the first stage.
 void start(eng::World& w, const LaunchOptions& opts);
 
-// The kinds whose single object the state dump shows as a block of its fields.
-const std::vector<const char*>& dump_singletons();
 void dump_globals(eng::JsonWriter& w);
 
 }  // namespace game

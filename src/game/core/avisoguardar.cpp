@@ -9,6 +9,7 @@
 #include "game/core/globals.hpp"
 #include "game/core/palette.hpp"
 #include "game/core/save_file.hpp"
+#include "game/core/texts.hpp"
 
 namespace game {
 
@@ -38,8 +39,7 @@ void avisoguardar::on_draw() {
   const eng::Rect& v = world().display().view;
   const double s = v.w / 270 * kTextScale;
   const int font = fnt("fnt_resul");
-  const char* text = reparada ? (g.idioma == 1 ? "Partida reparada; hay una copia" : "Save repaired; a copy was kept")
-                              : (g.idioma == 1 ? "No se puede guardar el progreso" : "Progress cannot be saved");
+  const char* text = game::text(reparada ? Text::SaveRepaired : Text::CannotSave);
   const double half_w = cv.text_width(font, text) * s / 2, half_h = cv.text_height(font, text) * s / 2;
   const double cx = v.x + v.w / 2, cy = v.y + v.h - half_h - 3 * s;
   const double r = half_h + 1.5 * s;

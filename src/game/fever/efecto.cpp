@@ -7,6 +7,7 @@
 #include "engine/world.hpp"
 #include "game/core/assets.hpp"
 #include "game/fever/efectoencender.hpp"
+#include "game/play/claw_rates.hpp"
 #include "game/play/constructor.hpp"
 #include "game/play/gancho2.hpp"
 #include "game/stage/zoom.hpp"
@@ -93,7 +94,7 @@ void efecto::succeed(double d) {
   play_at("snd_brillo", 0.7);
   if (!w.exists<zoom>()) w.create<zoom>(x, y);
   // Until it next reaches its right stop, where the claw sets its own speed again.
-  if (gancho2* claw = w.find<gancho2>()) claw->velocidad = 1.2 + 0.05 * d;
+  if (gancho2* claw = w.find<gancho2>()) claw->velocidad = claw::recovered_speed(d);
   radio = 0;
   radio2 = 0;
   brillo = 1;

@@ -15,6 +15,7 @@
 #include "game/core/language.hpp"
 #include "game/core/palette.hpp"
 #include "game/core/save_file.hpp"
+#include "game/core/texts.hpp"
 #include "game/frontend/controls.hpp"
 #include "game/frontend/pausab.hpp"
 #include "game/frontend/reinicio.hpp"
@@ -519,11 +520,9 @@ void pausa::draw_settings() const {
   const int font = fnt("fnt_base");
   // A light band under the credits, which would otherwise sit on whatever the frozen screen shows.
   cv.rect(v.vx, v.vy + v.H - 60, v.vx + v.W, v.vy + v.H, kCreamLight, 0.6);
-  const char* credits[] = {"Engine: the Yatai runtime, in C++",
-                           "Game and art by the Yatai Crane team, 2026",
-                           "Fonts: Dosis, Bebas Neue, Comfortaa (SIL OFL)"};
+  const Text credits[] = {Text::Credits1, Text::Credits2, Text::Credits3};
   for (int i = 0; i < 3; ++i)
-    cv.text(font, v.vx + 15, v.vy + v.H - 55 + 15 * i, credits[i], eng::HAlign::Left,
+    cv.text(font, v.vx + 15, v.vy + v.H - 55 + 15 * i, text(credits[i]), eng::HAlign::Left,
             eng::VAlign::Top, 1, 1, 0, kTealDark);
 }
 
@@ -556,7 +555,8 @@ void pausa::draw_profile() const {
 
   const int banner = spr("spr_marco_des1");
   cv.sprite(banner, 4 + 2 * g.idioma + held(Control::Leaderboards), v.cx - 78, v.cy - 159);
-  const std::string worth[] = {whole_text(logros) + "/20", multiplier_text(logros), "exp"};
+  const std::string worth[] = {whole_text(logros) + "/20", multiplier_text(logros),
+                               text(Text::Experience)};
   const double worth_y[] = {v.cy - 204, v.cy - 189, v.cy - 179};
   for (int i = 0; i < 3; ++i)
     cv.text(font, v.cx + 78, worth_y[i], worth[i], eng::HAlign::Center, eng::VAlign::Top, 1, 1, 0,

@@ -4,6 +4,7 @@
 #include "engine/world.hpp"
 #include "game/core/assets.hpp"
 #include "game/core/globals.hpp"
+#include "game/kinds.hpp"
 #include "game/play/constructor.hpp"
 
 namespace game {
@@ -28,7 +29,7 @@ void reinicio::on_step() {
   if (cambio == 1 && transi > 0) {
     transi -= 8;
     if (transi - 8 <= 0) {
-      if (!world().exists_named("yatai")) {
+      if (!on_title(world())) {
         if (constructor* c = world().find<constructor>()) c->inicio = StagePhase::Play;
       }
       remove();

@@ -9,6 +9,7 @@
 #include "game/frontend/trailtran.hpp"
 #include "game/play/constructor.hpp"
 #include "game/play/elegir_sushi.hpp"
+#include "game/play/piece_motion.hpp"
 #include "game/play/suelo.hpp"
 #include "game/play/sushi.hpp"
 #include "game/play/transportar_dcha.hpp"
@@ -19,7 +20,6 @@ namespace game {
 
 namespace {
 
-constexpr double kStageBottom = 590;
 constexpr double kRestFrames = 30;  // on a belt, then it becomes a real piece
 
 // Each pair of intro pieces falls past the belts above its own: 1st and 2nd to the bottom belt,
@@ -85,8 +85,8 @@ void sushitran::on_step() {
   if (yscale < 0) yscale = 0;
   if (voltear == 1 || voltear == -1) {
     inercia = 15;
-    hspeed = 1.1 * voltear;
-    vspeed = -2;
+    hspeed = piece::kHopSpeed * voltear;
+    vspeed = piece::kHopRise;
     yscale = 1.6;
     xscale = 0.4;
     voltear = 0;
@@ -102,9 +102,9 @@ void sushitran::on_step() {
   if (y > posy) {
     if (const suelo* f = floor_below()) land(*f);
   } else {
-    vspeed += 0.2;
+    vspeed += piece::kGravity;
   }
-  if (y > kStageBottom) {
+  if (y > piece::kStageBottom) {
     count_piece(w, tipo, -1);
     remove();
   }

@@ -22,6 +22,7 @@
 #include "game/frontend/pausab.hpp"
 #include "game/frontend/reinicio.hpp"
 #include "game/frontend/trancintas.hpp"
+#include "game/kinds.hpp"
 #include "game/play/agarre3.hpp"
 #include "game/play/constructor.hpp"
 #include "game/play/gancho2.hpp"
@@ -310,7 +311,7 @@ void yatai::rise() {
         if (!belts) belts = w.create<trancintas>(0, 0);
         belts->modo = 1;
         if (constructor* c = w.find<constructor>())
-          c->set_timer(1, w.exists_named("tutorial") ? 40 : 1);
+          c->set_timer(1, in_tutorial(w) ? 40 : 1);
         play("snd_abrirtorre");
         play("snd_colocasubir3");
         play("snd_subircontrapeso");
@@ -339,7 +340,7 @@ void yatai::finish() {
   stop("snd_abrirtorre");
   if (mus == 1) stop("snd_motor4");
   loop("snd_motor0");
-  if (w.exists_named("tutorial")) {
+  if (in_tutorial(w)) {
     if (constructor* c = w.find<constructor>()) c->inicio = StagePhase::Tutorial;
   }
   remove();

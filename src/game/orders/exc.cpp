@@ -7,8 +7,10 @@
 #include "game/core/assets.hpp"
 #include "game/core/globals.hpp"
 #include "game/frontend/controls.hpp"
+#include "game/kinds.hpp"
 #include "game/orders/crear_comanda.hpp"
 #include "game/orders/dibujar_comanda.hpp"
+#include "game/play/claw_rates.hpp"
 #include "game/play/constructor.hpp"
 #include "game/play/gancho2.hpp"
 #include "game/play/sushi.hpp"
@@ -22,8 +24,7 @@ namespace {
 
 constexpr double kCardX = 180, kCardMiddle = 350;
 constexpr double kPaperW = 112;
-constexpr double kRevealFrom = 48;  // the card's picture starts this far below its top edge
-constexpr double kClawRestX = 296;  // the claw's right stop, less 3 x its lean
+constexpr double kRevealFrom = 48;   // the card's picture starts this far below its top edge
 constexpr double kScrollRest = 270;  // where the announcement holds before flying
 
 bool charged(const eng::World& w) {
@@ -46,7 +47,7 @@ void exc::on_create() {
   const double d = c ? c->dificultad : 0;
   tiempo = order_timeout(d);
   set_timer(0, tiempo);
-  comandasize = order_size(w.rng(), d, w.exists_named("tutorial"));
+  comandasize = order_size(w.rng(), d, in_tutorial(w));
   for (int k = kRice; k <= kAvocado; ++k) imagen_comanda[static_cast<size_t>(k)] = kind_sprite(k);
 }
 
@@ -136,7 +137,7 @@ void exc::hold_claw() {
   gancho2* claw = world().find<gancho2>();
   if (!claw || claw->gancho != ClawState::AtCard) return;
   claw->y = claw->ymas;
-  claw->x = kClawRestX - 3 * claw->rot;
+  claw->x = claw::rest_x(claw->rot);
 }
 
 // The roll pops up and settles, the paper unrolls past its length and settles; closing

@@ -2,12 +2,13 @@
 
 #include "engine/world.hpp"
 #include "game/core/assets.hpp"
+#include "game/kinds.hpp"
 #include "game/play/gancho2.hpp"
 
 namespace game {
 
 void agarre3::on_create() {
-  depth = world().exists_named("tutorial") ? -1 : 0;
+  depth = in_tutorial(world()) ? -1 : 0;
   sprite = spr("spr_agarre3");
   frame_speed = 0;  // the claw's imagen drives the frame
 }

@@ -11,6 +11,7 @@
 #include "game/fever/transol.hpp"
 #include "game/frontend/reinicio.hpp"
 #include "game/frontend/sushitran.hpp"
+#include "game/kinds.hpp"
 #include "game/orders/exc.hpp"
 #include "game/play/gancho2.hpp"
 #include "game/play/sushi.hpp"
@@ -37,7 +38,7 @@ void constructor::on_create() {
   inicio = r && r->inicio == 0 ? StagePhase::QuickRestart : StagePhase::Title;
   desvio = cuenta = cuentapiezas = cuentaperfe = cuentacomandas = mover = dificultad = bajar = 0;
   g.guide = 228;
-  comanda = w.exists_named("tutorial") ? Comanda(-100) : Comanda(-4);
+  comanda = in_tutorial(w) ? Comanda(-100) : Comanda(-4);
   pedido = 1;
   anim = 1;
   ultimas.clear();
@@ -71,7 +72,7 @@ void constructor::on_timer(int n) {
 
 void constructor::deliver() {
   eng::World& w = world();
-  if (w.exists_named("resultados")) return;
+  if (on_results(w)) return;
   if (dificultad == 0) {
     if (!in_play()) return;
     w.create<sushi>(64, g.winy);
@@ -125,7 +126,7 @@ void constructor::fill_belts() {
 
 void constructor::idle_loss() {
   eng::World& w = world();
-  if (w.exists_named("resultados") || w.exists_named("reinicio")) return;
+  if (on_results(w) || w.exists<reinicio>()) return;
   if (fondo* f = w.find<fondo>()) {
     f->lose_life();
     play("snd_fallo");

@@ -1,6 +1,7 @@
 #include "game/play/elegir_sushi.hpp"
 
 #include "engine/world.hpp"
+#include "game/frontend/sushitran.hpp"
 #include "game/play/constructor.hpp"
 #include "game/play/fantasma.hpp"
 #include "game/play/gancho2.hpp"
@@ -49,7 +50,7 @@ int play_choice(eng::World& w, const constructor& c) {
 // While the belts fill one piece at a time, odd counts give rice.
 int fill_choice(eng::World& w) {
   const auto odd_up_to_nine = [](int n) { return n >= 1 && n <= 9 && n % 2 == 1; };
-  if (odd_up_to_nine(w.count_named("sushitran")) || odd_up_to_nine(w.count<sushi>())) return kRice;
+  if (odd_up_to_nine(w.count<sushitran>()) || odd_up_to_nine(w.count<sushi>())) return kRice;
   return random_topping(w.rng());
 }
 

@@ -2,14 +2,20 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "engine/json.hpp"
 #include "engine/world.hpp"
 #include "game/core/assets.hpp"
 #include "game/core/globals.hpp"
 #include "game/core/palette.hpp"
+#include "game/fever/efecto.hpp"
+#include "game/fever/efectoX.hpp"
+#include "game/fever/pruebacanon.hpp"
+#include "game/fever/pruebatran.hpp"
+#include "game/fever/transol.hpp"
+#include "game/kinds.hpp"
 #include "game/play/agarre3.hpp"
+#include "game/play/claw_rates.hpp"
 #include "game/play/constructor.hpp"
 #include "game/play/fantasma.hpp"
 #include "game/play/sushi.hpp"
@@ -17,29 +23,12 @@
 #include "game/stage/fondo.hpp"
 #include "game/stage/screenshake2.hpp"
 #include "game/tutorial/tutre.hpp"
-#include "game/fever/efecto.hpp"
-#include "game/fever/efectoX.hpp"
-#include "game/fever/pruebacanon.hpp"
-#include "game/fever/pruebatran.hpp"
-#include "game/fever/transol.hpp"
 
 namespace game {
 
 namespace {
 
-constexpr double kLeftStop = 58;
-constexpr double kTowerLine = 178;  // belts left of it, the tower right of it
-constexpr double kRightStop = 296;
-constexpr double kDiveFloor = 574;
-constexpr double kFeverY = 199;
-constexpr double kFeverLeft = 168;  // the cannon bounces back right off it
 constexpr double kF = eng::kFps;
-
-// How far the crane's cable end sits below its mount for a lean and a bob.
-double lean_drop(double rot, double movi) {
-  const double r = std::fabs(rot);
-  return std::fabs(3 * movi) + rot + 60 * r * std::sin(r * std::numbers::pi / 180);
-}
 
 // Adding a frame to another object's running timer holds its countdown for this frame.
 void hold_timer(eng::Object& o, int n) {
@@ -50,11 +39,6 @@ void hold_timer(eng::Object& o, int n) {
 sushi* held_piece(const gancho2& claw) {
   sushi* p = claw.world().nearest<sushi>(claw.x, claw.y);
   return p && p->agarrado == 1 ? p : nullptr;
-}
-
-// The cannon steers faster toward the tower's axis the further it is from it.
-double cannon_pace(double x, bool toward_axis) {
-  return toward_axis ? 1 + std::fabs(g.guide - x) / 50 : 1;
 }
 
 }  // namespace
@@ -80,9 +64,10 @@ void gancho2::on_step() {
   const eng::Input& in = w.input();
   if (in.held(eng::kKeyUp)) steer_held(*c, *f);
   if (in.released(eng::kKeyUp) && gancho != ClawState::Fever && gancho != ClawState::AtCard) {
-    if (x >= kTowerLine && gancho != ClawState::Parked) {
+    if (x >= claw::kTowerLine && gancho != ClawState::Parked) {
       gancho = ClawState::Returning;
-    } else if (x < kTowerLine && (gancho == ClawState::Ready || gancho == ClawState::FromStop)) {
+    } else if (x < claw::kTowerLine &&
+               (gancho == ClawState::Ready || gancho == ClawState::FromStop)) {
       play("snd_abrirgancho");
       topever = 1;
       gancho = ClawState::Diving;
@@ -101,21 +86,13 @@ void gancho2::on_step() {
 }
 
 void gancho2::lean_and_bob() {
-  rot = 2 - (x - kLeftStop) / 79;
-  ymas = std::ceil(199 + lean_drop(rot, movi));
+  rot = claw::lean(x);
+  ymas = claw::rest_height(x, movi);
 
   angle += swing;
   if (angle > 0) swing -= std::fabs(angle) * 0.01;
   if (angle < 0) swing += std::fabs(angle) * 0.01;
-  // Both bob tests run every frame: the jump to -2 is damped at once.
-  if (movi >= 0) {
-    movi *= 1.04;
-    if (movi > 2) movi = -2;
-  }
-  if (movi < 0) {
-    movi *= 0.96;
-    if (movi > -0.1) movi = 0.1;
-  }
+  movi = claw::next_bob(movi);
   swing += movi * 0.03;
   swing *= 0.98;
   // The drawing leans with the swing; the rest height above does not.
@@ -126,19 +103,20 @@ void gancho2::steer_held(constructor& c, fondo& f) {
   const double v = velocidad;
   switch (gancho) {
     case ClawState::Fever:
-      if (sobre > 0 && !world().exists<pruebacanon>()) x -= cannon_pace(x, x > g.guide);
+      if (sobre > 0 && !world().exists<pruebacanon>())
+        x -= claw::cannon_pace(x, g.guide, x > g.guide);
       break;
     case ClawState::Ready:
       y = ymas;
       if (c.dificultad == 0) hold_timer(c, 0);  // no delivery while the player aims
       f.shiba = 1;
-      if (x - 2 * v > kLeftStop) {
-        x -= 2 * v;
+      if (x - claw::kAimRate * v > claw::kLeftStop) {
+        x -= claw::kAimRate * v;
         loop("snd_movergancho1a");
         if (angle < 30) swing += v / 4;
       }
-      if (x - 2 * v <= kLeftStop) {
-        x = kLeftStop;
+      if (x - claw::kAimRate * v <= claw::kLeftStop) {
+        x = claw::kLeftStop;
         play("snd_topehor");
         gancho = ClawState::FromStop;
       }
@@ -146,9 +124,9 @@ void gancho2::steer_held(constructor& c, fondo& f) {
     case ClawState::FromStop:
       f.shiba = 2;
       y = ymas;
-      x += 3 * v;
+      x += claw::kBackRate * v;
       if (angle > -30) swing -= v / 4;
-      if (x >= kTowerLine) gancho = ClawState::Returning;
+      if (x >= claw::kTowerLine) gancho = ClawState::Returning;
       break;
     default: break;
   }
@@ -156,7 +134,7 @@ void gancho2::steer_held(constructor& c, fondo& f) {
 
 void gancho2::ready(constructor& c, fondo& f) {
   y = ymas;
-  if (!world().input().held(eng::kKeyUp)) x = kRightStop - 3 * rot;
+  if (!world().input().held(eng::kKeyUp)) x = claw::rest_x(rot);
   pinza = 0;
   if (imagen > 0) {
     imagen += 0.5;
@@ -190,20 +168,20 @@ void gancho2::dive(constructor& c) {
     }
     gancho = ClawState::Returning;  // one press per dive, caught or not
   }
-  if (y + 3 * velocidad < kDiveFloor) {
-    y += 3 * velocidad;
+  if (y + claw::kDiveRate * velocidad < claw::kDiveFloor) {
+    y += claw::kDiveRate * velocidad;
     stop("snd_movergancho1a");
     loop("snd_movergancho2a");
   } else {
-    y = kDiveFloor;
+    y = claw::kDiveFloor;
     gancho = ClawState::Returning;
   }
 }
 
 void gancho2::rise_and_return(constructor& c, fondo& f) {
   if (pinza == 0 || pinza == 1) {
-    if (y - 6 * velocidad > ymas) {
-      y -= 6 * velocidad;
+    if (y - claw::kRiseRate * velocidad > ymas) {
+      y -= claw::kRiseRate * velocidad;
     } else {
       y = ymas;
       if (topever == 1) {
@@ -217,7 +195,7 @@ void gancho2::rise_and_return(constructor& c, fondo& f) {
     if (imagen > 13) {  // closed on nothing
       play("snd_cerrarmal");
       imagen = 0;
-      if (x < kTowerLine) offer_recovery();
+      if (x < claw::kTowerLine) offer_recovery();
     }
   }
   if (pinza == 1 && imagen < 13 && imagen != 1) {
@@ -232,17 +210,17 @@ void gancho2::rise_and_return(constructor& c, fondo& f) {
   }
 
   if (y == ymas) {
-    if (pinza == 0 && velocidad < 0.8) velocidad = 0.8;
-    if (x < kRightStop) {
+    if (pinza == 0 && velocidad < claw::kEmptySpeed) velocidad = claw::kEmptySpeed;
+    if (x < claw::kRightStop) {
       if (angle > -30) swing -= velocidad / 4;
       f.shiba = 2;
       stop("snd_movergancho3a");
       stop("snd_movergancho1a");
       loop("snd_movergancho4a");
-      x += 3 * velocidad;
+      x += claw::kReturnRate * velocidad;
       if (world().input().pressed(eng::kKeyUp)) {
         if (sushi* p = held_piece(*this)) {
-          p->hspeed = 1.4 * velocidad;
+          p->hspeed = claw::kThrowRate * velocidad;
           p->vspeed = 0;
           p->agarrado = 2;
           pinza = 2;
@@ -251,10 +229,10 @@ void gancho2::rise_and_return(constructor& c, fondo& f) {
     }
   }
 
-  if (x + 3 * velocidad >= kRightStop) {
-    if (angle < 0) swing = 6 * velocidad;
-    velocidad = 0.5 + 0.1 * c.dificultad;
-    x = kRightStop;
+  if (x + claw::kReturnRate * velocidad >= claw::kRightStop) {
+    if (angle < 0) swing = claw::kStopSwingRate * velocidad;
+    velocidad = claw::base_speed(c.dificultad);
+    x = claw::kRightStop;
     stop("snd_movergancho4a");
     stop("snd_movergancho3a");
     play("snd_topehor");
@@ -280,7 +258,7 @@ void gancho2::rise_and_return(constructor& c, fondo& f) {
 void gancho2::offer_recovery() {
   eng::World& w = world();
   // The first miss after the main tutorial is the recovery lesson's: it brings its own cue.
-  tutre* lesson = w.exists_named("tutorial") ? nullptr : w.find<tutre>();
+  tutre* lesson = in_tutorial(w) ? nullptr : w.find<tutre>();
   if (!lesson) {
     play("snd_reactiva");
     w.create<screenshake2>(x, y);
@@ -295,25 +273,21 @@ void gancho2::fever(constructor& c) {
   if (world().exists<pruebacanon>()) {
     hspeed = 0;
   } else {
-    if (x - hspeed <= kFeverLeft) hspeed = 3;
-    if (!world().input().held(eng::kKeyUp)) x += cannon_pace(x, x < g.guide);
+    if (x - hspeed <= claw::kFeverLeft) hspeed = claw::kCannonBounce;
+    if (!world().input().held(eng::kKeyUp)) x += claw::cannon_pace(x, g.guide, x < g.guide);
   }
-  if (std::fabs(hspeed) <= 0.1) {
-    hspeed = 0;
-  } else {
-    hspeed -= std::copysign(0.1, hspeed);
-  }
+  hspeed = claw::kick_decay(hspeed);
   // A shot's recoil falls back to the fever height.
-  if (y + vspeed >= kFeverY) {
-    y = kFeverY;
+  if (y + vspeed >= claw::kFeverY) {
+    y = claw::kFeverY;
     vspeed = 0;
   } else {
     vspeed += 2;
   }
-  if (x + hspeed >= kRightStop) hspeed = -3;
+  if (x + hspeed >= claw::kRightStop) hspeed = -claw::kCannonBounce;
   if (sobre < 0) {  // the cannon has left: slide home
     hspeed = 0;
-    x = std::min(x + 6 * velocidad, kRightStop);
+    x = std::min(x + claw::kHomeRate * velocidad, claw::kRightStop);
   }
 }
 
@@ -372,7 +346,7 @@ void gancho2::fever_clock() {
 
 void gancho2::shoot() {
   eng::World& w = world();
-  swing = 4 * velocidad;
+  swing = claw::kShotSwingRate * velocidad;
   vspeed = -10;
   mas = 22;
   set_timer(0, kF / 3);
@@ -414,7 +388,7 @@ void gancho2::on_draw() {
 
 void gancho2::draw_hook(bool with_cables) {
   eng::Canvas& cv = world().canvas();
-  const double c = lean_drop(rot, movi);
+  const double c = claw::lean_drop(rot, movi);
   if (with_cables) {
     if (y <= ymas && x < 286) cv.sprite(spr("spr_cursor"), 0, x, 250 + c);
     cv.line(x - 6, 162 + c, x - 6, y - 32, 3, {71, 73, 76});

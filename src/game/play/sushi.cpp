@@ -10,19 +10,22 @@
 #include "game/core/palette.hpp"
 #include "game/fever/efectoencender.hpp"
 #include "game/frontend/sushitran.hpp"
+#include "game/kinds.hpp"
 #include "game/play/constructor.hpp"
 #include "game/play/efecto21.hpp"
 #include "game/play/elegir_sushi.hpp"
 #include "game/play/fallo2.hpp"
 #include "game/play/fantasma.hpp"
 #include "game/play/gancho2.hpp"
+#include "game/play/piece_motion.hpp"
 #include "game/play/suelo.hpp"
 #include "game/play/trail.hpp"
 #include "game/play/transportar_dcha.hpp"
 #include "game/play/transportar_izda.hpp"
 #include "game/results/logros.hpp"
-#include "game/stage/fondo.hpp"
 #include "game/stage/aviso.hpp"
+#include "game/stage/base.hpp"
+#include "game/stage/fondo.hpp"
 #include "game/stage/screenshake.hpp"
 #include "game/stage/zoom.hpp"
 
@@ -34,9 +37,7 @@ constexpr const char* kImages[] = {"spr_arroz",  "spr_salmon", "spr_atun",
                                    "spr_cangrejo", "spr_pulpo", "spr_gamba",
                                    "spr_huevas", "spr_tortilla", "spr_aguacate"};
 
-constexpr double kBeltZone = 168;   // left of it a piece is a belt piece
-constexpr double kOffRight = 310;   // a piece thrown off the right side is lost past it
-constexpr double kStageBottom = 590;
+constexpr double kOffRight = 310;  // a piece thrown off the right side is lost past it
 constexpr double kTowerLeft = 178, kTowerRight = 278;  // the tower zone's edges
 constexpr double kBaseLeft = 200, kBaseRight = 248;    // the base plate takes a first piece
 constexpr double kPerfectLeft = 222, kPerfectRight = 234;
@@ -79,7 +80,7 @@ int kind_of_sprite(int sprite) {
 void sushi::on_create() {
   eng::World& w = world();
   const sushitran* intro = w.nearest<sushitran>(x, y);
-  if (x < kBeltZone) {
+  if (x < piece::kBeltZone) {
     depth = 81;
     if (!intro) play("snd_caidalenta");
   } else {
@@ -125,13 +126,8 @@ void sushi::on_step() {
       angle = claw->angle;
     }
   }
-  if (agarrado == 2) {
-    if (x > g.guide + 5) x -= 0.26;
-    if (x < g.guide - 5) x += 0.26;
-  }
-  // Both tests in turn: the speed comes to rest as a small positive remainder.
-  if (hspeed > 0) hspeed -= 0.03;
-  if (hspeed < 0) hspeed += 0.03;
+  if (agarrado == 2) x = piece::drift(x, g.guide);
+  hspeed = piece::friction(hspeed);
   if (yscale < 0) yscale = 0;
   if (voltear == 1 || voltear == -1) {
     inercia = 15;
@@ -152,9 +148,9 @@ void sushi::on_step() {
     return;
   }
   if (w.place<suelo>(*this, x, below)) {
-    if (agarrado == 0 && x < kBeltZone) {
+    if (agarrado == 0 && x < piece::kBeltZone) {
       stand_on_belt();
-    } else if (agarrado == 2 && c->cuenta == 0 && x >= kBeltZone) {
+    } else if (agarrado == 2 && c->cuenta == 0 && x >= piece::kBeltZone) {
       land_on_base();
       return;
     }
@@ -162,9 +158,9 @@ void sushi::on_step() {
     // released piece passing a floor neither stops nor speeds up on it).
     if (yscale > 1.5) set_timer(0, 1);
   } else if (agarrado == 0 || agarrado == 2) {
-    vspeed += 0.2;
+    vspeed += piece::kGravity;
   }
-  if (y > kStageBottom) leave_stage();
+  if (y > piece::kStageBottom) leave_stage();
 }
 
 // Squash and stretch: a wind-up first when it is strong (a hop or a belt pulse), then a
@@ -203,13 +199,13 @@ void sushi::stand_on_belt() {
   if (depth == 81) depth = 1;
   hspeed = vspeed = 0;
   if (w.at_point<transportar_dcha>(x, y + 1) && !w.at_point<transportar_dcha>(x + ancho, y + 1)) {
-    hspeed = 1.1;
-    vspeed = -2;
+    hspeed = piece::kHopSpeed;
+    vspeed = piece::kHopRise;
     voltear = 1;
   } else if (w.at_point<transportar_izda>(x, y + 1) &&
              !w.at_point<transportar_izda>(x - ancho, y + 1)) {
-    hspeed = -1.1;
-    vspeed = -2;
+    hspeed = -piece::kHopSpeed;
+    vspeed = piece::kHopRise;
     voltear = -1;
   }
   if (const suelo* f = w.nearest<suelo>(x, y)) y = f->y;
@@ -217,14 +213,10 @@ void sushi::stand_on_belt() {
   const double dir = w.at_point<transportar_dcha>(x, y + 1)   ? 1
                      : w.at_point<transportar_izda>(x, y + 1) ? -1
                                                               : 0;
-  const bool at_rest = inercia == 0 && yscale == 1;
-  if (c->mover == 0 && c->dificultad > 0) {
-    if (at_rest) inercia = 15;  // pieces on running belts pulse all the time
-    x += dir * 0.15 * c->dificultad;
-  } else if (c->mover > 0) {
-    if (at_rest && c->mover > 10) inercia = 15;
-    x += dir;
-  }
+  // Pieces on running belts pulse all the time, and as a delivery sets the belts going.
+  const bool running = c->mover == 0 && c->dificultad > 0;
+  if (inercia == 0 && yscale == 1 && (running || c->mover > 10)) inercia = 15;
+  x += piece::belt_travel(dir, c->mover, c->dificultad);
 }
 
 void sushi::land_on_tower() {
@@ -245,7 +237,7 @@ void sushi::land_on_tower() {
     w.create<fallo2>(x, y);
     if (!fever) {
       if (c.logromisc[1] == 2) c.logromisc[1] = 1;
-      if (!w.exists_named("tutorial")) f.lose_life();
+      if (!in_tutorial(w)) f.lose_life();
       if (f.combo < 3) f.combo = 0;
       c.logromisc[3] = 0;
     }
@@ -340,7 +332,7 @@ void sushi::land_on_base() {
   if (x < kBaseLeft || x > kBaseRight) {
     w.create<fallo2>(x, y);
     w.create<screenshake>(x, y);
-    if (!w.exists_named("tutorial")) f.lose_life();
+    if (!in_tutorial(w)) f.lose_life();
     play("snd_colocarmal");
     remove();
     return;
@@ -353,7 +345,7 @@ void sushi::land_on_base() {
   w.create<fantasma>(x, y + 1);
   g.guide = x;
   // The statue's bowl carries the tower: it sinks with its first piece.
-  if (eng::Object* base = w.nearest_of(eng::kind_id_for("base"), x, y, nullptr)) base->y += 1;
+  if (base* statue = w.nearest<base>(x, y)) statue->y += 1;
   if (c.in_play()) c.set_timer(2, 2000);
 
   if (x >= kPerfectLeft && x <= kPerfectRight) {
@@ -381,7 +373,7 @@ void sushi::leave_stage() {
   if ((agarrado == 2 || x > kOffRight) && !in_fever(w)) {
     w.create<screenshake>(x, y);
     play("snd_fallo");
-    if (!w.exists_named("tutorial")) {
+    if (!in_tutorial(w)) {
       f.lose_life();
       if (c.logromisc[1] == 2) c.logromisc[1] = 1;
     }

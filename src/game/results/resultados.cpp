@@ -13,8 +13,10 @@
 #include "game/core/language.hpp"
 #include "game/core/palette.hpp"
 #include "game/core/save_file.hpp"
+#include "game/core/texts.hpp"
 #include "game/frontend/controls.hpp"
 #include "game/frontend/reinicio.hpp"
+#include "game/orders/exc.hpp"
 #include "game/play/constructor.hpp"
 #include "game/play/gancho2.hpp"
 #include "game/results/levels.hpp"
@@ -113,8 +115,8 @@ void resultados::on_create() {
     if (k->imagen != 0 && k->imagen != 1) k->imagen = 0;  // stop a grab in mid-motion
   }
   remove_warnings(w);
-  if (w.exists_named("exc")) {
-    for (eng::Object* o : w.all_of(eng::kind_id_for("exc"))) o->remove();
+  if (w.exists<exc>()) {
+    for (eng::Object* o : w.all_of(eng::kind_of<exc>())) o->remove();
     if (c) c->comanda = -3;
   }
   paint_summary();
@@ -168,7 +170,7 @@ void resultados::paint_summary() {
   line(88, lang_text(g.idioma, 17) + ":", kBrown);
   line(100, whole_text(orders), kSunRed);
   line(108, dashes, kBrown);
-  line(125, "TOTAL:", kBrown, 2);
+  line(125, text(Text::Total), kBrown, 2);
   line(145, whole_text(points), kSunRed, 2);
   cv.target_reset();
 }
@@ -450,7 +452,7 @@ void resultados::draw_panels(double Y) {
   cv.sprite(spr("spr_marco_des1"), panel_frame, 83 + shift, Y - 139);
   if (standing) {
     const std::string lines[] = {whole_text(achievements) + "/20", multiplier_text(achievements),
-                                 "exp"};
+                                 text(Text::Experience)};
     const double ys[] = {Y - 184, Y - 169, Y - 159};
     for (int i = 0; i < 3; ++i) {
       cv.text(font, 84, ys[i] + 1, lines[i], eng::HAlign::Center, eng::VAlign::Top, 1, 1, 0, kTeal);

@@ -10,8 +10,8 @@
 #include "game/core/globals.hpp"
 #include "game/core/language.hpp"
 #include "game/core/palette.hpp"
+#include "game/core/texts.hpp"
 #include "game/frontend/controls.hpp"
-#include "game/results/achievement_texts.hpp"
 #include "game/results/levels.hpp"
 #include "game/results/logros.hpp"
 
@@ -54,8 +54,7 @@ std::string wrap(const eng::Canvas& cv, int font, const std::string& text, doubl
 }
 
 const char* title(int pantalla) {
-  if (pantalla == 1) return g.idioma == 1 ? "LOGROS" : "ACHIEVEMENTS";
-  return g.idioma == 1 ? "MARCADORES" : "LEADERBOARDS";
+  return text(pantalla == 1 ? Text::AchievementsTitle : Text::LeaderboardsTitle);
 }
 
 bool unlocked(int n) {
@@ -187,14 +186,13 @@ void servicios::draw_achievements(double vx, double vy, double W, double H) {
   for (int i = 0; i < kPerPage; ++i) {
     const int n = pagina * kPerPage + i + 1;
     const bool open = unlocked(n);
-    const AchievementText& t = achievement_text(n, g.idioma);
     const double top = vy + kHeader + 6 + i * kRow;
     cv.rect(vx + 6, top, vx + W - 6, top + kRow - 4, open ? kCreamLight : kLocked);
     cv.sprite(icon, open ? 1 : 0, vx + 22, top + (kRow - 4) / 2);
     const eng::Color ink = open ? kTeal : kTealDark;
-    cv.text(name_font, text_x, top + 2, t.name, eng::HAlign::Left, eng::VAlign::Top, 1, 1, 0, ink);
+    cv.text(name_font, text_x, top + 2, achievement_name(n), eng::HAlign::Left, eng::VAlign::Top, 1, 1, 0, ink);
     cv.text(text_font, text_x, top + 15,
-            wrap(cv, text_font, t.description, text_w, kDescriptionScale), eng::HAlign::Left,
+            wrap(cv, text_font, achievement_description(n), text_w, kDescriptionScale), eng::HAlign::Left,
             eng::VAlign::Top, kDescriptionScale, kDescriptionScale, 0, ink);
   }
   draw_page_buttons(vx, vy, W, H);
@@ -243,7 +241,7 @@ void servicios::draw_leaderboards(double vx, double vy, double W) {
         setup.services ? setup.services->best_scores(boards[b].id, kPerPage)
                        : std::vector<eng::GameServices::Score>{};
     if (scores.empty()) {
-      cv.text(small, cx, top + kTitle + 22, g.idioma == 1 ? "Aun no hay\nmarcas" : "No scores\nyet",
+      cv.text(small, cx, top + kTitle + 22, text(Text::NoScoresYet),
               eng::HAlign::Center, eng::VAlign::Middle, 1, 1, 0, kTealDark);
     }
     for (size_t i = 0; i < scores.size(); ++i) {

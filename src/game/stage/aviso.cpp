@@ -4,6 +4,7 @@
 #include "engine/world.hpp"
 #include "game/core/palette.hpp"
 #include "game/frontend/reinicio.hpp"
+#include "game/kinds.hpp"
 #include "game/play/gancho2.hpp"
 
 namespace game {
@@ -38,7 +39,7 @@ void draw_mark(eng::Canvas& c, double mx, double my, double s) {
 
 void aviso::on_create() {
   const eng::World& w = world();
-  if (w.exists_named("resultados") || w.exists<reinicio>()) {
+  if (on_results(w) || w.exists<reinicio>()) {
     remove();
     return;
   }

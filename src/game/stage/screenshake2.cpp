@@ -3,11 +3,12 @@
 #include "engine/json.hpp"
 #include "engine/world.hpp"
 #include "game/core/globals.hpp"
+#include "game/kinds.hpp"
 #include "game/stage/screenshake.hpp"
 
 namespace game {
 
-void screenshake2::on_create() { agitar = world().exists_named("resultados") ? 10 : 5; }
+void screenshake2::on_create() { agitar = on_results(world()) ? 10 : 5; }
 
 void screenshake2::on_step() {
   eng::World& w = world();

@@ -17,6 +17,7 @@
 #include "game/orders/comandafin.hpp"
 #include "game/orders/exc.hpp"
 #include "game/play/agarre3.hpp"
+#include "game/play/claw_rates.hpp"
 #include "game/play/constructor.hpp"
 #include "game/play/fantasma.hpp"
 #include "game/play/gancho2.hpp"
@@ -43,16 +44,6 @@ constexpr Slot kSlots[10] = {{96, 558, 528}, {64, 558, 528}, {104, 502, 472}, {1
 
 double rad(double deg) { return deg * std::numbers::pi / 180; }
 
-// The Spanish texts that carry an accent mark over one of their letters (see draw_accent).
-constexpr const char* kHoldToMoveEs =
-    "Manten pulsado\npara mover el gancho.\nSuelta para dejarlo caer.";
-constexpr const char* kFeverEs = "Cargar completamente la grua\nactiva el modo fiebre";
-constexpr const char* kChargeEs = "carga la grua";
-constexpr const char* kDischargeEs = "la grua";
-constexpr const char* kSteerEs =
-    "Manten pulsado\npara moverte\nhacia la izquierda.\n\nNo pulses\npara moverte\n"
-    "hacia la derecha.";
-
 // The game button, or any key, let go this frame.
 bool any_release(const eng::Input& in) {
   for (int k = 0; k < 256; ++k)
@@ -69,7 +60,7 @@ void hold(eng::Object& o, int n) {
 // Sends the claw back to its stop, and parks it there once it has arrived.
 void return_and_park(gancho2& claw) {
   claw.imagen = 0;
-  if (claw.x < 296) {
+  if (claw.x < claw::kRightStop) {
     claw.gancho = ClawState::Returning;
   } else {
     claw.gancho = ClawState::Parked;
@@ -326,7 +317,7 @@ void tutorial::step_move_and_drop(gancho2& claw) {
     movi += 1;
   }
   bob();
-  if (any_release(w.input()) && claw.x < 178) {
+  if (any_release(w.input()) && claw.x < claw::kTowerLine) {
     if (claw.x > 87 && claw.x < 105) {
       if (agarre3* grip = w.find<agarre3>()) grip->depth = 0;
       tuto = Step::Dive;
@@ -342,7 +333,7 @@ void tutorial::step_dive(gancho2& claw) {
   if (claw.y < 320) return;
   freeze({"snd_movergancho2a"});
   x = claw.x;
-  y = claw.y - 6 * claw.velocidad;
+  y = claw.y - 2 * claw::kDiveRate * claw.velocidad;  // two dive steps up
   angle = claw.angle;
   set_timer(1, 2 * kF);
   movi = -130;
@@ -358,11 +349,10 @@ void tutorial::step_carry(gancho2& claw) {
   claw.pinza = 1;
   if (claw.x < 220) return;
   freeze({"snd_movergancho2a", "snd_movergancho4a"});
-  x = claw.x - 3 * claw.velocidad;
+  x = claw.x - claw::kReturnRate * claw.velocidad;  // a return step back
   y = claw.y;
   angle = claw.angle;
-  const double r = std::fabs(claw.rot);
-  tuto2 = 160 + std::fabs(3 * claw.movi) + claw.rot + 60 * r * std::sin(rad(r));
+  tuto2 = 160 + claw::lean_drop(claw.rot, claw.movi);  // where the claw draws its coupling
   set_timer(1, 2 * kF);
   movi = -35;
   tuto = Step::TapToRelease;
@@ -576,7 +566,7 @@ void tutorial::on_timer(int n) {
     case Step::TapToRelease:
       // ... and lets go.
       for (sushi* p : w.all<sushi>()) {
-        p->hspeed = 1.4 * claw->velocidad;
+        p->hspeed = claw::kThrowRate * claw->velocidad;
         p->vspeed = 0;
         p->agarrado = 2;
       }
@@ -643,9 +633,9 @@ void tutorial::draw_band(double y1, double y2) const {
   draw_tint(g.winx - 2, y1, g.winx + g.anchura, y2);
 }
 
-void tutorial::draw_text(double tx, double ty, const char* en, const char* es, eng::HAlign h,
+void tutorial::draw_text(double tx, double ty, std::string_view s, eng::HAlign h,
                          eng::VAlign v) const {
-  world().canvas().text(fnt("fnt_resul"), tx, ty, g.idioma == 1 ? es : en, h, v, 1, 1, 0, kCreamLight);
+  world().canvas().text(fnt("fnt_resul"), tx, ty, s, h, v, 1, 1, 0, kCreamLight);
 }
 
 double tutorial::letter_x(std::string_view text, std::string_view word, size_t letter, double tx,
@@ -669,10 +659,12 @@ double tutorial::letter_x(std::string_view text, std::string_view word, size_t l
   return left + f.line_width(line.substr(0, at - start)) + ink;
 }
 
-// The accent takes the colour of the line it sits on.
-void tutorial::draw_accent(int fr, double ax, double ay) const {
+void tutorial::draw_accent(Text t, int fr, double tx, eng::HAlign h, double ay) const {
+  const std::optional<Accent> a = accent(t);
+  if (!a) return;
+  const double ax = letter_x(text(t), a->word, a->letter, tx, h);
   const eng::Color c = fr == 1 ? kGreen : fr == 2 ? kSunRed : kCreamLight;
-  if (g.idioma == 1) world().canvas().sprite(spr("spr_g"), fr, ax, ay, 1, 1, 0, c);
+  world().canvas().sprite(spr("spr_g"), fr, ax, ay, 1, 1, 0, c);
 }
 
 void tutorial::draw_ok(double bx, double by) const {
@@ -704,9 +696,7 @@ void tutorial::on_draw() {
     case Step::Memorize:
       if (tuto2 == 1) {
         draw_band(480, 530);
-        draw_text(180, 505, "Memorize the sequence.\nThen close the order.",
-                  "Memoriza la secuencia.\nLuego cierra la comanda.", eng::HAlign::Center,
-                  eng::VAlign::Middle);
+        draw_text(180, 505, text(Text::Memorize), eng::HAlign::Center, eng::VAlign::Middle);
       }
       break;
     case Step::BuildOrder: draw_step10(); break;
@@ -714,13 +704,10 @@ void tutorial::on_draw() {
     case Step::FeverNews:
       draw_band(260, 340);
       if (tuto == Step::OrderReward) {
-        draw_text(180, 300, "Earn extra points\nfinishing orders without mistakes.",
-                  "Completar comandas sin errores\notorga puntos extra.", eng::HAlign::Center,
-                  eng::VAlign::Middle);
+        draw_text(180, 300, text(Text::OrderReward), eng::HAlign::Center, eng::VAlign::Middle);
       } else {
-        draw_text(180, 300, "Charge the crane fully\nactivates fever mode.", kFeverEs,
-                  eng::HAlign::Center, eng::VAlign::Middle);
-        draw_accent(0, letter_x(kFeverEs, "grua", 2, 180, eng::HAlign::Center), 288);
+        draw_text(180, 300, text(Text::FeverNews), eng::HAlign::Center, eng::VAlign::Middle);
+        draw_accent(Text::FeverNews, 0, 180, eng::HAlign::Center, 288);
       }
       draw_rule(140, 220, 349);
       draw_ok(164, 330);
@@ -735,8 +722,7 @@ void tutorial::on_draw() {
     case Step::Shoot: draw_step18(); break;
     case Step::HandOver:
       draw_band(270, 330);
-      draw_text(180, 300, "Tutorial finished.\nKeep playing.", "Tutorial completado.\nSigue jugando.",
-                eng::HAlign::Center, eng::VAlign::Middle);
+      draw_text(180, 300, text(Text::TutorialDone), eng::HAlign::Center, eng::VAlign::Middle);
       break;
     default: break;
   }
@@ -752,8 +738,8 @@ void tutorial::draw_step0(const gancho2& claw) const {
     cv.sprite(arrow, 0, claw.x - 45 - b, claw.y, -1, 1);
   }
   draw_band(240, g.winy + g.altura);
-  draw_text(180, 455, "Tap and hold to move the claw.\nRelease to drop it.", kHoldToMoveEs);
-  draw_accent(0, letter_x(kHoldToMoveEs, "Manten", 4, 180, eng::HAlign::Center), 459);
+  draw_text(180, 455, text(Text::MoveAndDrop));
+  draw_accent(Text::MoveAndDrop, 0, 180, eng::HAlign::Center, 459);
   if (tuto2 == 0 && movi > -47) {
     cv.sprite(hand, 1, 105, 255);
     cv.sprite(icon, 3, 127, 332);
@@ -805,7 +791,7 @@ void tutorial::draw_step2() const {
     cv.sprite(icon, 2, 177, 267 + up);
     cv.sprite(icon, 3, 177, 275 + up);
   }
-  draw_text(180, 438, "Tap once\nto grab a piece.", "Toca una vez\npara agarrar una pieza.");
+  draw_text(180, 438, text(Text::Grab));
 }
 
 void tutorial::draw_step4() const {
@@ -838,7 +824,7 @@ void tutorial::draw_step4() const {
       cv.sprite(icon, 3, 127, movi >= 37 ? 319 : 283 + movi);
     }
   }
-  draw_text(180, 455, "Tap once\nto release a piece.", "Toca una vez\npara soltar la pieza.");
+  draw_text(180, 455, text(Text::Release));
 }
 
 void tutorial::draw_step6() const {
@@ -846,9 +832,7 @@ void tutorial::draw_step6() const {
   draw_band(187, 290);
   cv.sprite(spr("spr_tutopiezas"), 0, 125, 275);
   const std::string count = std::to_string(static_cast<int>(tuto2)) + "/4";
-  const std::string en = "stack pieces\nproperly\n" + count;
-  const std::string es = "apila piezas\ncorrectamente\n" + count;
-  draw_text(202, 238, en.c_str(), es.c_str(), eng::HAlign::Left, eng::VAlign::Middle);
+  draw_text(202, 238, text(Text::Stack) + count, eng::HAlign::Left, eng::VAlign::Middle);
 
   // The highlight over the diagram blinks after each judged placement.
   struct Mark {
@@ -880,14 +864,13 @@ void tutorial::draw_step8() const {
   const bool pressed = movi < 11;
   if (pressed && !playing("snd_click2")) play("snd_click2");
   cv.sprite(spr("spr_tutoimg2"), pressed ? 1 : 0, 121, 255);
-  draw_text(180, 435, "Tap once\nto open the order.", "Toca una vez\npara abrir la comanda.");
+  draw_text(180, 435, text(Text::OpenOrder));
 }
 
 void tutorial::draw_step10() const {
   eng::World& w = world();
   draw_band(187, 227);
-  draw_text(180, 207, "Finish the order.", "Completa la comanda.", eng::HAlign::Center,
-            eng::VAlign::Middle);
+  draw_text(180, 207, text(Text::FinishOrder), eng::HAlign::Center, eng::VAlign::Middle);
   const constructor* c = w.find<constructor>();
   const fantasma* top = w.nearest<fantasma>(180, 0);
   if (!c || !top || !c->comanda.active() || c->pedido >= 10) return;
@@ -913,8 +896,8 @@ void tutorial::draw_step13() const {
   cv.sprite(spr("spr_efecto513"), 4, 249, 295);
   cv.sprite(spr("spr_efecto513"), 4, 208, 295, -1, 1);
   cv.line(180, 217, 180, 339, 2, kCreamLight);
-  draw_text(132, 237, "normal\npiece", "pieza\nnormal");
-  draw_text(228, 237, "perfect\npiece", "pieza\nperfecta");
+  draw_text(132, 237, text(Text::NormalPiece));
+  draw_text(228, 237, text(Text::PerfectPiece));
   if (movi == 1) draw_ok(164, 360);
 }
 
@@ -927,27 +910,24 @@ void tutorial::draw_step14(const gancho2& claw) const {
   draw_tint(g.winx - 10, g.winy, 180, g.winy + g.altura);
   if (g.winx < 45) draw_tint(320, g.winy, g.winx + g.anchura, g.winy + g.altura);
   const int font = fnt("fnt_resul");
-  const auto right = [&](double ty, const char* en, const char* es, eng::Color c) {
-    cv.text(font, 175, ty, g.idioma == 1 ? es : en, eng::HAlign::Right, eng::VAlign::Middle, 1, 1,
-            0, c);
+  const auto right = [&](double ty, Text t, eng::Color c) {
+    cv.text(font, 175, ty, text(t), eng::HAlign::Right, eng::VAlign::Middle, 1, 1, 0, c);
   };
   // Each block's conclusion stands on its bars, one line on each, whatever this font's line
   // pitch: the block is drawn with those lines left blank (so it stands where it would), and
   // they follow at the bars' heights in their colour.
   if (movi < 2) {
     cv.line(45, 245, 175, 245, 11, kCreamLight);
-    right(230, "Place\nperfect pieces\n", "colocar\npiezas perfectas\n", kCreamLight);
-    right(245, "charge the crane.", kChargeEs, kGreen);
-    draw_accent(1, letter_x(kChargeEs, "grua", 2, 175, eng::HAlign::Right), 242);
+    right(230, Text::ChargeHow, kCreamLight);
+    right(245, Text::ChargeWhat, kGreen);
+    draw_accent(Text::ChargeWhat, 1, 175, eng::HAlign::Right, 242);
   } else {
     cv.line(65, 334, 175, 334, 11, kCreamLight);
     cv.line(65, 349, 175, 349, 11, kCreamLight);
-    right(270, "-miss a\npiece\n\n-stack pieces\nimproperly\n\n-fail an\norder\n\n\n",
-          "-fallar una\npieza\n\n-apilar piezas\nincorrectamente\n\n-errar una\ncomanda\n\n\n",
-          kCreamLight);
-    right(334, "Discharge", "descarga", kSunRed);
-    right(349, "the crane", kDischargeEs, kSunRed);
-    draw_accent(2, letter_x(kDischargeEs, "grua", 2, 175, eng::HAlign::Right), 346);
+    right(270, Text::DischargeHow, kCreamLight);
+    right(334, Text::Discharge1, kSunRed);
+    right(349, Text::Discharge2, kSunRed);
+    draw_accent(Text::Discharge2, 2, 175, eng::HAlign::Right, 346);
   }
   if (movi == 1 || movi == 3) {
     const double by = movi == 1 ? 270 : 390;
@@ -970,8 +950,8 @@ void tutorial::draw_step17(const gancho2& claw) const {
     cv.sprite(icon, 4, 204 + movi, 285);
     if (movi > -10) cv.sprite(icon, 3, 198, 305 + movi);
   }
-  draw_text(228, 455, "Tap and hold\nto move left.\n\nDon't touch\nto move right.", kSteerEs);
-  draw_accent(0, letter_x(kSteerEs, "Manten", 4, 228, eng::HAlign::Center), 458);
+  draw_text(228, 455, text(Text::SteerCannon));
+  draw_accent(Text::SteerCannon, 0, 228, eng::HAlign::Center, 458);
   if (timer[1] > 0) return;
   const int arrow = spr("spr_flecha");
   cv.sprite(arrow, 0, 179, claw.ymas - 10);
@@ -979,8 +959,7 @@ void tutorial::draw_step17(const gancho2& claw) const {
   cv.line(175, claw.ymas - 30, 175, claw.ymas + 10, 2, kCreamLight, 0.7);
   cv.line(245, claw.ymas - 30, 245, claw.ymas + 10, 2, kCreamLight, 0.7);
   const std::string held = std::to_string(static_cast<int>(anim / 60)) + "/4";
-  const std::string en = "Stand\n" + held, es = "Mantente\n" + held;
-  draw_text(210, claw.ymas - 60, en.c_str(), es.c_str());
+  draw_text(210, claw.ymas - 60, text(Text::Stand) + held);
 }
 
 void tutorial::draw_step18() const {
@@ -994,8 +973,7 @@ void tutorial::draw_step18() const {
   draw_band(330, 390);
   cv.text(fnt("fnt_miss"), top->x, top->y - 65 - b, std::to_string(static_cast<int>(movi / 60)),
           eng::HAlign::Center, eng::VAlign::Middle, 1, 1, 0, {249, 188, 106});
-  draw_text(228, 360, "Place as many pieces\nas you can.", "Acierta tantas piezas\ncomo puedas.",
-            eng::HAlign::Center, eng::VAlign::Middle);
+  draw_text(228, 360, text(Text::Shoot), eng::HAlign::Center, eng::VAlign::Middle);
 }
 
 }  // namespace game

@@ -7,6 +7,7 @@
 
 #include "engine/canvas.hpp"
 #include "engine/object.hpp"
+#include "game/core/texts.hpp"
 
 namespace game {
 
@@ -83,13 +84,15 @@ class tutorial : public eng::Object {
 
   void draw_tint(double x1, double y1, double x2, double y2) const;
   void draw_band(double y1, double y2) const;
-  void draw_text(double tx, double ty, const char* en, const char* es,
-                 eng::HAlign h = eng::HAlign::Center, eng::VAlign v = eng::VAlign::Top) const;
+  void draw_text(double tx, double ty, std::string_view s, eng::HAlign h = eng::HAlign::Center,
+                 eng::VAlign v = eng::VAlign::Top) const;
   // Across, the middle of the `letter`-th letter of the first `word` in `text`, as this font
   // sets it in a text drawn at x `tx` with alignment `h`: where its accent mark goes.
   double letter_x(std::string_view text, std::string_view word, size_t letter, double tx,
                   eng::HAlign h) const;
-  void draw_accent(int frame, double ax, double ay) const;
+  // The accent mark of text `t` (if its wording has one), for the text drawn at x `tx` with
+  // alignment `h`, at height `ay`; its frame is the colour of the line it sits on.
+  void draw_accent(Text t, int frame, double tx, eng::HAlign h, double ay) const;
   void draw_ok(double bx, double by) const;  // the OK button, held while tuto2 is 1
   void draw_rule(double x1, double x2, double ry) const;  // the line under an OK button
   void draw_frozen_scene() const;

@@ -8,8 +8,10 @@
 #include "game/core/globals.hpp"
 #include "game/core/palette.hpp"
 #include "game/core/save_file.hpp"
+#include "game/core/texts.hpp"
 #include "game/fever/efecto.hpp"
 #include "game/fever/efectoencender.hpp"
+#include "game/play/claw_rates.hpp"
 #include "game/play/constructor.hpp"
 #include "game/play/gancho2.hpp"
 #include "game/stage/object33.hpp"
@@ -28,12 +30,6 @@ constexpr eng::Color kLit{108, 216, 108};
 
 constexpr const char* kClawLoops[] = {"snd_movergancho1a", "snd_movergancho2a",
                                       "snd_movergancho3a", "snd_movergancho4a"};
-
-// The message beside the ring; Spanish carries its accent as an image (see on_draw).
-constexpr const char* kMessage[] = {
-    "Tap in the\nright moment\nwhen you miss\na grab\nto recover\nyour claw\nfaster.",
-    "Al fallar\nun agarre\ntoca en el\nmomento justo\npara recuperar\nel gancho\nrapidamente.",
-};
 
 }  // namespace
 
@@ -94,7 +90,8 @@ void tutre::finish() {
     if (ring->orientar != 1) continue;
     if (!w.exists<zoom>()) w.create<zoom>(ring->x, ring->y);
     const constructor* c = w.find<constructor>();
-    if (gancho2* claw = w.find<gancho2>()) claw->velocidad = 1.2 + 0.05 * (c ? c->dificultad : 0);
+    if (gancho2* claw = w.find<gancho2>())
+      claw->velocidad = claw::recovered_speed(c ? c->dificultad : 0);
     ring->radio = 0;
     ring->radio2 = 0;
     ring->brillo = 1;
@@ -191,12 +188,13 @@ void efectotut::on_draw() {
     }
   }
 
-  const int lang = g.idioma == 1 ? 1 : 0;
   const int font = fnt("fnt_resul");
-  c.text(font, 185, 330, kMessage[lang], eng::HAlign::Left, eng::VAlign::Bottom, 1, 1, 0, kCreamLight);
-  if (lang == 1) {
-    // The accent over the first a of "rapidamente", wherever the font sets that letter.
-    const double ax = 185 + c.text_width(font, "r") + c.text_width(font, "a") / 2;
+  c.text(font, 185, 330, text(Text::RecoveryLesson), eng::HAlign::Left, eng::VAlign::Bottom, 1, 1,
+         0, kCreamLight);
+  if (const std::optional<Accent> a = accent(Text::RecoveryLesson)) {
+    // Over its letter wherever the font sets it: the word begins the last line, drawn from x 185.
+    const double ax = 185 + c.text_width(font, a->word.substr(0, a->letter)) +
+                      c.text_width(font, a->word.substr(a->letter, 1)) / 2;
     c.sprite(spr("spr_g"), 0, ax, 318, 1, 1, 0, kCreamLight);
   }
 }

@@ -1,0 +1,155 @@
+#include "game/core/texts.hpp"
+
+#include <array>
+
+#include "game/core/globals.hpp"
+#include "game/results/logros.hpp"
+
+namespace game {
+
+namespace {
+
+// A text in one language, with its accent if it writes one letter without it.
+struct Wording {
+  const char* text;
+  std::optional<Accent> accent = std::nullopt;
+};
+
+struct Row {
+  Text key;
+  std::array<Wording, kLanguages> in;  // English, Spanish
+};
+
+constexpr Row kRows[] = {
+    {Text::MoveAndDrop,
+     {{{"Tap and hold to move the claw.\nRelease to drop it."},
+       {"Manten pulsado\npara mover el gancho.\nSuelta para dejarlo caer.", Accent{"Manten", 4}}}}},
+    {Text::Grab, {{{"Tap once\nto grab a piece."}, {"Toca una vez\npara agarrar una pieza."}}}},
+    {Text::Release,
+     {{{"Tap once\nto release a piece."}, {"Toca una vez\npara soltar la pieza."}}}},
+    {Text::Stack, {{{"stack pieces\nproperly\n"}, {"apila piezas\ncorrectamente\n"}}}},
+    {Text::OpenOrder,
+     {{{"Tap once\nto open the order."}, {"Toca una vez\npara abrir la comanda."}}}},
+    {Text::Memorize,
+     {{{"Memorize the sequence.\nThen close the order."},
+       {"Memoriza la secuencia.\nLuego cierra la comanda."}}}},
+    {Text::FinishOrder, {{{"Finish the order."}, {"Completa la comanda."}}}},
+    {Text::OrderReward,
+     {{{"Earn extra points\nfinishing orders without mistakes."},
+       {"Completar comandas sin errores\notorga puntos extra."}}}},
+    {Text::NormalPiece, {{{"normal\npiece"}, {"pieza\nnormal"}}}},
+    {Text::PerfectPiece, {{{"perfect\npiece"}, {"pieza\nperfecta"}}}},
+    {Text::ChargeHow, {{{"Place\nperfect pieces\n"}, {"colocar\npiezas perfectas\n"}}}},
+    {Text::ChargeWhat, {{{"charge the crane."}, {"carga la grua", Accent{"grua", 2}}}}},
+    {Text::DischargeHow,
+     {{{"-miss a\npiece\n\n-stack pieces\nimproperly\n\n-fail an\norder\n\n\n"},
+       {"-fallar una\npieza\n\n-apilar piezas\nincorrectamente\n\n-errar una\ncomanda\n\n\n"}}}},
+    {Text::Discharge1, {{{"Discharge"}, {"descarga"}}}},
+    {Text::Discharge2, {{{"the crane"}, {"la grua", Accent{"grua", 2}}}}},
+    {Text::FeverNews,
+     {{{"Charge the crane fully\nactivates fever mode."},
+       {"Cargar completamente la grua\nactiva el modo fiebre", Accent{"grua", 2}}}}},
+    {Text::SteerCannon,
+     {{{"Tap and hold\nto move left.\n\nDon't touch\nto move right."},
+       {"Manten pulsado\npara moverte\nhacia la izquierda.\n\nNo pulses\npara moverte\n"
+        "hacia la derecha.",
+        Accent{"Manten", 4}}}}},
+    {Text::Stand, {{{"Stand\n"}, {"Mantente\n"}}}},
+    {Text::Shoot,
+     {{{"Place as many pieces\nas you can."}, {"Acierta tantas piezas\ncomo puedas."}}}},
+    {Text::TutorialDone,
+     {{{"Tutorial finished.\nKeep playing."}, {"Tutorial completado.\nSigue jugando."}}}},
+    {Text::RecoveryLesson,
+     {{{"Tap in the\nright moment\nwhen you miss\na grab\nto recover\nyour claw\nfaster."},
+       {"Al fallar\nun agarre\ntoca en el\nmomento justo\npara recuperar\nel gancho\nrapidamente.",
+        Accent{"rapidamente", 1}}}}},
+    {Text::AchievementsTitle, {{{"ACHIEVEMENTS"}, {"LOGROS"}}}},
+    {Text::LeaderboardsTitle, {{{"LEADERBOARDS"}, {"MARCADORES"}}}},
+    {Text::NoScoresYet, {{{"No scores\nyet"}, {"Aun no hay\nmarcas"}}}},
+    {Text::Total, {{{"TOTAL:"}, {"TOTAL:"}}}},
+    {Text::Experience, {{{"exp"}, {"exp"}}}},
+    // The credits name the runtime, the team and the fonts: the same words in every language.
+    {Text::Credits1, {{{"Engine: the Yatai runtime, in C++"}, {"Engine: the Yatai runtime, in C++"}}}},
+    {Text::Credits2,
+     {{{"Game and art by the Yatai Crane team, 2026"},
+       {"Game and art by the Yatai Crane team, 2026"}}}},
+    {Text::Credits3,
+     {{{"Fonts: Dosis, Bebas Neue, Comfortaa (SIL OFL)"},
+       {"Fonts: Dosis, Bebas Neue, Comfortaa (SIL OFL)"}}}},
+    {Text::CannotSave, {{{"Progress cannot be saved"}, {"No se puede guardar el progreso"}}}},
+    {Text::SaveRepaired, {{{"Save repaired; a copy was kept"}, {"Partida reparada; hay una copia"}}}},
+    {Text::Demo, {{{"DEMO"}, {"DEMO"}}}},
+    {Text::PressAnyKey, {{{"press any key"}, {"pulsa una tecla"}}}},
+};
+
+// The rows stand in the order of their keys, one for each: a key finds its row by number.
+constexpr bool rows_in_key_order() {
+  for (size_t i = 0; i < std::size(kRows); ++i)
+    if (static_cast<size_t>(kRows[i].key) != i) return false;
+  return std::size(kRows) == static_cast<size_t>(Text::PressAnyKey) + 1;
+}
+static_assert(rows_in_key_order(), "every Text has one row, in the order of the keys");
+
+struct AchievementWording {
+  const char* name;
+  const char* description;
+};
+
+// By achievement number, 1 first; a column per language.
+constexpr std::array<AchievementWording, kLanguages> kAchievementRows[kAchievements] = {
+    {{{"Apprentice", "Place 100 pieces in total."}, {"Aprendiz", "Coloca 100 piezas en total."}}},
+    {{{"Master stacker", "Place 1000 pieces in total."},
+      {"Maestro apilador", "Coloca 1000 piezas en total."}}},
+    {{{"Rising cook", "Reach level 5."}, {"Cocinero en alza", "Alcanza el nivel 5."}}},
+    {{{"Head chef", "Reach level 25."}, {"Jefe de cocina", "Alcanza el nivel 25."}}},
+    {{{"Sushi master", "Reach level 50."}, {"Maestro del sushi", "Alcanza el nivel 50."}}},
+    {{{"Hundred high", "Place 100 pieces in one game."},
+      {"Torre de cien", "Coloca 100 piezas en una partida."}}},
+    {{{"First order", "Serve your first order."}, {"Primer pedido", "Sirve tu primer pedido."}}},
+    {{{"Regulars", "Serve 10 orders in total."}, {"Clientela fiel", "Sirve 10 pedidos en total."}}},
+    {{{"Busy stall", "Serve 50 orders in total."},
+      {"Puesto concurrido", "Sirve 50 pedidos en total."}}},
+    {{{"Rush hour", "Serve 3 orders in one game."},
+      {"Hora punta", "Sirve 3 pedidos en una partida."}}},
+    {{{"Big order", "Serve an order of 4 to 6 pieces."},
+      {"Pedido grande", "Sirve un pedido de 4 a 6 piezas."}}},
+    {{{"Banquet", "Serve an order of 7 pieces."}, {"Banquete", "Sirve un pedido de 7 piezas."}}},
+    {{{"Fever frenzy", "Place 20 pieces during one fever."},
+      {"Fiebre total", "Coloca 20 piezas durante una sola fiebre."}}},
+    {{{"Flying start", "Start a fever with the first three pieces of a game."},
+      {"Salida perfecta", "Activa la fiebre con las tres primeras piezas de una partida."}}},
+    {{{"Double fever", "Start a fever twice without losing a life in between."},
+      {"Fiebre doble", "Activa la fiebre dos veces sin perder una vida entre medias."}}},
+    {{{"Steady hands", "Place 75 pieces in one game."},
+      {"Pulso firme", "Coloca 75 piezas en una partida."}}},
+    {{{"Sushi tower", "Place 165 pieces in one game."},
+      {"Torre de sushi", "Coloca 165 piezas en una partida."}}},
+    {{{"Skyscraper", "Place 255 pieces in one game."},
+      {"Rascacielos", "Coloca 255 piezas en una partida."}}},
+    {{{"Clean start", "Place 30 pieces in one game without losing a life."},
+      {"Sin tropiezos", "Coloca 30 piezas en una partida sin perder una vida."}}},
+    {{{"Perfectionist", "Make 50 perfect placements outside fever without losing a life."},
+      {"Perfeccionista", "Haz 50 colocaciones perfectas fuera de la fiebre sin perder una vida."}}},
+};
+
+int language(int idioma) { return idioma >= 0 && idioma < kLanguages ? idioma : 0; }
+
+const Wording& wording(Text t, int idioma) {
+  return kRows[static_cast<size_t>(t)].in[static_cast<size_t>(language(idioma))];
+}
+
+const AchievementWording& achievement(int n) {
+  if (n < 1 || n > kAchievements) n = 1;
+  return kAchievementRows[n - 1][static_cast<size_t>(language(g.idioma))];
+}
+
+}  // namespace
+
+const char* text(Text t, int idioma) { return wording(t, idioma).text; }
+const char* text(Text t) { return text(t, g.idioma); }
+std::optional<Accent> accent(Text t) { return wording(t, g.idioma).accent; }
+
+const char* achievement_name(int n) { return achievement(n).name; }
+const char* achievement_description(int n) { return achievement(n).description; }
+
+}  // namespace game

@@ -1,0 +1,77 @@
+// texts.hpp -- every text the game shows that the language table (idiomas.ini.txt) does not
+// hold: the tutorials' prompts, the game-services screens, the achievements, the save notice,
+// the demo mark, the credits and a few labels. One row per text with a column per language,
+// so that a wording fix or a further language is made in texts.cpp alone.
+#pragma once
+#include <optional>
+#include <string_view>
+
+namespace game {
+
+// The languages, as the global idioma numbers them: 0 English, 1 Spanish.
+inline constexpr int kLanguages = 2;
+
+enum class Text {
+  // The main tutorial's prompts, in the order of its steps.
+  MoveAndDrop,
+  Grab,
+  Release,
+  Stack,  // followed by the count so far, "n/4"
+  OpenOrder,
+  Memorize,
+  FinishOrder,
+  OrderReward,
+  NormalPiece,
+  PerfectPiece,
+  ChargeHow,      // how the crane is charged, its last line left blank for ChargeWhat
+  ChargeWhat,     // ... which stands on a bar of its own
+  DischargeHow,   // what discharges it, its last two lines left blank for Discharge1, 2
+  Discharge1,
+  Discharge2,
+  FeverNews,
+  SteerCannon,
+  Stand,  // followed by the seconds held, "n/4"
+  Shoot,
+  TutorialDone,
+  // The recovery lesson's message.
+  RecoveryLesson,
+  // The game-services screens.
+  AchievementsTitle,
+  LeaderboardsTitle,
+  NoScoresYet,
+  // The results screen and the profile page.
+  Total,
+  Experience,  // under the achievements' multiplier
+  // The settings page's credits, a line each.
+  Credits1,
+  Credits2,
+  Credits3,
+  // The notice of a save folder that cannot be written.
+  CannotSave,
+  SaveRepaired,  // a damaged save was set aside and repaired
+  // The demo's mark in the window.
+  Demo,
+  PressAnyKey,
+};
+
+// The text in language `idioma` (one out of range reads as English), and in the game's
+// language. Both stay valid for the run.
+const char* text(Text t, int idioma);
+const char* text(Text t);
+
+// A letter that a text writes without its accent (the Spanish texts have none): the accent
+// mark is drawn over it as an image. The letter is the `letter`-th (from 0) of the first
+// `word` in the text.
+struct Accent {
+  std::string_view word;
+  size_t letter;
+};
+// The accent of the text in the game's language, if it has one.
+std::optional<Accent> accent(Text t);
+
+// Achievement n (1..20): its name and what it asks, in the game's language (a number out of
+// range reads as the first).
+const char* achievement_name(int n);
+const char* achievement_description(int n);
+
+}  // namespace game

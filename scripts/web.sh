@@ -28,10 +28,11 @@ fi
 # Debian's Emscripten runs its JavaScript optimizer with the system's node modules.
 export NODE_PATH=/usr/share/nodejs
 
-# The icon is painted by a native tool from the game's own art.
+# The icon is painted by a native tool from the game's own art; the browser tests compare the
+# browser's play with the native game's.
 native=${YATAI_NATIVE_PRESET:-release}
 cmake --preset "$native" >/dev/null
-cmake --build --preset "$native" --target yatai-icon
+cmake --build --preset "$native" --target yatai-icon yatai-crane
 
 cmake -S . -B build/web-cmake -G Ninja -DCMAKE_BUILD_TYPE=Release -DYATAI_DESKTOP=OFF \
   -DYATAI_BENCH=OFF -DCMAKE_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake \
@@ -42,7 +43,7 @@ out=build/web
 rm -rf "$out"
 mkdir -p "$out/data/fonts"
 cp build/web-cmake/yatai-crane.js build/web-cmake/yatai-crane.wasm "$out/"
-cp web/index.html web/page.js web/sw.js web/manifest.webmanifest "$out/"
+cp web/index.html web/page.js web/sw.js web/audio-worklet.js web/manifest.webmanifest "$out/"
 cp assets/idiomas.ini.txt "$out/data/"
 "build/$native/yatai-icon" 192 "$out/icon-192.png" 512 "$out/icon-512.png"
 # The fonts keep only the characters the game bakes (printable ASCII and the Latin-1 letters

@@ -197,7 +197,8 @@
       },
       // Runs n game frames at once, without drawing.
       run: function (n) { Module._yatai_run_frames(n); },
-      // Milliseconds of a game frame and of its drawing, over n frames.
+      // Milliseconds of a game frame (n run at once, undrawn) and of the drawing of n more
+      // (each finished on the graphics card): 2n frames run.
       time: function (n) { return JSON.parse(text(Module._yatai_time_frames(n))); },
       // How far the WebGL picture strays from the software one, per channel (0..255).
       pictureDifference: function () { return Module._yatai_picture_difference(); },

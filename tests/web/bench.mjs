@@ -6,7 +6,9 @@
 import {existsSync, mkdtempSync, readdirSync, rmSync, statSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join, relative} from 'node:path';
+import {execFileSync} from 'node:child_process';
 import {createServer} from 'node:http';
+import {fileURLToPath} from 'node:url';
 
 import {files as servedFiles} from '../../web/serve.mjs';
 import {launchProfile, open, root, serve, storeSave, tutorialsDone} from './helpers.mjs';
@@ -110,6 +112,49 @@ async function startup(server, runs) {
   console.log(`first drawn frame on a second visit: ${median(again)} ms (${again.map(Math.round)})`);
 }
 
+// The busy stretch of the native benchmarks (bench/busy_play.hpp: the built-in player, seed 7,
+// tutorials done, 1080 x 1920, frames 4530-5130): the native release build's BM_BusyFrame
+// (steps, recording, mixing) and the browser's game work over the same frames, `yatai.run(600)`
+// in one go, in turns, so that the ratio is measured in the same minutes.
+const busyFrom = 4530, busyFrames = 600;
+const nativeBench = fileURLToPath(new URL('../../build/release/yatai_bench', import.meta.url));
+
+function nativeBusy() {
+  const out = execFileSync(nativeBench, ['--benchmark_filter=BusyFrame/', '--benchmark_format=json'],
+                           {encoding: 'utf8', maxBuffer: 1 << 24, stdio: ['ignore', 'pipe', 'ignore']});
+  const median = JSON.parse(out).benchmarks.find((b) => b.aggregate_name === 'median');
+  return median.frame_us / 1000;
+}
+
+async function browserBusy(server) {
+  const {context, done} = await browse({deviceScaleFactor: 3});
+  await storeSave(context, server.url, tutorialsDone);
+  const page = context.pages()[0];
+  await open(page, server.url + '?autoplay&seed=7&start=play');
+  const ms = await page.evaluate(({from, n}) => {
+    window.yatai.run(from - window.yatai.frames());
+    const start = performance.now();
+    window.yatai.run(n);
+    return (performance.now() - start) / n;
+  }, {from: busyFrom, n: busyFrames});
+  await done();
+  return ms;
+}
+
+async function busy(server, turns) {
+  if (!existsSync(nativeBench)) throw new Error('build the release preset first (build/release/yatai_bench)');
+  const native = [], browser = [];
+  for (let i = 0; i < turns; i++) {
+    native.push(nativeBusy());
+    browser.push(await browserBusy(server));
+    console.log(`busy game work, frames ${busyFrom}-${busyFrom + busyFrames}: native ${(native[i] * 1000).toFixed(1)} us, ` +
+                `browser ${(browser[i] * 1000).toFixed(1)} us, ${(browser[i] / native[i]).toFixed(2)}x`);
+  }
+  const best = (v) => Math.min(...v);
+  console.log(`  fastest of ${turns}: native ${(best(native) * 1000).toFixed(1)} us, browser ` +
+              `${(best(browser) * 1000).toFixed(1)} us, ${(best(browser) / best(native)).toFixed(2)}x`);
+}
+
 async function play(server) {
   // A phone's 1080 x 1920 display, as the native benchmarks use.
   const {context, done} = await browse({deviceScaleFactor: 3});
@@ -120,8 +165,8 @@ async function play(server) {
   console.log('canvas', await hook(() => [canvas.width, canvas.height]));
   await hook(() => window.yatai.run(3000 - window.yatai.frames()));
   for (let i = 0; i < 3; i++) {
-    const t = await hook(() => window.yatai.time(300));
-    console.log(`busy play frame (300 frames from frame ${3000 + 300 * i}): game ${t.game_ms.toFixed(3)} ms, ` +
+    const t = await hook(() => window.yatai.time(150));
+    console.log(`busy play frame (150 frames from frame ${3000 + 300 * i}, then 150 drawn): game ${t.game_ms.toFixed(3)} ms, ` +
                 `WebGL draw ${t.draw_ms.toFixed(3)} ms (median ${t.draw_median_ms.toFixed(1)}; ${t.commands} commands)`);
   }
   await longRun(page, [3900, 10000, 30000, 60000, 108000]);
@@ -170,12 +215,15 @@ const server = await serve();
 if (process.argv[2] === 'download') {
   sizes();
   await download();
+} else if (process.argv[2] === 'busy') {
+  await busy(server, Number(process.argv[3]) || 3);
 } else if (process.argv[2] === 'heap') {
   await heap(server, Number(process.argv[3]) || 108000);
 } else {
   sizes();
   await download();
   await startup(server, 5);
+  await busy(server, 3);
   await play(server);
 }
 await server.close();

@@ -218,28 +218,27 @@ void Browser::run_frames(long n) {
 }
 
 std::string Browser::time_frames(long n) {
-  std::vector<double> game, drawing;
+  // The game's work, n frames in one go: nothing drawn between them, and a block long enough
+  // for the page's coarse clock.
+  const double start = emscripten_get_now();
+  run_frames(n);
+  const double game = (emscripten_get_now() - start) / static_cast<double>(std::max(1L, n));
+  // Then the drawing of n more frames, each finished on the graphics card.
+  std::vector<double> drawing;
   for (long i = 0; i < n; ++i) {
-    const double start = emscripten_get_now();
-    game_frame();
-    clock_.take_hold_ms();
+    run_frames(1);
+    glFinish();
     const double drawn = emscripten_get_now();
     draw();
     glFinish();
-    game.push_back(drawn - start);
     drawing.push_back(emscripten_get_now() - drawn);
   }
-  // The page's clock ticks in tenths of a millisecond: means of many frames see through
-  // that; the drawing's median also sees through the frames that wait on the browser's own.
-  const auto mean = [](const std::vector<double>& v) {
-    double sum = 0;
-    for (double x : v) sum += x;
-    return v.empty() ? 0.0 : sum / static_cast<double>(v.size());
-  };
-  const double draw_mean = mean(drawing);
+  double sum = 0;
+  for (double x : drawing) sum += x;
+  const double draw_mean = drawing.empty() ? 0.0 : sum / static_cast<double>(drawing.size());
   std::nth_element(drawing.begin(), drawing.begin() + static_cast<long>(drawing.size() / 2), drawing.end());
   std::ostringstream out;
-  out << "{\"frames\":" << n << ",\"game_ms\":" << mean(game) << ",\"draw_ms\":" << draw_mean
+  out << "{\"frames\":" << n << ",\"game_ms\":" << game << ",\"draw_ms\":" << draw_mean
       << ",\"draw_median_ms\":" << (drawing.empty() ? 0.0 : drawing[drawing.size() / 2])
       << ",\"commands\":" << rt_->canvas().frame().size() << "}";
   return out.str();

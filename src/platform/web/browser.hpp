@@ -48,8 +48,8 @@ class Browser {
   std::string state(const std::vector<std::string>& kinds) const;
   // Runs `n` game frames at once, without drawing (a long session, quickly).
   void run_frames(long n);
-  // Milliseconds of a game frame (mean) and of its drawing, finished on the graphics card
-  // (mean and median), over `n` frames run at once.
+  // Milliseconds of a game frame, the mean of `n` run at once without drawing, and then of the
+  // drawing of `n` more, each finished on the graphics card (mean and median).
   std::string time_frames(long n);
   // How far the WebGL picture of the last frame strays from the software rasterizer's: the
   // mean difference per channel, 0..255.

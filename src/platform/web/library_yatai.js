@@ -1,13 +1,56 @@
 // library_yatai.js -- the page's side of the browser platform, linked into yatai-crane.js:
-// Web Audio fed by the game's mixer, the save folder kept in IndexedDB, and the page's pointer
-// events.
+// Web Audio fed by the game's mixer (on the audio thread where it can be), the save folder
+// kept in IndexedDB, and the page's pointer events.
 
 mergeInto(LibraryManager.library, {
   // --- sound ---
+  // On the audio thread where the browser has AudioWorklet: the page mixes ahead and posts the
+  // blocks to web/audio-worklet.js, keeping it far enough ahead (kept topped up each time it
+  // reports) that a stall of the page's thread leaves no gap. Elsewhere (an older browser, a
+  // page not served securely) a ScriptProcessorNode pulls one block at a time on the page's
+  // thread.
 
-  $YataiAudio: {ctx: null, unlocked: false, away: false, blocks: 0},
+  $YataiAudio: {ctx: null, unlocked: false, away: false, blocks: 0, underruns: 0, path: 'none',
+                node: null, port: null, block: 0, ahead: 0, sent: 0, played: 0,
+    // Mixes and posts what the worklet lacks of being `ahead` frames ahead.
+    pump: function() {
+      var A = YataiAudio;
+      if (!A.port || A.ctx.state !== 'running') return;
+      for (var lead = A.sent - A.played; lead < A.ahead;) {
+        var n = Math.min(A.block, A.ahead - lead), p = _yatai_audio_fill(n) >> 2;
+        var samples = HEAPF32.slice(p, p + 2 * n);
+        A.port.postMessage(samples, [samples.buffer]);
+        A.sent += n;
+        lead += n;
+        A.blocks++;
+      }
+    },
+    // The page pulls one block at a time from the mixer, so the blocks join seamlessly.
+    pull: function() {
+      var A = YataiAudio;
+      var node = A.ctx.createScriptProcessor(A.block, 1, 2);
+      node.onaudioprocess = function(ev) {
+        var out = ev.outputBuffer, n = out.length;
+        var left = out.getChannelData(0), right = out.getChannelData(1);
+        var p = _yatai_audio_fill(n) >> 2;
+        A.blocks++;
+        for (var i = 0; i < n; i++) {
+          left[i] = HEAPF32[p + 2 * i];
+          right[i] = HEAPF32[p + 2 * i + 1];
+        }
+      };
+      A.path = 'page';
+      A.start(node);
+    },
+    start: function(node) {
+      node.connect(YataiAudio.ctx.destination);
+      YataiAudio.node = node;  // kept, or it may be collected and fall silent
+    },
+  },
   $YataiAudio__postset: 'Module["audioState"] = function() {' +
-                        '  return {state: YataiAudio.ctx ? YataiAudio.ctx.state : "none", blocks: YataiAudio.blocks};' +
+                        '  var A = YataiAudio;' +
+                        '  return {state: A.ctx ? A.ctx.state : "none", path: A.path, blocks: A.blocks,' +
+                        '          underruns: A.underruns};' +
                         '};',
 
   yatai_audio_open__deps: ['$YataiAudio'],
@@ -27,20 +70,29 @@ mergeInto(LibraryManager.library, {
       A.ctx = null;
       return 0;
     }
-    // The page pulls one block at a time from the mixer, so the blocks join seamlessly.
-    var node = A.ctx.createScriptProcessor(block, 1, 2);
-    node.onaudioprocess = function(ev) {
-      var out = ev.outputBuffer, n = out.length;
-      var left = out.getChannelData(0), right = out.getChannelData(1);
-      var p = _yatai_audio_fill(n) >> 2;
-      A.blocks++;
-      for (var i = 0; i < n; i++) {
-        left[i] = HEAPF32[p + 2 * i];
-        right[i] = HEAPF32[p + 2 * i + 1];
-      }
-    };
-    node.connect(A.ctx.destination);
-    A.node = node;  // kept, or it may be collected and fall silent
+    A.block = block;
+    // 75 ms ahead: a 50 ms stall, the time until the page hears of it and a margin.
+    A.ahead = Math.round(rate * 0.075);
+    if (A.ctx.audioWorklet && typeof AudioWorkletNode === 'function') {
+      A.path = 'worklet';
+      A.ctx.audioWorklet.addModule('audio-worklet.js').then(function() {
+        var node = new AudioWorkletNode(A.ctx, 'yatai-feed',
+                                        {numberOfInputs: 0, numberOfOutputs: 1, outputChannelCount: [2]});
+        node.port.onmessage = function(e) {
+          A.played = e.data.played;
+          A.underruns = e.data.underruns;
+          A.pump();
+        };
+        A.port = node.port;
+        A.start(node);
+        A.pump();
+      }).catch(function(e) {
+        console.warn('Yatai Crane: sound on the page\'s thread: ' + e);
+        A.pull();
+      });
+    } else {
+      A.pull();
+    }
     // Browsers play a page's sound only after a gesture: the first one unlocks it.
     var kinds = ['pointerdown', 'pointerup', 'touchend', 'mousedown', 'keydown'];
     var unlock = function() {
@@ -56,8 +108,9 @@ mergeInto(LibraryManager.library, {
   },
 
   yatai_audio_playing__deps: ['$YataiAudio'],
+  // Whether the page takes the mixer's samples now (else the game advances it itself).
   yatai_audio_playing: function() {
-    return YataiAudio.ctx && YataiAudio.ctx.state === 'running' ? 1 : 0;
+    return YataiAudio.node && YataiAudio.ctx.state === 'running' ? 1 : 0;
   },
 
   yatai_audio_away__deps: ['$YataiAudio'],

@@ -31,8 +31,24 @@ target_link_options(yatai-crane PRIVATE
   -sEXPORTED_RUNTIME_METHODS=FS,UTF8ToString,ccall,addRunDependency,removeRunDependency
   -sEXPORTED_FUNCTIONS=_main)
 
-# Built for size (the first download 539 -> 489 KB gzipped; a busy frame's game work takes
-# about 0.4 ms instead of 0.2), but for the art, fonts and software renderer, whose painting is
-# most of the launch.
-string(REPLACE "-O3" "-Os" CMAKE_CXX_FLAGS_RELEASE "${CMAKE_CXX_FLAGS_RELEASE}")
-set_source_files_properties(${YATAI_ART_SOURCES} PROPERTIES COMPILE_OPTIONS "-O3")
+# Built for size, but for the files where a busy frame's game work goes (the engine's frame,
+# canvas, mixer and lookups, the game's play, and the drawing) and the painting of the art,
+# which is most of the launch. Each compile line carries one level: a -Os anywhere on it makes
+# Emscripten turn inlining off. The busy frame's game work against the native build's, and
+# the engine's gzipped size (docs/PERFORMANCE.md has how they are measured):
+#   all -Os, art -O3 without inlining, link -Os   3.1x   361 KB
+#   as below, link -Os                             1.4x   384 KB
+#   as below, link -O2 / -Oz                       1.5x / 2.7x   395 KB (hot play files too) / 381 KB
+#   all -O3, link -O3                              1.35x  412 KB
+# The art is painted without inlining, as before (fully inlined it takes 26 KB more).
+file(GLOB YATAI_WEB_HOT_SOURCES CONFIGURE_DEPENDS
+  src/engine/world.cpp src/engine/canvas.cpp src/engine/display_list.cpp src/engine/mixer.cpp
+  src/engine/sprite.cpp src/engine/particles.cpp src/engine/object.cpp src/engine/input.cpp
+  src/engine/view.cpp src/engine/path.cpp src/game/play/*.cpp src/game/stage/*.cpp
+  src/game/fever/*.cpp src/game/orders/*.cpp src/app/autoplay.cpp src/platform/gl/*.cpp)
+set(YATAI_WEB_SMALL_SOURCES ${YATAI_CORE_SOURCES} ${YATAI_APP_SOURCES} ${YATAI_WEB_SOURCES})
+list(REMOVE_ITEM YATAI_WEB_SMALL_SOURCES ${YATAI_WEB_HOT_SOURCES} ${YATAI_ART_SOURCES})
+set_source_files_properties(${YATAI_WEB_SMALL_SOURCES} PROPERTIES COMPILE_OPTIONS "-Os")
+set_source_files_properties(${YATAI_ART_SOURCES} PROPERTIES COMPILE_OPTIONS "-O3;-fno-inline-functions")
+# Linked for size: binaryen's -Os (its -O2 and -O3 inline across files, for little).
+target_link_options(yatai-crane PRIVATE -Os)

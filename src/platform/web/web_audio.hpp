@@ -1,8 +1,10 @@
-// web_audio.hpp -- the browser's sound: the game's mixer feeds Web Audio in blocks of 1,024
-// frames, pulled by the page as it plays them, so block joins are seamless. Browsers keep a
-// page silent until the player's first gesture; until then, and while the page is away, the
-// game advances the mixer itself, one frame of samples per game frame, so that sounds keep
-// their timing instead of all starting at once later.
+// web_audio.hpp -- the browser's sound: the game's mixer feeds Web Audio in blocks of up to
+// 1,024 frames, taken by the page's side (library_yatai.js) as the sound plays: mixed ahead for
+// an AudioWorklet on the audio thread, or pulled by a ScriptProcessorNode where there is none,
+// so block joins are seamless. Browsers keep a page silent until the player's first gesture;
+// until then, and while the page is away, the game advances the mixer itself, one frame of
+// samples per game frame, so that sounds keep their timing instead of all starting at once
+// later.
 #pragma once
 #include <vector>
 

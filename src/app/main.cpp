@@ -4,8 +4,8 @@
 #include <system_error>
 
 #include "app/errors.hpp"
-#include "app/headless.hpp"
 #include "app/options.hpp"
+#include "platform/headless/runner.hpp"
 
 #ifdef YATAI_HAVE_SDL
 #include "platform/sdl/desktop.hpp"
@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (!check_data_dir(opts->data_dir, error)) return app::report_error(error);
-  if (opts->headless) return app::run_headless(*opts);
+  if (opts->headless) return platform::run_headless(*opts);
 #ifdef YATAI_HAVE_SDL
   return platform::run_desktop(*opts);
 #else

@@ -1,10 +1,10 @@
-// Recording what a game's input is given, as a window does: every event heard as the platform
-// queues it (the built-in player's and a person's touches alike) replays to the same run.
+// Recording what a game's input is given, as the loop does on every platform: the built-in
+// player's moves and every event the platform queues (a person's touches) replay to the same
+// run.
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "app/autoplay.hpp"
 #include "app/dump.hpp"
 #include "app/input_script.hpp"
 #include "app/recorder.hpp"
@@ -22,23 +22,19 @@ TEST(Recording, EverythingTheInputHearsReplaysToTheSameRun) {
     test::save_with_tutorials_done(save.path);
     app::Options o = test::scenario_options(save.path, true);
     o.seed.reset();
-    app::InputRecorder rec;
-    ASSERT_TRUE(rec.open(rec_path, app::recording_header(o), error)) << error;
+    o.autoplay = true;
+    o.record = rec_path;
     app::Session s(o);
-    app::RecordingListener listener(rec, s.world());
-    s.input().set_listener(&listener);
-    app::Autoplayer bot;
+    ASSERT_TRUE(s.loop().ok()) << s.loop().error();
     for (long f = 1; f <= 1500; ++f) {
       // Late in the run a person taps the pause button.
       const eng::Rect& view = s.world().display().view;
       if (f == 1400 || f == 1401) s.touch(view.x + view.w - 20, view.y + 15, f == 1400);
-      bot.play(s.world(), s.input());
       s.frame();
     }
     EXPECT_TRUE(s.world().exists<game::pausa>());
-    s.input().set_listener(nullptr);
     played = app::dump_frame(s.world(), s.sounds(), {"sushi"});
-    ASSERT_TRUE(rec.close(1500, error)) << error;
+    ASSERT_TRUE(s.loop().close_recording(1500)) << s.loop().error();
   }
 
   app::ScriptReader script;

@@ -30,6 +30,8 @@ class Demo {
 
   // Whether the built-in player is playing.
   bool playing() const { return playing_; }
+  // The built-in player, to set up before the first frame.
+  Autoplayer& player() { return bot_; }
 
   // Before each game frame: the built-in player's input, while it plays.
   void before_frame(eng::World& w, eng::Input& in);

@@ -120,6 +120,8 @@ LineResult parse_script_line(std::string_view line, long line_no, ScriptEvent& e
   if (w.size() == 2 && up_down(w[1])) {
     e.code = eng::kKeyUp;
     e.down = w[1] == "down";
+  } else if ((w.size() == 2 || w.size() == 3) && w[1] == "away" && (w.size() == 2 || w[2] == "demo")) {
+    e.kind = w.size() == 2 ? ScriptEvent::Away : ScriptEvent::AwayInDemo;
   } else if (w.size() == 4 && w[1] == "key") {
     if (!whole(w[2], 0, 255, n)) return fail("needs a key code 0..255");
     if (!up_down(w[3])) return fail("needs down or up");
@@ -142,7 +144,7 @@ LineResult parse_script_line(std::string_view line, long line_no, ScriptEvent& e
       e.code = static_cast<int>(n);
     }
   } else {
-    return fail("expected FRAME down|up, FRAME key CODE down|up or FRAME touch X Y down|move|up");
+    return fail("expected FRAME down|up, FRAME key CODE down|up, FRAME touch X Y down|move|up or FRAME away");
   }
   return LineResult::Event;
 }

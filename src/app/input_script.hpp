@@ -1,7 +1,9 @@
 // input_script.hpp -- the scripted input of a headless run: one event a line,
 // `FRAME down|up` (the game button), `FRAME key CODE down|up`,
 // `FRAME touch X Y down|move|up [POINTER]` (X, Y in stage units; pointer 0, the mouse or first
-// touch, unless given); `#` starts a comment line. A recording's comments (`# seed S`,
+// touch, unless given), `FRAME away` (the window or page lost the player: the pause page opens
+// where it can, and what is held is let go of), `FRAME away demo` (the same while the demo
+// plays: nothing pauses, and what is held is let go of at once); `#` starts a comment line. A recording's comments (`# seed S`,
 // `# display WxH`, `# start title|play`, `# lang en|es`, and `# frames N` at its end) say
 // what the run started from and how long it ran.
 #pragma once
@@ -25,7 +27,7 @@ inline constexpr double kMaxTouch = 100'000;
 inline constexpr int kMaxPointer = 9;
 
 struct ScriptEvent {
-  enum Kind { Key, TouchDown, TouchMove, TouchUp } kind;
+  enum Kind { Key, TouchDown, TouchMove, TouchUp, Away, AwayInDemo } kind;
   long frame;
   int code = 0;      // key code, or the touch's pointer
   bool down = false; // key state

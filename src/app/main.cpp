@@ -9,9 +9,9 @@
 #include <system_error>
 
 #include "app/errors.hpp"
-#include "app/headless.hpp"
 #include "app/options.hpp"
 #include "app/runtime.hpp"
+#include "platform/headless/runner.hpp"
 
 #ifdef YATAI_HAVE_SDL
 #include "platform/sdl/desktop.hpp"
@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
       return app::report_error("no folder for the save: HOME is not set and the user has no home folder (--save-dir DIR names one)");
     }
   }
-  if (opts->headless) return app::run_headless(*opts);
+  if (opts->headless) return platform::run_headless(*opts);
 #ifdef YATAI_HAVE_SDL
   return platform::run_desktop(*opts);
 #else

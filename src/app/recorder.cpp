@@ -4,7 +4,7 @@
 #include <cstring>
 #include <random>
 
-#include "engine/world.hpp"
+#include "engine/input.hpp"
 
 namespace app {
 
@@ -64,6 +64,10 @@ void InputRecorder::event(const ScriptEvent& e) {
     case ScriptEvent::TouchDown: touch(e.frame, e.x, e.y, Touch::Down, e.code); break;
     case ScriptEvent::TouchMove: touch(e.frame, e.x, e.y, Touch::Move, e.code); break;
     case ScriptEvent::TouchUp: touch(e.frame, e.x, e.y, Touch::Up, e.code); break;
+    case ScriptEvent::Away:
+    case ScriptEvent::AwayInDemo:
+      if (file_) std::fprintf(file_, "%ld away%s\n", e.frame, e.kind == ScriptEvent::AwayInDemo ? " demo" : "");
+      break;
   }
 }
 
@@ -80,19 +84,6 @@ bool InputRecorder::close(long frames, std::string& error) {
     return false;
   }
   return true;
-}
-
-void RecordingListener::key(int code, bool down) {
-  rec_.key(static_cast<long>(world_.frame_number()) + 1, code, down);
-}
-
-void RecordingListener::pointer(int id, double display_x, double display_y, Phase phase) {
-  double x, y;
-  world_.display().to_stage(display_x, display_y, x, y);
-  const auto touch = phase == Phase::Down   ? InputRecorder::Touch::Down
-                     : phase == Phase::Move ? InputRecorder::Touch::Move
-                                            : InputRecorder::Touch::Up;
-  rec_.touch(static_cast<long>(world_.frame_number()) + 1, x, y, touch, id);
 }
 
 }  // namespace app

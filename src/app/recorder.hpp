@@ -4,20 +4,14 @@
 // whose input sample sees it, touches in stage units. Keying by game frame is what keeps a
 // window's replay exact: a hit-stop or a stall holds the game's frames, not the events' order.
 //
-// In a window's loop: open it with recording_header(o) before the game is made, let a
-// RecordingListener hear the game's input (it hears the built-in player too), and close it with
-// the last frame's number at the end.
+// The game loop (loop.hpp) opens it with recording_header(o) before the game is made, writes
+// every event the game is given, and closes it with the last frame's number at the end.
 #pragma once
 #include <cstdio>
 #include <string>
 
 #include "app/input_script.hpp"
 #include "app/options.hpp"
-#include "engine/input.hpp"
-
-namespace eng {
-class World;
-}
 
 namespace app {
 
@@ -41,7 +35,7 @@ class InputRecorder {
   enum class Touch { Down, Move, Up };
   // A touch at a stage point; pointer 0 is the mouse or the first touch.
   void touch(long frame, double x, double y, Touch phase, int pointer = 0);
-  // Writes an event read from a script (a replay that records again).
+  // Writes an event read from a script (a replay that records again) or made by the loop.
   void event(const ScriptEvent& e);
 
   // Ends the recording of a run of `frames` frames (written as `# frames N`, the replay's
@@ -52,20 +46,6 @@ class InputRecorder {
  private:
   std::FILE* file_ = nullptr;
   std::string path_;
-};
-
-// Records every event queued on a game's input as it is queued: keys as they are, pointers
-// mapped from display pixels to stage units through the view that the next frame's input
-// sample uses, each keyed by that frame.
-class RecordingListener final : public eng::InputListener {
- public:
-  RecordingListener(InputRecorder& rec, const eng::World& w) : rec_(rec), world_(w) {}
-  void key(int code, bool down) override;
-  void pointer(int id, double display_x, double display_y, Phase phase) override;
-
- private:
-  InputRecorder& rec_;
-  const eng::World& world_;
 };
 
 }  // namespace app

@@ -11,6 +11,9 @@ class Clock {
   // Stands the whole game still for round(ms) milliseconds and returns that time. The game
   // calls it inside a frame (the 70 ms hit-stop); what "standing still" means is the clock's.
   virtual double sleep(double ms) = 0;
+  // The time the game asked to stand still since the last call, for the platform's loop to
+  // hold its frames by (0 for a clock whose sleep passes the time itself); clears it.
+  virtual double take_hold_ms() { return 0; }
 };
 
 // Real time, for the window and the browser. `sleep` does not wait here, inside a frame (that
@@ -20,8 +23,7 @@ class SystemClock final : public Clock {
  public:
   double now_ms() override;
   double sleep(double ms) override;
-  // The hold asked for since the last call, in milliseconds (0 for none); clears it.
-  double take_hold_ms();
+  double take_hold_ms() override;
 
  private:
   double hold_ = 0;

@@ -77,6 +77,23 @@ test('a tap starts the game and its sound, and in play a finger held down holds 
   assert.deepEqual(errors, []);
 });
 
+test('with ?autoplay the built-in player plays a demo until a touch hands the game over, restarting on the title', async (t) => {
+  const context = await launch(t);
+  const page = context.pages()[0];
+  await storeSave(context, server.url, tutorialsDone);
+  await open(page, server.url + '?autoplay&seed=1');
+  await page.evaluate(() => window.yatai.run(900));
+  assert.equal((await state(page)).constructor.inicio, 0, 'the player took the game from the title into play');
+  const touch = await context.newCDPSession(page);
+  await touch.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [{x: 180, y: 420}]});
+  await touch.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+  await page.waitForFunction(() => window.yatai.state().constructor?.inicio === 1, null, {timeout: 5000});
+  await page.evaluate(() => window.yatai.run(900));
+  const s = await state(page);
+  assert.equal(s.constructor.inicio, 1, 'nobody plays the title any more');
+  assert.ok(s.yatai, 'the title stall');
+});
+
 test('a scripted run through the test hook places a piece', async (t) => {
   const context = await launch(t);
   const page = context.pages()[0];

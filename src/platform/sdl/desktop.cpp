@@ -8,19 +8,19 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/data_dir.hpp"
 #include "app/demo.hpp"
 #include "app/demo_mark.hpp"
-#include "app/frame_pacer.hpp"
-#include "app/recorder.hpp"
+#include "app/loop.hpp"
 #include "app/runtime.hpp"
 #include "engine/clock.hpp"
 #include "engine/input.hpp"
 #include "engine/pixmap.hpp"
+#include "engine/world.hpp"
 #include "game/core/globals.hpp"
-#include "game/frontend/pausa.hpp"
 #include "platform/sdl/audio_device.hpp"
 #include "platform/sdl/game_window.hpp"
 #include "platform/sdl/gamepads.hpp"
@@ -108,32 +108,40 @@ struct PresentPacing {
   void restart() { count = 0; }  // the time away says nothing of the display
 };
 
-int run_loop(const app::Options& o, GameWindow& window, app::Runtime& rt, eng::SystemClock& clock,
-             eng::Input& input, AudioDevice& audio, app::InputRecorder& recorder);
+// The sound card mixes on a thread of its own: never while a game frame changes the mixer.
+class SoundCardLock final : public app::Loop::FrameHooks {
+ public:
+  explicit SoundCardLock(AudioDevice& audio) : audio_(audio) {}
+  void before_frame() override { lock_.emplace(audio_); }
+  void after_frame() override { lock_.reset(); }
+
+ private:
+  AudioDevice& audio_;
+  std::optional<AudioDevice::Lock> lock_;
+};
+
+void run_loop(GameWindow& window, app::Loop& loop, eng::SystemClock& clock, AudioDevice& audio);
 
 // One run of the game in the window: the settings the window supplies, the game, the loop.
 int run_game(const app::Options& opts, GameWindow& window) {
   app::Options o = opts;
   if (o.lang.empty()) o.lang = system_language() == "es" ? "es" : "en";
-  // --record: the header names the seed, so one is chosen before the game is made.
-  app::InputRecorder recorder;
-  std::string error;
-  if (!o.record.empty() && !recorder.open(o.record, app::recording_header(o), error)) {
-    std::fprintf(stderr, "yatai-crane: %s\n", error.c_str());
+  eng::SystemClock clock;
+  app::Loop loop(o, o.data_dir.empty() ? app::default_data_dir() : o.data_dir, o.save_dir, clock);
+  if (!loop.ok()) {
+    std::fprintf(stderr, "yatai-crane: %s\n", loop.error().c_str());
     return 2;
   }
-  eng::SystemClock clock;
-  eng::Input input;
-  app::Runtime rt(o, o.data_dir.empty() ? app::default_data_dir() : o.data_dir, o.save_dir, clock,
-                  input);
-  AudioDevice audio(rt.mixer());
-  rt.start();
-  int status = run_loop(o, window, rt, clock, input, audio, recorder);
-  if (!recorder.close(static_cast<long>(rt.world().frame_number()), error)) {
-    std::fprintf(stderr, "yatai-crane: %s\n", error.c_str());
-    status = 2;
+  AudioDevice audio(loop.mixer());
+  SoundCardLock lock(audio);
+  loop.set_hooks(&lock);
+  loop.start();
+  run_loop(window, loop, clock, audio);
+  if (!loop.close_recording(loop.frames_run()) || !loop.ok()) {
+    std::fprintf(stderr, "yatai-crane: %s\n", loop.error().c_str());
+    return 2;
   }
-  return status;
+  return 0;
 }
 
 }  // namespace
@@ -164,72 +172,35 @@ int run_desktop(const app::Options& opts) {
 namespace {
 
 // The window's loop: events, game frames at their pace, the picture.
-int run_loop(const app::Options& o, GameWindow& window, app::Runtime& rt, eng::SystemClock& clock,
-             eng::Input& input, AudioDevice& audio, app::InputRecorder& recorder) {
-  eng::World& w = rt.world();
-  app::Demo demo(o.autoplay);  // --autoplay: the built-in player, until a person takes over
-  app::DemoMark mark(rt.canvas());
-  // Every event the game is given, the built-in player's too, keyed by the game frame that
-  // samples it: holds and stalls of the window never make the replay differ.
-  app::RecordingListener listening(recorder, w);
-  if (recorder.is_open()) input.set_listener(&listening);
-  int status = 0;
+void run_loop(GameWindow& window, app::Loop& loop, eng::SystemClock& clock, AudioDevice& audio) {
+  eng::World& w = loop.world();
+  eng::Input& input = loop.input();
+  app::DemoMark mark(loop.canvas());
   const bool software = !window.drawn_by_card();
   PresentPacing pacing{window.vsync()};
   const eng::DisplayList nothing_over;
   Gamepads pads;
   Presence presence;
   bool running = true, away = false;
-  app::FramePacer pacer;
 
-  auto run_frame = [&] {
-    AudioDevice::Lock lock(audio);
-    w.frame();
-    rt.mixer().take_started();  // the sounds a frame started matter only to state dumps
-    demo.after_frame();
-  };
   // The player has gone: the pause page opens where it can (one frame draws it), and nothing
-  // runs until they are back. With nowhere to pause, what they held is simply let go of.
+  // runs until they are back.
   auto leave = [&] {
     audio.pause(true);
-    if (!demo.playing() && game::pause_for_focus_loss(w)) {
-      input.release_all();
-      run_frame();
-    } else {
-      input.reset();
-    }
+    if (loop.leave()) loop.step();
   };
   auto come_back = [&] {
     audio.pause(false);
-    pacer.restart(clock.now_ms());  // no catching up on the time away
+    loop.come_back(clock.now_ms());
   };
-  // The person's input passes through the demo, which swallows what hands it over. A
-  // recording ends at the hand-over: the restart that follows is no input a replay could
-  // repeat, and the recording replays the demo exactly.
-  auto admit = [&](app::Demo::Device device, std::int64_t id, app::Demo::Phase phase) {
-    const bool was_playing = demo.playing();
-    const bool admitted = demo.admit(w, input, device, id, phase);
-    if (was_playing && !demo.playing() && recorder.is_open()) {
-      input.set_listener(nullptr);
-      const long frames = static_cast<long>(w.frame_number());
-      std::string error;
-      if (recorder.close(frames, error)) {
-        std::fprintf(stderr, "yatai-crane: the recording ends at frame %ld, where the demo was handed over\n",
-                     frames);
-      } else {
-        std::fprintf(stderr, "yatai-crane: %s\n", error.c_str());
-        status = 2;
-      }
-    }
-    return admitted;
-  };
+  // The person's input passes through the demo (loop.admit), which swallows what hands it over.
   using Device = app::Demo::Device;
   using Phase = app::Demo::Phase;
 
   auto present = [&] {
-    const eng::Canvas& canvas = rt.canvas();
+    const eng::Canvas& canvas = loop.canvas();
     const eng::DisplayList* over = &nothing_over;
-    if (demo.playing()) {
+    if (loop.demo_playing()) {
       // The mark keeps its size on the screen, whatever the surface's to the box's.
       const double ppp = window.pixel_scale() * canvas.surface_w() / std::max(1, window.box().w);
       over = &mark.list(canvas.surface_w(), canvas.surface_h(), ppp, game::g.idioma == 1);
@@ -244,12 +215,12 @@ int run_loop(const app::Options& o, GameWindow& window, app::Runtime& rt, eng::S
       switch (e.type) {
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
-          if (!admit(Device::Pad, (std::int64_t{e.cbutton.which} << 8) | e.cbutton.button,
+          if (!loop.admit(Device::Pad, (std::int64_t{e.cbutton.which} << 8) | e.cbutton.button,
                      e.type == SDL_CONTROLLERBUTTONDOWN ? Phase::Press : Phase::Release))
             continue;
           break;
         case SDL_CONTROLLERAXISMOTION:
-          if (!admit(Device::Pad, (std::int64_t{e.caxis.which} << 8) | 0x80 | e.caxis.axis, Phase::Move))
+          if (!loop.admit(Device::Pad, (std::int64_t{e.caxis.which} << 8) | 0x80 | e.caxis.axis, Phase::Move))
             continue;
           break;
         default: break;
@@ -268,7 +239,7 @@ int run_loop(const app::Options& o, GameWindow& window, app::Runtime& rt, eng::S
           if (fullscreen_key(e.key)) {
             if (e.type == SDL_KEYDOWN && !e.key.repeat) window.toggle_fullscreen();
           } else if (!e.key.repeat && !modifier_key(e.key.keysym.sym) &&
-                     admit(Device::Key, e.key.keysym.scancode,
+                     loop.admit(Device::Key, e.key.keysym.scancode,
                            e.type == SDL_KEYDOWN ? Phase::Press : Phase::Release) &&
                      key_code(e.key.keysym.sym) >= 0) {
             input.key_event(key_code(e.key.keysym.sym), e.type == SDL_KEYDOWN);
@@ -276,7 +247,7 @@ int run_loop(const app::Options& o, GameWindow& window, app::Runtime& rt, eng::S
           break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-          if (admit(Device::Mouse, e.button.button,
+          if (loop.admit(Device::Mouse, e.button.button,
                     e.type == SDL_MOUSEBUTTONDOWN ? Phase::Press : Phase::Release) &&
               e.button.button == SDL_BUTTON_LEFT) {
             window.window_to_display(e.button.x, e.button.y, dx, dy);
@@ -284,7 +255,7 @@ int run_loop(const app::Options& o, GameWindow& window, app::Runtime& rt, eng::S
           }
           break;
         case SDL_MOUSEMOTION:
-          if (admit(Device::Mouse, 0, Phase::Move)) {
+          if (loop.admit(Device::Mouse, 0, Phase::Move)) {
             window.window_to_display(e.motion.x, e.motion.y, dx, dy);
             input.pointer_move(0, dx, dy);
           }
@@ -295,7 +266,7 @@ int run_loop(const app::Options& o, GameWindow& window, app::Runtime& rt, eng::S
           const Phase phase = e.type == SDL_FINGERDOWN ? Phase::Press
                               : e.type == SDL_FINGERUP ? Phase::Release
                                                        : Phase::Move;
-          if (!admit(Device::Finger, e.tfinger.fingerId, phase)) break;
+          if (!loop.admit(Device::Finger, e.tfinger.fingerId, phase)) break;
           window.fraction_to_display(e.tfinger.x, e.tfinger.y, dx, dy);
           // The system also turns the first finger into mouse events, which serve as the
           // primary pointer (id 0); every finger holds the game button's touch area.
@@ -337,23 +308,12 @@ int run_loop(const app::Options& o, GameWindow& window, app::Runtime& rt, eng::S
     d.surface_w = box.w;
     d.surface_h = box.h;
 
-    for (int n = pacer.due(clock.now_ms()); n > 0; --n) {
-      demo.before_frame(w, input);
-      run_frame();
-      if (const double hold = clock.take_hold_ms(); hold > 0) {
-        pacer.hold(clock.now_ms(), hold);
-        break;
-      }
-    }
+    loop.run_due(clock.now_ms());
     present();
     pacing.presented(clock.now_ms());
     if (!pacing.waits)
-      SDL_Delay(static_cast<Uint32>(std::min(kMaxSleepMs, pacer.ms_until_due(clock.now_ms()))));
+      SDL_Delay(static_cast<Uint32>(std::min(kMaxSleepMs, loop.ms_until_due(clock.now_ms()))));
   }
-
-  input.set_listener(nullptr);
-  w.end_game();
-  return status;
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include "app/dump.hpp"
 #include "engine/pixmap.hpp"
 #include "engine/world.hpp"
-#include "game/frontend/pausa.hpp"
+#include "game/core/globals.hpp"
 #include "platform/web/web_storage.hpp"
 
 extern "C" {
@@ -55,11 +55,12 @@ EM_BOOL on_display_frame(double, void* user) {
 
 }  // namespace
 
-Browser::Browser(const app::Options& o, std::vector<app::ScriptEvent> script)
-    : opts_(o), script_(std::move(script)) {
+Browser::Browser(const app::Options& o, std::unique_ptr<app::ScriptReader> script) {
   keep_saves_in_storage();
-  rt_ = std::make_unique<app::Runtime>(opts_, opts_.data_dir.empty() ? kDataDir : opts_.data_dir,
-                                       kSaveDir, clock_, input_);
+  loop_ = std::make_unique<app::Loop>(o, o.data_dir.empty() ? kDataDir : o.data_dir, kSaveDir, clock_);
+  loop_->set_hooks(this);
+  loop_->play_script(std::move(script));
+  mark_ = std::make_unique<app::DemoMark>(loop_->canvas());
 
   EmscriptenWebGLContextAttributes attrs;
   emscripten_webgl_init_context_attributes(&attrs);
@@ -76,54 +77,26 @@ Browser::Browser(const app::Options& o, std::vector<app::ScriptEvent> script)
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, on_key);
   emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, on_key);
   yatai_page_listen();
-
-  bot_.give_up_after(opts_.give_up);
-  rt_->start();
+  loop_->start();
 }
-
-Browser::~Browser() { rt_->world().end_game(); }
 
 void Browser::display_frame() {
   if (hidden_) return;
-  if (!away() || pause_open_) {
-    for (int n = pacer_.due(clock_.now_ms()); n > 0; --n) {
-      game_frame();
-      if (const double hold = clock_.take_hold_ms(); hold > 0) {
-        pacer_.hold(clock_.now_ms(), hold);
-        break;
-      }
-    }
-  }
+  if (!away() || pause_open_) loop_->run_due(clock_.now_ms());
   draw();
 }
 
-void Browser::game_frame() {
-  eng::World& w = rt_->world();
-  const long next = frames_run() + 1;
-  for (; next_event_ < script_.size() && script_[next_event_].frame <= next; ++next_event_) {
-    const app::ScriptEvent& e = script_[next_event_];
-    double px = 0, py = 0;
-    if (e.kind != app::ScriptEvent::Key) w.display().to_display(e.x, e.y, px, py);
-    switch (e.kind) {
-      case app::ScriptEvent::Key: input_.key_event(e.code, e.down); break;
-      case app::ScriptEvent::TouchDown: input_.pointer_event(0, px, py, true); break;
-      case app::ScriptEvent::TouchUp: input_.pointer_event(0, px, py, false); break;
-      case app::ScriptEvent::TouchMove: input_.pointer_move(0, px, py); break;
-    }
-  }
-  if (opts_.autoplay) bot_.play(w, input_);
-  w.frame();
+void Browser::after_frame() {
   if (audio_) audio_->frame_ran();
-  rt_->mixer().take_started();  // nobody reads them here: keep the list from growing
   redraw_ = true;
-  if (!first_press_seen_ && input_.pressed(eng::kKeyUp)) {
+  if (!first_press_seen_ && loop_->input().pressed(eng::kKeyUp)) {
     first_press_seen_ = true;
     yatai_page_event("first-press");
   }
 }
 
 PixelBox Browser::surface_box(int cw, int ch) const {
-  const eng::Canvas& c = rt_->canvas();
+  const eng::Canvas& c = loop_->canvas();
   const double s = std::min(static_cast<double>(cw) / c.surface_w(),
                             static_cast<double>(ch) / c.surface_h());
   const int w = static_cast<int>(c.surface_w() * s), h = static_cast<int>(c.surface_h() * s);
@@ -133,10 +106,17 @@ PixelBox Browser::surface_box(int cw, int ch) const {
 void Browser::draw() {
   int cw = 0, ch = 0;
   emscripten_get_canvas_element_size(kCanvas, &cw, &ch);
-  const eng::Canvas& c = rt_->canvas();
+  const eng::Canvas& c = loop_->canvas();
   if (!gl_ || cw <= 0 || ch <= 0 || c.surface_w() <= 0 || c.surface_h() <= 0) return;
   if (!redraw_ && cw == drawn_w_ && ch == drawn_h_) return;  // the canvas still shows it
-  gl_->draw(c.frame(), c.surface_w(), c.surface_h(), surface_box(cw, ch), cw, ch, kBars);
+  const PixelBox box = surface_box(cw, ch);
+  const eng::DisplayList* over = nullptr;
+  if (loop_->demo_playing()) {
+    // The demo's mark keeps its size on the screen, whatever the surface's to the box's.
+    const double ppp = emscripten_get_device_pixel_ratio() * c.surface_w() / std::max(1, box.w);
+    over = &mark_->list(c.surface_w(), c.surface_h(), ppp, game::g.idioma == 1);
+  }
+  gl_->draw(c.frame(), c.surface_w(), c.surface_h(), box, cw, ch, kBars, over);
   drawn_w_ = cw;
   drawn_h_ = ch;
   redraw_ = false;
@@ -145,7 +125,7 @@ void Browser::draw() {
     yatai_page_event("first-frame");
     // Sound waits for the player's first gesture anyway: its output opens once the title
     // shows, so as not to hold the title back.
-    audio_ = std::make_unique<WebAudio>(rt_->mixer());
+    audio_ = std::make_unique<WebAudio>(loop_->mixer());
     audio_->set_away(away());
   }
 }
@@ -160,24 +140,33 @@ void Browser::graphics_restored() {
 }
 
 void Browser::pointer(int id, bool primary, int phase, double x, double y) {
+  using Phase = app::Demo::Phase;
+  if (!loop_->admit(app::Demo::Device::Finger, id,
+                    phase == 0 ? Phase::Press : phase == 1 ? Phase::Move : Phase::Release))
+    return;
   int cw = 0, ch = 0;
   emscripten_get_canvas_element_size(kCanvas, &cw, &ch);
-  const eng::Display& d = rt_->world().display();
-  if (rt_->canvas().surface_w() <= 0 || cw <= 0 || ch <= 0) return;
+  const eng::Display& d = loop_->world().display();
+  if (loop_->canvas().surface_w() <= 0 || cw <= 0 || ch <= 0) return;
   const PixelBox box = surface_box(cw, ch);
   const double dx = (x - box.x) * d.display_w / std::max(1, box.w);
   const double dy = (y - box.y) * d.display_h / std::max(1, box.h);
   // The primary pointer (the mouse, the first finger) is the game's pointer; every finger
   // holds the game button's touch area.
   const int game_id = primary ? 0 : 1 + std::abs(id) % 7;
+  eng::Input& input = loop_->input();
   if (phase == 1) {
-    input_.pointer_move(game_id, dx, dy);
+    input.pointer_move(game_id, dx, dy);
   } else {
-    input_.pointer_event(game_id, dx, dy, phase == 0);
+    input.pointer_event(game_id, dx, dy, phase == 0);
   }
 }
 
-void Browser::key(int code, bool down) { input_.key_event(code, down); }
+void Browser::key(int code, bool down) {
+  using Phase = app::Demo::Phase;
+  if (loop_->admit(app::Demo::Device::Key, code, down ? Phase::Press : Phase::Release))
+    loop_->input().key_event(code, down);
+}
 
 void Browser::set_hidden(bool hidden) {
   const bool was = away();
@@ -194,10 +183,10 @@ void Browser::set_focused(bool focused) {
 void Browser::attention_changed(bool was_away) {
   if (!was_away && away()) {
     // Where no pause page can open, no frames run until the player is back.
-    pause_open_ = game::pause_for_focus_loss(rt_->world());
+    pause_open_ = loop_->leave();
     if (audio_) audio_->set_away(true);
   } else if (was_away && !away()) {
-    pacer_.restart(clock_.now_ms());  // coming back never runs the time away
+    loop_->come_back(clock_.now_ms());  // coming back never runs the time away
     if (audio_) audio_->set_away(false);
     pause_open_ = false;
     redraw_ = true;
@@ -207,14 +196,11 @@ void Browser::attention_changed(bool was_away) {
 // --- the test hook ---
 
 std::string Browser::state(const std::vector<std::string>& kinds) const {
-  return app::dump_frame(rt_->world(), {}, kinds);
+  return app::dump_frame(loop_->world(), {}, kinds);
 }
 
 void Browser::run_frames(long n) {
-  for (long i = 0; i < n; ++i) {
-    game_frame();
-    clock_.take_hold_ms();
-  }
+  for (long i = 0; i < n; ++i) loop_->step();
 }
 
 std::string Browser::time_frames(long n) {
@@ -240,12 +226,12 @@ std::string Browser::time_frames(long n) {
   std::ostringstream out;
   out << "{\"frames\":" << n << ",\"game_ms\":" << game << ",\"draw_ms\":" << draw_mean
       << ",\"draw_median_ms\":" << (drawing.empty() ? 0.0 : drawing[drawing.size() / 2])
-      << ",\"commands\":" << rt_->canvas().frame().size() << "}";
+      << ",\"commands\":" << loop_->canvas().frame().size() << "}";
   return out.str();
 }
 
 double Browser::picture_difference() {
-  const eng::Canvas& c = rt_->canvas();
+  const eng::Canvas& c = loop_->canvas();
   const int w = c.surface_w(), h = c.surface_h();
   if (!gl_ || w <= 0 || h <= 0) return -1;
   GLuint texture = 0, fbo = 0;
@@ -275,7 +261,7 @@ double Browser::picture_difference() {
   return sum / (3.0 * w * h);
 }
 
-void run_browser(const app::Options& o, std::vector<app::ScriptEvent> script) {
+void run_browser(const app::Options& o, std::unique_ptr<app::ScriptReader> script) {
   g_browser = new Browser(o, std::move(script));  // lives as long as the page
   emscripten_request_animation_frame_loop(on_display_frame, g_browser);
 }

@@ -10,24 +10,21 @@
 #include <string>
 #include <vector>
 
-#include "app/autoplay.hpp"
-#include "app/frame_pacer.hpp"
+#include "app/demo_mark.hpp"
 #include "app/input_script.hpp"
+#include "app/loop.hpp"
 #include "app/options.hpp"
-#include "app/runtime.hpp"
 #include "engine/clock.hpp"
-#include "engine/input.hpp"
 #include "platform/gl/gl_renderer.hpp"
 #include "platform/web/web_audio.hpp"
 
 namespace platform {
 
-class Browser {
+class Browser final : private app::Loop::FrameHooks {
  public:
   // Builds the game for the page; `o.display_w` x `o.display_h` is the canvas's size in
-  // pixels at start, `script` scripted input by frame number (the page's test hook).
-  Browser(const app::Options& o, std::vector<app::ScriptEvent> script);
-  ~Browser();
+  // pixels at start, `script` scripted input (the page's test hook), or null.
+  Browser(const app::Options& o, std::unique_ptr<app::ScriptReader> script);
 
   // One display frame: runs the game frames due and draws what is new.
   void display_frame();
@@ -43,7 +40,7 @@ class Browser {
   void graphics_restored();
 
   // --- the page's test hook ---
-  long frames_run() const { return static_cast<long>(rt_->world().frame_number()); }
+  long frames_run() const { return loop_->frames_run(); }
   // The game's state after the last frame, as the headless runner dumps it.
   std::string state(const std::vector<std::string>& kinds) const;
   // Runs `n` game frames at once, without drawing (a long session, quickly).
@@ -56,24 +53,19 @@ class Browser {
   double picture_difference();
 
  private:
-  void game_frame();
+  void after_frame() override;  // after each game frame
   void draw();
   bool away() const { return hidden_ || !focused_; }
   void attention_changed(bool was_away);
   // Where the surface is shown on the canvas, letterboxed.
   PixelBox surface_box(int canvas_w, int canvas_h) const;
 
-  app::Options opts_;
   eng::SystemClock clock_;
-  eng::Input input_;
-  std::unique_ptr<app::Runtime> rt_;
+  std::unique_ptr<app::Loop> loop_;
   std::unique_ptr<WebAudio> audio_;
-  app::Autoplayer bot_;
-  app::FramePacer pacer_;
+  std::unique_ptr<app::DemoMark> mark_;
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE gl_context_ = 0;
   std::unique_ptr<GlRenderer> gl_;
-  std::vector<app::ScriptEvent> script_;
-  std::size_t next_event_ = 0;
   bool hidden_ = false, focused_ = true;
   bool pause_open_ = false;  // a pause page was opened when the page went away
   bool redraw_ = true;       // the picture on the canvas is out of date
@@ -83,6 +75,6 @@ class Browser {
 };
 
 // Starts the game on the page; it runs on the display's frames from then on.
-void run_browser(const app::Options& o, std::vector<app::ScriptEvent> script);
+void run_browser(const app::Options& o, std::unique_ptr<app::ScriptReader> script);
 
 }  // namespace platform

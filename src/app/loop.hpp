@@ -1,0 +1,122 @@
+// loop.hpp -- the one game loop that every platform runs (the headless runner, the window,
+// the browser). It owns the game (the runtime), the scripted input, the built-in player or
+// the demo, the recording of the input and the platform's hooks around each frame. A platform
+// feeds it input between frames, asks it for one game frame (step) or for the frames its
+// display has time for (run_due, the hit-stop's hold included), and presents the canvas's
+// last frame.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/demo.hpp"
+#include "app/frame_pacer.hpp"
+#include "app/input_script.hpp"
+#include "app/options.hpp"
+#include "app/recorder.hpp"
+#include "app/runtime.hpp"
+#include "engine/clock.hpp"
+#include "engine/input.hpp"
+
+namespace app {
+
+class Loop {
+ public:
+  // What a platform does around each game frame: the sound card kept from mixing meanwhile,
+  // one frame of virtual time and of audio, the browser's sound told a frame ran.
+  class FrameHooks {
+   public:
+    virtual ~FrameHooks() = default;
+    virtual void before_frame() {}
+    virtual void after_frame() {}
+  };
+
+  // The game with options `o` (--autoplay: the demo; --record: the input written to that
+  // file; a seed is chosen here for a recording that has none), its data in `data_dir`, its
+  // save in `save_dir`, its time from `clock`, which must outlive the loop. Check ok() before
+  // anything else: a loop whose recording cannot be written makes no game.
+  Loop(const Options& o, const std::string& data_dir, const std::string& save_dir,
+       eng::Clock& clock);
+  ~Loop();  // the game's end: its game-end handlers run
+  Loop(const Loop&) = delete;
+  Loop& operator=(const Loop&) = delete;
+
+  // False once the loop cannot go on as asked (a recording that cannot be written, an input
+  // script that no longer reads as it did); error() then says why, in one line.
+  bool ok() const { return error_.empty(); }
+  const std::string& error() const { return error_; }
+
+  // Set up before start(): the hooks (null: none), which must outlive the loop, and the
+  // script whose events are given to the frames that sample them.
+  void set_hooks(FrameHooks* hooks) { hooks_ = hooks; }
+  void play_script(std::unique_ptr<ScriptReader> script) { script_ = std::move(script); }
+  // Builds the first stage.
+  void start();
+
+  // --- between frames: input ---
+  // A person's input passes here first: false when the demo swallows it (a press while the
+  // demo plays hands the game over, and ends a recording there).
+  bool admit(Demo::Device d, std::int64_t id, Demo::Phase p);
+  // Where the platform queues what is admitted (keys by the engine's codes, pointers in
+  // display pixels).
+  eng::Input& input() { return input_; }
+  // Queues an event of an input script (touches in stage units, through the current view).
+  void apply(const ScriptEvent& e);
+  // The player has gone (the window or page lost them): the pause page opens where it can,
+  // and what they held is let go of; while the demo plays nothing pauses and it is let go of
+  // at once. True when a pause page opened (a frame shows it).
+  bool leave();
+  // The player is back: no catching up on the time away.
+  void come_back(double now_ms) { pacer_.restart(now_ms); }
+
+  // --- frames ---
+  // One game frame: the script's events for it, the built-in player's input, the frame with
+  // the platform's hooks around it. False, running nothing, once the script fails.
+  bool step();
+  // The frames due at display time `now_ms` (none while a hit-stop holds them); returns how
+  // many ran.
+  int run_due(double now_ms);
+  // Milliseconds from `now_ms` until a frame is due (for a loop that sleeps between frames).
+  double ms_until_due(double now_ms) const { return pacer_.ms_until_due(now_ms); }
+
+  // Ends the recording (if any) of a run of `frames` frames; false, with error(), if it could
+  // not be written.
+  bool close_recording(long frames);
+
+  // --- what the platform reads ---
+  Runtime& runtime() { return *runtime_; }
+  eng::World& world() { return runtime_->world(); }
+  const eng::World& world() const { return runtime_->world(); }
+  eng::Canvas& canvas() { return runtime_->canvas(); }
+  eng::Mixer& mixer() { return runtime_->mixer(); }
+  long frames_run() const { return static_cast<long>(world().frame_number()); }
+  bool demo_playing() const { return demo_.playing(); }
+  // The sounds the last frame started (the mixer's ids).
+  const std::vector<int>& sounds_started() const { return started_; }
+
+ private:
+  class Listener;
+  // The game frame the next input sample belongs to.
+  long next_frame() const { return frames_run() + 1; }
+  bool away(bool pause);
+  void heard_key(int code, bool down);
+  void heard_pointer(int id, double x, double y, eng::InputListener::Phase phase);
+
+  Options opts_;  // before the runtime, which keeps a reference
+  eng::Clock& clock_;
+  eng::Input input_;
+  InputRecorder recorder_;
+  std::unique_ptr<Runtime> runtime_;
+  std::unique_ptr<Listener> listener_;
+  std::unique_ptr<ScriptReader> script_;
+  Demo demo_;
+  FramePacer pacer_;
+  FrameHooks* hooks_ = nullptr;
+  std::vector<int> started_;
+  double hold_ = 0;        // the last frame's hit-stop, for run_due
+  bool applying_ = false;  // the loop queues input it records itself (a script's, the player's)
+  std::string error_;
+};
+
+}  // namespace app

@@ -1,0 +1,108 @@
+#include "platform/headless/runner.hpp"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <set>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "app/dump.hpp"
+#include "app/errors.hpp"
+#include "app/headless.hpp"
+#include "app/input_script.hpp"
+#include "app/play_stats.hpp"
+#include "app/stop_signals.hpp"
+#include "engine/pixmap.hpp"
+
+namespace platform {
+
+namespace {
+
+using app::report_error;
+
+// A replay starts as its recording did, unless the command line says otherwise.
+void take_header(const app::ScriptHeader& h, app::Options& o) {
+  if (!o.seed && h.seed) o.seed = h.seed;
+  if (!o.display_given && h.display_w && h.display_h) {
+    o.display_w = *h.display_w;
+    o.display_h = *h.display_h;
+  }
+  if (!o.start_given && h.start_play) o.start_play = *h.start_play;
+  if (o.lang.empty()) o.lang = h.lang;
+  if (!o.frames_given && h.frames) o.frames = *h.frames;
+}
+
+std::string io_error(const std::string& what, const std::string& path) {
+  return "cannot write " + what + " " + path + ": " + std::strerror(errno);
+}
+
+}  // namespace
+
+int run_headless(const app::Options& given) {
+  app::Options o = given;
+  std::string error;
+  auto script = std::make_unique<app::ScriptReader>();
+  if (!o.input.empty()) {
+    if (!script->open(o.input, error)) return report_error(error);
+    take_header(script->header(), o);
+    // The script is read as the game goes: writing over it would lose it.
+    std::vector<std::pair<const char*, std::string>> outputs = {{"--dump", o.dump}, {"--record", o.record}};
+    for (const app::Screenshot& shot : o.screenshots) outputs.push_back({"--screenshot", shot.path});
+    for (const auto& [option, path] : outputs) {
+      std::error_code ec;
+      if (!path.empty() && std::filesystem::equivalent(path, o.input, ec)) {
+        return report_error(std::string(option) + " " + path + " is the input script");
+      }
+    }
+  }
+  if (const std::string past = app::frames_past_the_end(o); !past.empty()) return report_error(past);
+  std::ofstream dump;
+  if (!o.dump.empty()) {
+    dump.open(o.dump, std::ios::binary | std::ios::trunc);
+    if (!dump) return report_error(io_error("dump file", o.dump));
+  }
+
+  const app::StopSignals stop;
+  app::Session s(o);
+  app::Loop& loop = s.loop();
+  if (!loop.ok()) return report_error(loop.error());
+  if (!o.input.empty()) loop.play_script(std::move(script));
+  app::PlayStats stats;
+  const std::set<long> dump_at(o.dump_at.begin(), o.dump_at.end());
+  long ran = 0;
+  for (long f = 1; f <= o.frames && !stop.caught(); ++f) {
+    if (!s.frame()) return report_error(loop.error());
+    ran = f;
+    if (o.autoplay) stats.observe(s.world());
+    const bool want_dump = dump.is_open() && (o.dump_every > 0     ? f % o.dump_every == 0
+                                              : !dump_at.empty() ? dump_at.count(f) != 0
+                                                                 : f == o.frames);
+    if (want_dump) {
+      dump << app::dump_frame(s.world(), s.sounds(), o.dump_kinds) << '\n';
+      if (!dump) return report_error(io_error("dump file", o.dump));
+    }
+    for (const app::Screenshot& shot : o.screenshots) {
+      if (shot.frame == f && !eng::write_png(s.canvas().render_last_frame(), shot.path)) {
+        return report_error(io_error("screenshot", shot.path));
+      }
+    }
+  }
+  if (dump.is_open()) {
+    dump.close();
+    if (!dump) return report_error(io_error("dump file", o.dump));
+  }
+  if (!loop.close_recording(ran)) return report_error(loop.error());
+  if (stop.caught()) stop.end_by_it();
+  if (o.autoplay) {
+    errno = 0;
+    std::cout << stats.summary(o.frames) << std::flush;
+    if (!std::cout) return report_error(std::string("cannot write the summary: ") + std::strerror(errno ? errno : EIO));
+  }
+  return 0;
+}
+
+}  // namespace platform

@@ -17,7 +17,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <numbers>
@@ -28,9 +27,11 @@
 #include "app/autoplay.hpp"
 #include "app/headless.hpp"
 #include "app/runtime.hpp"
+#include "busy_play.hpp"
 #include "engine/canvas.hpp"
 #include "engine/random.hpp"
 #include "game/play/gancho2.hpp"
+#include "scenario.hpp"
 
 #if YATAI_BENCH_SDL
 #include <SDL.h>
@@ -214,7 +215,7 @@ struct SaveDir {
                                            : std::filesystem::temp_directory_path();
     std::string pattern = (base / "yatai-raster-XXXXXX").string();
     if (mkdtemp(pattern.data())) path = pattern;
-    std::ofstream(path + "/guardar.ini") << "[guardar1]\ntutorial=MA==\ntutorialrecov=MA==\n";
+    test::save_with_tutorials_done(path);
   }
   ~SaveDir() {
     std::error_code ec;
@@ -223,15 +224,8 @@ struct SaveDir {
 };
 
 app::Options autoplay_options(const SaveDir& dir, int w, bool from_play) {
-  app::Options o;
-  o.headless = true;
-  o.seed = 7;
-  o.save_dir = dir.path;
-  o.data_dir = YATAI_BUILD_DIR;
+  app::Options o = bench::play_options_in(dir.path, w, w * 16 / 9);
   o.start_play = from_play;
-  o.autoplay = true;
-  o.display_w = w;
-  o.display_h = w * 16 / 9;
   return o;
 }
 

@@ -2,12 +2,12 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 
 #include "engine/mixer.hpp"
 #include "engine/world.hpp"
 #include "game/play/fantasma.hpp"
 #include "game/play/gancho2.hpp"
+#include "scenario.hpp"
 
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
@@ -26,21 +26,21 @@ const std::string& save_dir() {
   // A run writes its records and reports there: every run starts again from the same save.
   for (const auto& entry : std::filesystem::directory_iterator(dir))
     std::filesystem::remove_all(entry.path());
-  std::ofstream(dir + "/guardar.ini") << "[guardar1]\ntutorial=MA==\ntutorialrecov=MA==\n";
+  test::save_with_tutorials_done(dir);
   return dir;
 }
 
-app::Options play_options(int display_w, int display_h) {
-  app::Options o;
-  o.headless = true;
+app::Options play_options_in(const std::string& save_folder, int display_w, int display_h) {
+  app::Options o = test::scenario_options(save_folder);
   o.seed = kSeed;
-  o.save_dir = save_dir();
-  o.data_dir = YATAI_BUILD_DIR;
-  o.start_play = true;
   o.autoplay = true;
   o.display_w = display_w;
   o.display_h = display_h;
   return o;
+}
+
+app::Options play_options(int display_w, int display_h) {
+  return play_options_in(save_dir(), display_w, display_h);
 }
 
 Game::Game(const app::Options& o)

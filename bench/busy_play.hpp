@@ -22,7 +22,9 @@ inline constexpr long kBusyFrames = 600;
 // A folder holding only the save of a player who has done both tutorials (emptied and
 // written again at every call).
 const std::string& save_dir();
-// The headless options of the recorded run at a display size.
+// The headless options of the recorded run at a display size: the tests' scenario options with
+// the run's seed and the built-in player, the save in `save_folder` (by default save_dir()).
+app::Options play_options_in(const std::string& save_folder, int display_w, int display_h);
 app::Options play_options(int display_w = 1080, int display_h = 1920);
 
 // Seconds spent in each part of the frames run so far.

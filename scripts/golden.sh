@@ -6,12 +6,13 @@
 #   scripts/golden.sh [--record]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/saves.sh
 cmake --preset debug >/dev/null
 cmake --build --preset debug --target yatai-crane yatai_tests
 if [[ "${1:-}" == "--record" ]]; then
   save=$(mktemp -d)
   trap 'rm -rf "$save"' EXIT
-  printf '[guardar1]\ntutorial=MA==\ntutorialrecov=MA==\n' >"$save/guardar.ini"
+  write_tutorials_done_save "$save"
   ./build/debug/yatai-crane --headless --autoplay --start play --seed 2 --give-up 4150 \
     --frames 6300 --lang en --save-dir "$save" --record tests/golden/run.txt >/dev/null
   sed -i '1a # The golden run: starts from a save in which both tutorials are done.' tests/golden/run.txt

@@ -15,6 +15,7 @@
 # the demo's mark, which the headless picture has not: its corner is left out of the figures.
 set -euo pipefail
 set -m  # background jobs of their own, which take SIGINT: the window closes properly on it
+source "$(dirname "$0")/saves.sh"
 
 [ $# -ge 3 ] || { sed -n '2,15p' "$0"; exit 2; }
 out=$1 name=$2 seconds=$3
@@ -44,7 +45,7 @@ trap cleanup EXIT
 new_save() {
   mkdir -p "$work/$1"
   if [ "$tutorials_done" = 1 ]; then
-    printf '[guardar1]\ntutorial=MA==\ntutorialrecov=MA==\n' > "$work/$1/guardar.ini"
+    write_tutorials_done_save "$work/$1"
   fi
 }
 

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "scenario.hpp"
 #include "temp_dir.hpp"
 
 namespace {
@@ -73,7 +74,7 @@ TEST(CommandLine, ScriptedInputAndScreenshots) {
 // A player who has done both tutorials, in a fresh save folder.
 std::string tutorials_done(const test::TempDir& d, const std::string& name) {
   std::filesystem::create_directories(d.file(name));
-  std::ofstream(d.file(name + "/guardar.ini")) << "[guardar1]\ntutorial=MA==\ntutorialrecov=MA==\n";
+  test::save_with_tutorials_done(d.file(name));
   return d.file(name);
 }
 

@@ -1,7 +1,8 @@
 // The main tutorial: a scripted player gets from the first step to the hand-over, the save
 // flag is cleared and play takes over; freezing holds the scene's timers and gives them back;
-// the hand-over picks the difficulty by the pieces placed; the charging lesson drops its demo
-// pieces on time; the OK buttons answer a touch or the keys; the refills end on their last slot.
+// the hand-over picks the difficulty by the pieces placed; the charging lessons drop their demo
+// pieces on time and no more; the OK buttons answer a touch or the keys; the refills end on
+// their last slot.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -283,6 +284,40 @@ TEST(Tutorial, ChargingLessonDropsNothingUntilThePlayerHasReadEachPart) {
   tap(s, kOkX, kSecondOkY);
   EXPECT_EQ(t->tuto, Step::FeverNews);
   EXPECT_EQ(click3, 0) << "a cancel click with no cancelled press";
+}
+
+// The full charge: after the fever's announcement three perfect demo pieces fall, 45, 165 and
+// 285 frames on, the third lights the last lamp and the claw turns into the cannon with
+// nothing more to fall (the step's timer is off).
+TEST(Tutorial, FullChargeDropsThreePerfectPiecesAndNoMore) {
+  test::Scenario s;
+  play_with_a_tower(s);
+  eng::World& w = s.world();
+  tutorial* t = w.create<tutorial>(224, 144);
+  t->tuto = Step::FeverNews;
+  t->tuto2 = 0;
+  std::vector<std::uint64_t> seen;
+  for (const game::sushi* p : w.all<game::sushi>()) seen.push_back(p->id());
+  std::vector<long> drops;  // frames from the release that went on
+  tap(s, 180, 349);
+  ASSERT_EQ(t->tuto, Step::FullCharge);
+  long frame = 0, charged_at = -1;
+  for (; frame < 600 && t->tuto != Step::Shoot; ++frame) {
+    s.run(1);
+    for (const game::sushi* p : w.all<game::sushi>())
+      if (std::find(seen.begin(), seen.end(), p->id()) == seen.end()) {
+        seen.push_back(p->id());
+        drops.push_back(frame + 1);
+        EXPECT_DOUBLE_EQ(p->x, game::g.guide);
+      }
+    if (t->tuto == Step::SteerCannon && charged_at < 0) {
+      charged_at = frame;
+      EXPECT_EQ(t->timer[0], -1) << "nothing left to drop";
+    }
+  }
+  EXPECT_EQ(drops, (std::vector<long>{45, 165, 285}));
+  EXPECT_GE(charged_at, 285);
+  EXPECT_DOUBLE_EQ(s.find<game::fondo>()->combo, 3);
 }
 
 // A press on an OK button that slides off it is cancelled with its click, in either part of the

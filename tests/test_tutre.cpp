@@ -17,6 +17,7 @@
 #include "game/play/constructor.hpp"
 #include "game/play/gancho2.hpp"
 #include "game/stage/zoom.hpp"
+#include "game/tutorial/efectotut.hpp"
 #include "game/tutorial/tutre.hpp"
 #include "scenario.hpp"
 

@@ -22,6 +22,7 @@
 #include "game/play/sushi.hpp"
 #include "game/results/resultados.hpp"
 #include "game/stage/fondo.hpp"
+#include "game/tutorial/efectotut.hpp"
 #include "game/tutorial/tutorial.hpp"
 #include "game/tutorial/tutre.hpp"
 

@@ -55,6 +55,7 @@
 #include "game/stage/screenshake2.hpp"
 #include "game/stage/zoom.hpp"
 #include "game/stage/zoomout.hpp"
+#include "game/tutorial/efectotut.hpp"
 #include "game/tutorial/tutorial.hpp"
 #include "game/tutorial/tutre.hpp"
 

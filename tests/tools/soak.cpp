@@ -23,6 +23,7 @@
 #include "engine/world.hpp"
 #include "game/play/constructor.hpp"
 #include "game/results/resultados.hpp"
+#include "scenario.hpp"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define YATAI_SOAK_ASAN 1
@@ -98,7 +99,7 @@ int main(int argc, char** argv) {
 
   std::string dir = (std::filesystem::temp_directory_path() / "yatai-soak-XXXXXX").string();
   if (!mkdtemp(dir.data())) return 2;
-  if (!tutorials) std::ofstream(dir + "/guardar.ini") << "[guardar1]\ntutorial=MA==\ntutorialrecov=MA==\n";
+  if (!tutorials) test::save_with_tutorials_done(dir);
 
   app::Options o;
   o.headless = true;

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/json.hpp"
 #include "engine/world.hpp"
@@ -13,7 +15,7 @@
 #include "game/core/save_file.hpp"
 #include "game/fever/pruebacanon.hpp"
 #include "game/frontend/sushitran.hpp"
-#include "game/frontend/yatai.hpp"
+#include "game/kinds.hpp"
 #include "game/orders/comandafin.hpp"
 #include "game/orders/exc.hpp"
 #include "game/play/agarre3.hpp"
@@ -49,6 +51,13 @@ bool any_release(const eng::Input& in) {
   for (int k = 0; k < 256; ++k)
     if (in.released(k)) return true;
   return false;
+}
+
+// The first live object of the kind, active or not.
+template <class T>
+T* live(const eng::World& w) {
+  const std::vector<eng::Object*> all = w.all_of(eng::kind_of<T>());
+  return all.empty() ? nullptr : static_cast<T*>(all.front());
 }
 
 int belt_pieces(const eng::World& w) { return w.count<sushi>() + w.count<sushitran>(); }
@@ -165,141 +174,104 @@ void tutorial::demo_piece(double px) {
   p->set_kind(on_rice ? 2 + w.rng().irandom(7) : kRice);
 }
 
-// --- the steps ---
+// --- the steps: one row each, in their order ---
 
-void tutorial::on_step() {
-  eng::World& w = world();
-  if (w.exists<yatai>()) return;
-  // While frozen the tutorial is the only active object: these steps need nothing else.
-  if (tuto == Step::TapToGrab || tuto == Step::TapToRelease || tuto == Step::PerfectPieces) {
-    frozen_step();
-    return;
-  }
-  constructor* c = w.find<constructor>();
-  gancho2* claw = w.find<gancho2>();
-  fondo* f = w.find<fondo>();
-  if (!c || !claw || !f) return;  // all stand in every built stage
-  const bool calm_charge =
-      tuto == Step::FirstLanding || tuto == Step::Stack || tuto == Step::BuildOrder;
-  if (calm_charge && f->combo > 0) f->combo = 0;
-  switch (tuto) {
-    case Step::MoveAndDrop: step_move_and_drop(*claw); break;
-    case Step::Dive: step_dive(*claw); break;
-    case Step::Carry: step_carry(*claw); break;
-    case Step::FirstLanding: step_first_landing(*c); break;
-    case Step::Stack: step_stack(*c, *claw); break;
-    case Step::Restock:
-      claw->gancho = ClawState::Parked;
-      if (movi == 0) {
-        set_timer(0, 1);
-        movi = 1;
-      }
-      break;
-    case Step::OpenOrder:
-      claw->gancho = ClawState::Parked;
-      bob();
-      movi = movi - 1 <= 0 ? 90 : movi - 1;
-      if (c->comanda.active()) {
-        tuto2 = movi = anim = 0;
-        tuto = Step::Memorize;
-      } else if (exc* e = w.find<exc>()) {
-        hold(*e, 0);
-      } else {
-        w.create<exc>(g.winx + 35, g.winy + 45);
-      }
-      break;
-    case Step::Memorize:
-      claw->gancho = ClawState::Parked;
-      if (const exc* e = w.find<exc>()) {
-        tuto2 = e->fully_open() ? 1 : 0;
-      } else {
-        tuto2 = -1;
-        claw->gancho = ClawState::Ready;
-        depth = 1;
-        tuto = Step::BuildOrder;
-      }
-      break;
-    case Step::BuildOrder: step_build_order(*c); break;
-    case Step::OrderReward:
-      return_and_park(*claw);
-      if (ok_button(164, 197, 330, 368)) {
-        movi = tuto2 = 0;
-        play("snd_click2");
-        tuto = Step::Settle;
-      }
-      break;
-    case Step::Settle:
-      claw->gancho = ClawState::Parked;
-      movi += 1;
-      if (movi + 1 >= 10) {  // the ninth frame
-        freeze({"snd_movergancho4a", "snd_movergancho1a"});
-        movi = anim = 0;
-        set_timer(0, 90);
-        tuto = Step::PerfectPieces;
-      }
-      break;
-    case Step::Charge: step_charge(*claw); break;
-    case Step::FeverNews:
-      return_and_park(*claw);
-      // Any lifted touch goes on; a key does once it has pressed the button here.
-      if (ok_button(164, 197, 330, 368) || w.input().pointer_released()) {
-        set_timer(0, 45);
-        play("snd_click2");
-        tuto = Step::FullCharge;
-      }
-      break;
-    case Step::FullCharge:
-      if (claw->gancho != ClawState::Fever) claw->gancho = ClawState::Parked;
-      if (f->combo >= 3) {
-        // At rest with a full charge the claw turns into the cannon.
-        claw->gancho = ClawState::Ready;
-        tuto2 = movi = anim = 0;
-        set_timer(1, 180);
-        depth = -22;
-        tuto = Step::SteerCannon;
-      }
-      break;
-    case Step::SteerCannon: step_steer_cannon(*claw); break;
-    case Step::Shoot: step_shoot(*claw); break;
-    case Step::HandOver: step_hand_over(*c, *claw); break;
-    default: break;
-  }
+// What the steps work on. While a step holds the scene frozen its objects are out of the
+// world's lookups, so they are found among all the live objects.
+struct tutorial::Scene {
+  constructor& c;
+  gancho2& claw;
+  fondo& f;
+};
+
+std::optional<tutorial::Scene> tutorial::scene() const {
+  const eng::World& w = world();
+  constructor* c = live<constructor>(w);
+  gancho2* claw = live<gancho2>(w);
+  fondo* f = live<fondo>(w);
+  if (!c || !claw || !f) return std::nullopt;  // all stand in every built stage
+  return Scene{*c, *claw, *f};
 }
 
-// Steps 2 and 4 wait for a tap (counted once the freeze has stood for 2F) and play their
-// hints; step 13 waits for its OK button, shown 90 frames after the freeze.
-void tutorial::frozen_step() {
-  if (tuto == Step::PerfectPieces) {
-    if (movi == 1 && ok_button(164, 197, 360, 398)) {
-      unfreeze();
-      movi = tuto2 = 0;
-      set_timer(0, 180);
-      play("snd_click2");
-      tuto = Step::Charge;
-    }
-    return;
-  }
+// A step's rules: what it does every frame (while no title stall stands), when its timer 0
+// fires, and what it draws; null where it does nothing.
+struct tutorial::Row {
+  Step step;
+  void (tutorial::*every_frame)(Scene&);
+  void (tutorial::*timer)(Scene&);
+  void (tutorial::*draw)(const Scene&) const;
+};
+
+const tutorial::Row& tutorial::row_of(Step step) {
+  using t = tutorial;
+  static constexpr Row kRows[] = {
+      {Step::MoveAndDrop, &t::step_move_and_drop, nullptr, &t::draw_move_and_drop},
+      {Step::Dive, &t::step_dive, nullptr, nullptr},
+      {Step::TapToGrab, &t::step_tap_to_grab, &t::timer_grab, &t::draw_tap_to_grab},
+      {Step::Carry, &t::step_carry, nullptr, nullptr},
+      {Step::TapToRelease, &t::step_tap_to_release, &t::timer_let_go, &t::draw_tap_to_release},
+      {Step::FirstLanding, &t::step_first_landing, nullptr, nullptr},
+      {Step::Stack, &t::step_stack, &t::timer_stack, &t::draw_stack},
+      {Step::Restock, &t::step_restock, &t::timer_restock, nullptr},
+      {Step::OpenOrder, &t::step_open_order, nullptr, &t::draw_open_order},
+      {Step::Memorize, &t::step_memorize, nullptr, &t::draw_memorize},
+      {Step::BuildOrder, &t::step_build_order, &t::timer_build_order, &t::draw_build_order},
+      {Step::OrderReward, &t::step_order_reward, nullptr, &t::draw_order_reward},
+      {Step::Settle, &t::step_settle, nullptr, nullptr},
+      {Step::PerfectPieces, &t::step_perfect_pieces, &t::timer_perfect_pieces,
+       &t::draw_perfect_pieces},
+      {Step::Charge, &t::step_charge, &t::timer_charge, &t::draw_charge},
+      {Step::FeverNews, &t::step_fever_news, nullptr, &t::draw_fever_news},
+      {Step::FullCharge, &t::step_full_charge, &t::timer_full_charge, nullptr},
+      {Step::SteerCannon, &t::step_steer_cannon, nullptr, &t::draw_steer_cannon},
+      {Step::Shoot, &t::step_shoot, nullptr, &t::draw_shoot},
+      {Step::HandOver, &t::step_hand_over, nullptr, &t::draw_hand_over},
+  };
+  static_assert(std::size(kRows) == static_cast<size_t>(Step::HandOver) + 1);
+  static_assert(
+      [] {
+        for (size_t i = 0; i < std::size(kRows); ++i)
+          if (kRows[i].step != static_cast<Step>(i)) return false;
+        return true;
+      }(),
+      "one row per step, in the steps' order");
+  return kRows[static_cast<size_t>(step)];
+}
+
+void tutorial::on_step() {
+  if (on_title(world())) return;
+  const Row& row = row_of(tuto);
+  if (std::optional<Scene> s = scene(); s && row.every_frame) (this->*row.every_frame)(*s);
+}
+
+void tutorial::on_timer(int n) {
+  const Row& row = row_of(tuto);
+  if (n != 0 || !row.timer) return;
+  if (std::optional<Scene> s = scene()) (this->*row.timer)(*s);
+}
+
+void tutorial::on_draw() {
+  if (on_title(world())) return;
+  const Row& row = row_of(tuto);
+  if (std::optional<Scene> s = scene(); s && row.draw) (this->*row.draw)(*s);
+}
+
+// Steps 5, 6 and 10 teach stacking and orders: the crane's charge waits for its own lesson.
+void tutorial::keep_uncharged(fondo& f) {
+  if (f.combo > 0) f.combo = 0;
+}
+
+// In the frozen steps 2 and 4 a release of the button (or any key) counts once the freeze has
+// stood for timer 1; timer 0 then acts for the player as the scene comes back.
+void tutorial::release_after_freeze() {
   if (timer[1] <= 0 && timer[0] <= 0 && any_release(world().input())) {
     set_timer(0, 1);
     unfreeze();
   }
-  if (tuto == Step::TapToRelease) {
-    movi = movi + 1 >= 52 ? -55 : movi + 1;
-  } else if (tuto2 == 0) {
-    if (movi + 1 >= -20) {
-      movi = -130;
-      tuto2 = 1;
-    } else {
-      movi += 1;
-    }
-  } else if (movi + 1 >= -45) {
-    tuto2 = 0;
-  } else {
-    movi += 1;
-  }
 }
 
-void tutorial::step_move_and_drop(gancho2& claw) {
+// tuto2: the hint's phase; movi: its animation. Released over the rice piece, the claw dives.
+void tutorial::step_move_and_drop(Scene& s) {
   eng::World& w = world();
   if (tuto2 == 0) {
     if (movi > -46) {
@@ -317,6 +289,7 @@ void tutorial::step_move_and_drop(gancho2& claw) {
     movi += 1;
   }
   bob();
+  gancho2& claw = s.claw;
   if (any_release(w.input()) && claw.x < claw::kTowerLine) {
     if (claw.x > 87 && claw.x < 105) {
       if (agarre3* grip = w.find<agarre3>()) grip->depth = 0;
@@ -328,7 +301,9 @@ void tutorial::step_move_and_drop(gancho2& claw) {
   }
 }
 
-void tutorial::step_dive(gancho2& claw) {
+// Down to the piece, then the freeze: x, y and angle keep the claw's pose for the drawing.
+void tutorial::step_dive(Scene& s) {
+  gancho2& claw = s.claw;
   claw.gancho = ClawState::Diving;
   if (claw.y < 320) return;
   freeze({"snd_movergancho2a"});
@@ -341,7 +316,40 @@ void tutorial::step_dive(gancho2& claw) {
   tuto = Step::TapToGrab;
 }
 
-void tutorial::step_carry(gancho2& claw) {
+// Frozen. tuto2: the hint's phase; movi: its animation.
+void tutorial::step_tap_to_grab(Scene&) {
+  release_after_freeze();
+  if (tuto2 == 0) {
+    if (movi + 1 >= -20) {
+      movi = -130;
+      tuto2 = 1;
+    } else {
+      movi += 1;
+    }
+  } else if (movi + 1 >= -45) {
+    tuto2 = 0;
+  } else {
+    movi += 1;
+  }
+}
+
+// The claw grabs for the player.
+void tutorial::timer_grab(Scene& s) {
+  gancho2& claw = s.claw;
+  claw.pinza = 1;
+  play("snd_cerrarbn");
+  if (sushi* p = world().nearest<sushi>(claw.x, claw.y)) {
+    p->agarrado = 1;
+    p->depth = -1;
+  }
+  claw.gancho = ClawState::Returning;
+  tuto = Step::Carry;
+}
+
+// The piece rides in the claw to x 220, then the freeze; tuto2 keeps where the claw draws its
+// coupling.
+void tutorial::step_carry(Scene& s) {
+  gancho2& claw = s.claw;
   for (sushi* p : world().all<sushi>()) {
     p->agarrado = 1;
     p->hspeed = p->vspeed = 0;
@@ -352,26 +360,49 @@ void tutorial::step_carry(gancho2& claw) {
   x = claw.x - claw::kReturnRate * claw.velocidad;  // a return step back
   y = claw.y;
   angle = claw.angle;
-  tuto2 = 160 + claw::lean_drop(claw.rot, claw.movi);  // where the claw draws its coupling
+  tuto2 = 160 + claw::lean_drop(claw.rot, claw.movi);
   set_timer(1, 2 * kF);
   movi = -35;
   tuto = Step::TapToRelease;
 }
 
+// Frozen. movi: the hint's animation.
+void tutorial::step_tap_to_release(Scene&) {
+  release_after_freeze();
+  movi = movi + 1 >= 52 ? -55 : movi + 1;
+}
+
+// ... and lets go.
+void tutorial::timer_let_go(Scene& s) {
+  for (sushi* p : world().all<sushi>()) {
+    p->hspeed = claw::kThrowRate * s.claw.velocidad;
+    p->vspeed = 0;
+    p->agarrado = 2;
+  }
+  s.claw.pinza = 2;
+  movi = tuto2 = 0;
+  tuto = Step::FirstLanding;
+}
+
 // The lesson goes on once the released piece has come down, wherever it went; pieces still
 // on the belts (a tutorial replayed from the pause menu) do not hold it up.
-void tutorial::step_first_landing(constructor& c) {
+void tutorial::step_first_landing(Scene& s) {
+  keep_uncharged(s.f);
   for (const sushi* p : world().all<sushi>())
     if (p->agarrado != 0) return;
-  c.set_timer(1, kF);
+  s.c.set_timer(1, kF);
   depth = 1;
   tuto2 = movi = 0;
   anim = 1;
   tuto = Step::Stack;
 }
 
-void tutorial::step_stack(constructor& c, gancho2& claw) {
+// tuto2: proper placements in a row; movi: the feedback on the last one, settling at 1, 62,
+// -1 or -62; anim: the tower pieces judged; recarga6: the refill's slot, -1 none.
+void tutorial::step_stack(Scene& s) {
   eng::World& w = world();
+  constructor& c = s.c;
+  keep_uncharged(s.f);
   if (w.count<fantasma>() > anim) {
     anim += 1;
     const std::string& u = c.ultimas;
@@ -389,15 +420,14 @@ void tutorial::step_stack(constructor& c, gancho2& claw) {
       movi = -122;
     }
   }
-  // The feedback settles at 1, 62, -1 or -62.
   if ((movi > 1 && movi <= 61) || movi > 62) movi -= 1;
   if ((movi < -1 && movi >= -61) || movi < -62) movi += 1;
 
   if (tuto2 >= 4) {
     tuto2 = 4;
-    if (claw.gancho == ClawState::Ready) {
-      claw.imagen = 0;
-      claw.gancho = ClawState::Parked;
+    if (s.claw.gancho == ClawState::Ready) {
+      s.claw.imagen = 0;
+      s.claw.gancho = ClawState::Parked;
     }
     if (movi == 1 || movi == 62 || movi == -62) {
       set_timer(0, kF);
@@ -419,8 +449,71 @@ void tutorial::step_stack(constructor& c, gancho2& claw) {
   }
 }
 
-void tutorial::step_build_order(constructor& c) {
+// Four in a row, confirmed a second later; otherwise the refill's next slot.
+void tutorial::timer_stack(Scene&) {
+  if (tuto2 == 4) {
+    anim = tuto2 = movi = 0;
+    tuto = Step::Restock;
+  } else if (recarga6 >= 0 && refill(recarga6)) {
+    // (A wrong placement after the count reached 4 can leave the confirmation's firing
+    // here with no refill running.)
+    recarga6 = -1;
+  }
+}
+
+// movi: 1 once the refill has started; tuto2: its slot.
+void tutorial::step_restock(Scene& s) {
+  s.claw.gancho = ClawState::Parked;
+  if (movi == 0) {
+    set_timer(0, 1);
+    movi = 1;
+  }
+}
+
+void tutorial::timer_restock(Scene&) {
+  if (!refill(tuto2)) return;
+  depth = -2;
+  movi = 90;
+  tuto2 = 0;
+  tuto = Step::OpenOrder;
+}
+
+// movi: the hint's 90-frame cycle. The order viewer waits, its timeout held, until the player
+// opens it.
+void tutorial::step_open_order(Scene& s) {
   eng::World& w = world();
+  s.claw.gancho = ClawState::Parked;
+  bob();
+  movi = movi - 1 <= 0 ? 90 : movi - 1;
+  if (s.c.comanda.active()) {
+    tuto2 = movi = anim = 0;
+    tuto = Step::Memorize;
+  } else if (exc* e = w.find<exc>()) {
+    hold(*e, 0);
+  } else {
+    w.create<exc>(g.winx + 35, g.winy + 45);
+  }
+}
+
+// tuto2: 1 while the card stands fully open. Closed, the claw is the player's again.
+void tutorial::step_memorize(Scene& s) {
+  s.claw.gancho = ClawState::Parked;
+  if (const exc* e = world().find<exc>()) {
+    tuto2 = e->fully_open() ? 1 : 0;
+  } else {
+    tuto2 = -1;
+    s.claw.gancho = ClawState::Ready;
+    depth = 1;
+    tuto = Step::BuildOrder;
+  }
+}
+
+// tuto2: the refill's slot, -1 none. The belts are stocked with what the order wants next;
+// once the order has ended, with ten pieces.
+void tutorial::step_build_order(Scene& s) {
+  eng::World& w = world();
+  constructor& c = s.c;
+  keep_uncharged(s.f);
   bob();
   if (c.comanda.active()) {
     const int wanted = c.pedido == 1 ? kRice : c.comanda.digit(2);
@@ -445,11 +538,51 @@ void tutorial::step_build_order(constructor& c) {
   tuto = Step::OrderReward;
 }
 
-void tutorial::step_charge(gancho2& claw) {
+void tutorial::timer_build_order(Scene&) {
+  if (refill(tuto2)) tuto2 = -1;
+}
+
+// tuto2: 1 while the OK button is held.
+void tutorial::step_order_reward(Scene& s) {
+  return_and_park(s.claw);
+  if (ok_button(164, 197, 330, 368)) {
+    movi = tuto2 = 0;
+    play("snd_click2");
+    tuto = Step::Settle;
+  }
+}
+
+// movi counts the frames; on the ninth the scene freezes.
+void tutorial::step_settle(Scene& s) {
+  s.claw.gancho = ClawState::Parked;
+  movi += 1;
+  if (movi + 1 >= 10) {
+    freeze({"snd_movergancho4a", "snd_movergancho1a"});
+    movi = anim = 0;
+    set_timer(0, 90);
+    tuto = Step::PerfectPieces;
+  }
+}
+
+// Frozen. movi: 1 once the OK button shows, 90 frames after the freeze; tuto2: 1 while held.
+void tutorial::step_perfect_pieces(Scene&) {
+  if (movi == 1 && ok_button(164, 197, 360, 398)) {
+    unfreeze();
+    movi = tuto2 = 0;
+    set_timer(0, 180);
+    play("snd_click2");
+    tuto = Step::Charge;
+  }
+}
+
+void tutorial::timer_perfect_pieces(Scene&) { movi = 1; }
+
+// movi: 0 while two perfect demo pieces light two lamps, 1 their OK, 2 while a misplaced one
+// discharges the crane, 3 its OK; tuto2: 1 while an OK is held.
+void tutorial::step_charge(Scene& s) {
   bob();
-  claw.gancho = ClawState::Parked;
-  const fondo* f = world().find<fondo>();
-  const double combo = f ? f->combo : 0;
+  s.claw.gancho = ClawState::Parked;
+  const double combo = s.f.combo;
   if (movi == 0 && combo >= 2) movi = 1;
   if (movi == 2 && combo <= 0) movi = 3;
   if (movi == 1 || movi == 3) {
@@ -469,7 +602,51 @@ void tutorial::step_charge(gancho2& claw) {
   }
 }
 
-void tutorial::step_steer_cannon(gancho2& claw) {
+// Demo pieces: two perfect ones light two lamps; once the player has read that and pressed
+// OK, a misplaced one discharges the crane.
+void tutorial::timer_charge(Scene& s) {
+  if (movi == 0) {
+    if (s.f.combo < 2) demo_piece(g.guide);
+    if (s.f.combo == 0) set_timer(0, 180);
+  } else {
+    demo_piece(g.guide - 14);
+  }
+}
+
+// tuto2: 1 while the OK button is held.
+void tutorial::step_fever_news(Scene& s) {
+  return_and_park(s.claw);
+  // Any lifted touch goes on; a key does once it has pressed the button here.
+  if (ok_button(164, 197, 330, 368) || world().input().pointer_released()) {
+    set_timer(0, 45);
+    play("snd_click2");
+    tuto = Step::FullCharge;
+  }
+}
+
+void tutorial::step_full_charge(Scene& s) {
+  if (s.claw.gancho != ClawState::Fever) s.claw.gancho = ClawState::Parked;
+  if (s.f.combo >= 3) {
+    // At rest with a full charge the claw turns into the cannon.
+    s.claw.gancho = ClawState::Ready;
+    tuto2 = movi = anim = 0;
+    set_timer(1, 180);
+    depth = -22;
+    tuto = Step::SteerCannon;
+  }
+}
+
+// Three perfect demo pieces, 45, 165 and 285 frames after the announcement: the third lights
+// the last lamp, and no fourth is dropped.
+void tutorial::timer_full_charge(Scene& s) {
+  if (s.f.combo < 3) demo_piece(g.guide);
+  if (s.f.combo < 2) set_timer(0, 120);
+}
+
+// tuto2: the hint's phase; movi: its animation; anim: frames in a row inside the zone, counted
+// from 180 frames into the step.
+void tutorial::step_steer_cannon(Scene& s) {
+  gancho2& claw = s.claw;
   hold(claw, 0);  // no shots yet
   if (tuto2 == 0) {
     if (movi - 0.5 < -20) {
@@ -500,7 +677,9 @@ void tutorial::step_steer_cannon(gancho2& claw) {
   }
 }
 
-void tutorial::step_shoot(gancho2& claw) {
+// tuto2: 0 during the countdown, 1 while the cannon shoots; movi: the countdown's frames.
+void tutorial::step_shoot(Scene& s) {
+  gancho2& claw = s.claw;
   bob();
   if (tuto2 == 0) {
     hold(claw, 0);
@@ -521,8 +700,10 @@ void tutorial::step_shoot(gancho2& claw) {
   }
 }
 
-void tutorial::step_hand_over(constructor& c, gancho2& claw) {
-  if (claw.x >= 250) return;
+// Once the player moves the claw, play takes over with what has been placed so far.
+void tutorial::step_hand_over(Scene& s) {
+  constructor& c = s.c;
+  if (s.claw.x >= 250) return;
   c.inicio = StagePhase::Play;
   c.comanda = -4;
   {
@@ -538,81 +719,6 @@ void tutorial::step_hand_over(constructor& c, gancho2& claw) {
   c.restart_idle_clock();
   release_snapshot();
   remove();
-}
-
-void tutorial::on_timer(int n) {
-  eng::World& w = world();
-  constructor* c = w.find<constructor>();
-  gancho2* claw = w.find<gancho2>();
-  const fondo* f = w.find<fondo>();
-  if (n != 0) return;
-  if (tuto == Step::PerfectPieces) {
-    movi = 1;  // the OK button shows
-    return;
-  }
-  if (!c || !claw || !f) return;
-  switch (tuto) {
-    case Step::TapToGrab:
-      // The claw grabs for the player.
-      claw->pinza = 1;
-      play("snd_cerrarbn");
-      if (sushi* p = w.nearest<sushi>(claw->x, claw->y)) {
-        p->agarrado = 1;
-        p->depth = -1;
-      }
-      claw->gancho = ClawState::Returning;
-      tuto = Step::Carry;
-      break;
-    case Step::TapToRelease:
-      // ... and lets go.
-      for (sushi* p : w.all<sushi>()) {
-        p->hspeed = claw::kThrowRate * claw->velocidad;
-        p->vspeed = 0;
-        p->agarrado = 2;
-      }
-      claw->pinza = 2;
-      movi = tuto2 = 0;
-      tuto = Step::FirstLanding;
-      break;
-    case Step::Stack:
-      if (tuto2 == 4) {
-        anim = tuto2 = movi = 0;
-        tuto = Step::Restock;
-      } else if (recarga6 >= 0 && refill(recarga6)) {
-        // (A wrong placement after the count reached 4 can leave the confirmation's firing
-        // here with no refill running.)
-        recarga6 = -1;
-      }
-      break;
-    case Step::Restock:
-      if (refill(tuto2)) {
-        depth = -2;
-        movi = 90;
-        tuto2 = 0;
-        tuto = Step::OpenOrder;
-      }
-      break;
-    case Step::BuildOrder:
-      if (refill(tuto2)) tuto2 = -1;
-      break;
-    case Step::Charge:
-      // Demo pieces: two perfect ones light two lamps; once the player has read that and
-      // pressed OK, a misplaced one discharges the crane.
-      if (movi == 0) {
-        if (f->combo < 2) demo_piece(g.guide);
-        if (f->combo == 0) set_timer(0, 180);
-      } else {
-        demo_piece(g.guide - 14);
-      }
-      break;
-    case Step::FullCharge:
-      if (f->combo < 3) {
-        demo_piece(g.guide);
-        set_timer(0, 120);
-      }
-      break;
-    default: break;
-  }
 }
 
 void tutorial::write_fields(eng::JsonWriter& w) const {
@@ -681,54 +787,16 @@ void tutorial::draw_frozen_scene() const {
   draw_tint(g.winx, g.winy, g.winx + g.anchura, g.winy + g.altura);
 }
 
-void tutorial::on_draw() {
-  eng::World& w = world();
-  if (w.exists<yatai>()) return;
-  const gancho2* claw = w.find<gancho2>();
-  switch (tuto) {
-    case Step::MoveAndDrop:
-      if (claw) draw_step0(*claw);
-      break;
-    case Step::TapToGrab: draw_step2(); break;
-    case Step::TapToRelease: draw_step4(); break;
-    case Step::Stack: draw_step6(); break;
-    case Step::OpenOrder: draw_step8(); break;
-    case Step::Memorize:
-      if (tuto2 == 1) {
-        draw_band(480, 530);
-        draw_text(180, 505, text(Text::Memorize), eng::HAlign::Center, eng::VAlign::Middle);
-      }
-      break;
-    case Step::BuildOrder: draw_step10(); break;
-    case Step::OrderReward:
-    case Step::FeverNews:
-      draw_band(260, 340);
-      if (tuto == Step::OrderReward) {
-        draw_text(180, 300, text(Text::OrderReward), eng::HAlign::Center, eng::VAlign::Middle);
-      } else {
-        draw_text(180, 300, text(Text::FeverNews), eng::HAlign::Center, eng::VAlign::Middle);
-        draw_accent(Text::FeverNews, 0, 180, eng::HAlign::Center, 288);
-      }
-      draw_rule(140, 220, 349);
-      draw_ok(164, 330);
-      break;
-    case Step::PerfectPieces: draw_step13(); break;
-    case Step::Charge:
-      if (claw) draw_step14(*claw);
-      break;
-    case Step::SteerCannon:
-      if (claw) draw_step17(*claw);
-      break;
-    case Step::Shoot: draw_step18(); break;
-    case Step::HandOver:
-      draw_band(270, 330);
-      draw_text(180, 300, text(Text::TutorialDone), eng::HAlign::Center, eng::VAlign::Middle);
-      break;
-    default: break;
-  }
+void tutorial::draw_message(Text t) const {
+  draw_band(260, 340);
+  draw_text(180, 300, text(t), eng::HAlign::Center, eng::VAlign::Middle);
+  draw_accent(t, 0, 180, eng::HAlign::Center, 288);
+  draw_rule(140, 220, 349);
+  draw_ok(164, 330);
 }
 
-void tutorial::draw_step0(const gancho2& claw) const {
+void tutorial::draw_move_and_drop(const Scene& s) const {
+  const gancho2& claw = s.claw;
   eng::Canvas& cv = world().canvas();
   const int arrow = spr("spr_flecha"), hand = spr("spr_tutoimg"), icon = spr("spr_tutogancho");
   const double b = std::fabs(anim);
@@ -758,7 +826,7 @@ void tutorial::draw_step0(const gancho2& claw) const {
   }
 }
 
-void tutorial::draw_step2() const {
+void tutorial::draw_tap_to_grab(const Scene&) const {
   eng::Canvas& cv = world().canvas();
   draw_frozen_scene();
   cv.line(x - 6, 180, x - 6, y - 32, 3, {71, 73, 76});
@@ -794,7 +862,7 @@ void tutorial::draw_step2() const {
   draw_text(180, 438, text(Text::Grab));
 }
 
-void tutorial::draw_step4() const {
+void tutorial::draw_tap_to_release(const Scene&) const {
   eng::Canvas& cv = world().canvas();
   draw_frozen_scene();
   cv.sprite(spr("spr_garfio1"), 0, x, y - 36);
@@ -827,7 +895,7 @@ void tutorial::draw_step4() const {
   draw_text(180, 455, text(Text::Release));
 }
 
-void tutorial::draw_step6() const {
+void tutorial::draw_stack(const Scene&) const {
   eng::Canvas& cv = world().canvas();
   draw_band(187, 290);
   cv.sprite(spr("spr_tutopiezas"), 0, 125, 275);
@@ -854,7 +922,7 @@ void tutorial::draw_step6() const {
   if (m.shown) cv.sprite(spr("spr_tutomarco"), m.frame, m.mx, 283);
 }
 
-void tutorial::draw_step8() const {
+void tutorial::draw_open_order(const Scene&) const {
   const exc* e = world().find<exc>();
   if (!e || e->anuncio != exc::kLanded) return;
   eng::Canvas& cv = world().canvas();
@@ -867,19 +935,27 @@ void tutorial::draw_step8() const {
   draw_text(180, 435, text(Text::OpenOrder));
 }
 
-void tutorial::draw_step10() const {
+void tutorial::draw_memorize(const Scene&) const {
+  if (tuto2 != 1) return;
+  draw_band(480, 530);
+  draw_text(180, 505, text(Text::Memorize), eng::HAlign::Center, eng::VAlign::Middle);
+}
+
+void tutorial::draw_build_order(const Scene& s) const {
   eng::World& w = world();
   draw_band(187, 227);
   draw_text(180, 207, text(Text::FinishOrder), eng::HAlign::Center, eng::VAlign::Middle);
-  const constructor* c = w.find<constructor>();
+  const constructor& c = s.c;
   const fantasma* top = w.nearest<fantasma>(180, 0);
-  if (!c || !top || !c->comanda.active() || c->pedido >= 10) return;
-  const double slots = c->comanda.length() - std::fabs(c->pedido) + 1;
+  if (!top || !c.comanda.active() || c.pedido >= 10) return;
+  const double slots = c.comanda.length() - std::fabs(c.pedido) + 1;
   w.canvas().sprite(spr("spr_flecha"), 0, top->x, top->y - 15 - 16 * slots - std::fabs(anim), 1,
                     1, -90);
 }
 
-void tutorial::draw_step13() const {
+void tutorial::draw_order_reward(const Scene&) const { draw_message(Text::OrderReward); }
+
+void tutorial::draw_perfect_pieces(const Scene&) const {
   eng::Canvas& cv = world().canvas();
   draw_frozen_scene();
   const int rice = spr("spr_arroz"), salmon = spr("spr_salmon");
@@ -901,7 +977,8 @@ void tutorial::draw_step13() const {
   if (movi == 1) draw_ok(164, 360);
 }
 
-void tutorial::draw_step14(const gancho2& claw) const {
+void tutorial::draw_charge(const Scene& s) const {
+  const gancho2& claw = s.claw;
   eng::Canvas& cv = world().canvas();
   const double b = std::fabs(anim);
   const double ax = 239 - 3 * claw.rot, lift = std::fabs(3 * claw.movi);
@@ -936,7 +1013,10 @@ void tutorial::draw_step14(const gancho2& claw) const {
   }
 }
 
-void tutorial::draw_step17(const gancho2& claw) const {
+void tutorial::draw_fever_news(const Scene&) const { draw_message(Text::FeverNews); }
+
+void tutorial::draw_steer_cannon(const Scene& s) const {
+  const gancho2& claw = s.claw;
   eng::World& w = world();
   if (w.exists<pruebacanon>()) return;
   eng::Canvas& cv = w.canvas();
@@ -962,7 +1042,7 @@ void tutorial::draw_step17(const gancho2& claw) const {
   draw_text(210, claw.ymas - 60, text(Text::Stand) + held);
 }
 
-void tutorial::draw_step18() const {
+void tutorial::draw_shoot(const Scene&) const {
   eng::World& w = world();
   const fantasma* top = w.nearest<fantasma>(180, 0);
   if (!top) return;
@@ -974,6 +1054,11 @@ void tutorial::draw_step18() const {
   cv.text(fnt("fnt_miss"), top->x, top->y - 65 - b, std::to_string(static_cast<int>(movi / 60)),
           eng::HAlign::Center, eng::VAlign::Middle, 1, 1, 0, {249, 188, 106});
   draw_text(228, 360, text(Text::Shoot), eng::HAlign::Center, eng::VAlign::Middle);
+}
+
+void tutorial::draw_hand_over(const Scene&) const {
+  draw_band(270, 330);
+  draw_text(180, 300, text(Text::TutorialDone), eng::HAlign::Center, eng::VAlign::Middle);
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 // that need the player's full attention, and then hand over to normal play.
 #pragma once
 #include <initializer_list>
+#include <optional>
 #include <string_view>
 
 #include "engine/canvas.hpp"
@@ -12,6 +13,7 @@
 namespace game {
 
 class constructor;
+class fondo;
 class gancho2;
 
 class tutorial : public eng::Object {
@@ -41,8 +43,10 @@ class tutorial : public eng::Object {
     HandOver,       // the closing message; moving the claw starts normal play
   };
   Step tuto = Step::MoveAndDrop;
-  double tuto2 = 1;     // the step's sub-state (hint phase, count, refill slot, button held...)
-  double movi = -75;    // the step's counter (hint animation, feedback, sub-state, countdown)
+  // Three fields whose meaning is the step's (each step's handler in tutorial.cpp says what
+  // they hold there):
+  double tuto2 = 1;     // a sub-state: the hint's phase, a count, a refill's slot, a button held
+  double movi = -75;    // a counter: the hint's animation, the feedback, a countdown
   double anim = 0;      // the arrows' bob, or the count the step needs (judged pieces, frames)
   double recarga6 = -1; // slot of the stacking lesson's refill, -1 idle
   eng::ImageId pausafondotut2 = 0;  // the frozen scene, 0 while nothing is frozen
@@ -62,17 +66,58 @@ class tutorial : public eng::Object {
   void unfreeze();
   void release_snapshot();
 
-  void frozen_step();
-  void step_move_and_drop(gancho2& claw);
-  void step_dive(gancho2& claw);
-  void step_carry(gancho2& claw);
-  void step_first_landing(constructor& c);
-  void step_stack(constructor& c, gancho2& claw);
-  void step_build_order(constructor& c);
-  void step_charge(gancho2& claw);
-  void step_steer_cannon(gancho2& claw);
-  void step_shoot(gancho2& claw);
-  void step_hand_over(constructor& c, gancho2& claw);
+  struct Scene;  // the director, the claw and the stage object
+  std::optional<Scene> scene() const;
+  struct Row;  // a step's handlers: every frame, timer 0, drawing
+  static const Row& row_of(Step step);
+
+  // --- the steps, each with what it does every frame, at its timer 0 and as its drawing ---
+  void step_move_and_drop(Scene& s);
+  void draw_move_and_drop(const Scene& s) const;
+  void step_dive(Scene& s);
+  void step_tap_to_grab(Scene& s);
+  void timer_grab(Scene& s);
+  void draw_tap_to_grab(const Scene& s) const;
+  void step_carry(Scene& s);
+  void step_tap_to_release(Scene& s);
+  void timer_let_go(Scene& s);
+  void draw_tap_to_release(const Scene& s) const;
+  void step_first_landing(Scene& s);
+  void step_stack(Scene& s);
+  void timer_stack(Scene& s);
+  void draw_stack(const Scene& s) const;
+  void step_restock(Scene& s);
+  void timer_restock(Scene& s);
+  void step_open_order(Scene& s);
+  void draw_open_order(const Scene& s) const;
+  void step_memorize(Scene& s);
+  void draw_memorize(const Scene& s) const;
+  void step_build_order(Scene& s);
+  void timer_build_order(Scene& s);
+  void draw_build_order(const Scene& s) const;
+  void step_order_reward(Scene& s);
+  void draw_order_reward(const Scene& s) const;
+  void step_settle(Scene& s);
+  void step_perfect_pieces(Scene& s);
+  void timer_perfect_pieces(Scene& s);
+  void draw_perfect_pieces(const Scene& s) const;
+  void step_charge(Scene& s);
+  void timer_charge(Scene& s);
+  void draw_charge(const Scene& s) const;
+  void step_fever_news(Scene& s);
+  void draw_fever_news(const Scene& s) const;
+  void step_full_charge(Scene& s);
+  void timer_full_charge(Scene& s);
+  void step_steer_cannon(Scene& s);
+  void draw_steer_cannon(const Scene& s) const;
+  void step_shoot(Scene& s);
+  void draw_shoot(const Scene& s) const;
+  void step_hand_over(Scene& s);
+  void draw_hand_over(const Scene& s) const;
+
+  // --- what the steps share ---
+  void keep_uncharged(fondo& f);
+  void release_after_freeze();
 
   // The OK button in a zone, worked by a touch or by the game button (the Up arrow, or the
   // space bar): held while pressed, cancelled by sliding off; true on the release.
@@ -96,16 +141,8 @@ class tutorial : public eng::Object {
   void draw_ok(double bx, double by) const;  // the OK button, held while tuto2 is 1
   void draw_rule(double x1, double x2, double ry) const;  // the line under an OK button
   void draw_frozen_scene() const;
-  void draw_step0(const gancho2& claw) const;
-  void draw_step2() const;
-  void draw_step4() const;
-  void draw_step6() const;
-  void draw_step8() const;
-  void draw_step10() const;
-  void draw_step13() const;
-  void draw_step14(const gancho2& claw) const;
-  void draw_step17(const gancho2& claw) const;
-  void draw_step18() const;
+  // A message on a band with its OK button (steps 11 and 15).
+  void draw_message(Text t) const;
 };
 
 }  // namespace game

@@ -7,7 +7,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <memory>
 #include <stdexcept>
 
 namespace svc {
@@ -142,16 +142,21 @@ void StaticFiles::serve(const httplib::Request& req, httplib::Response& res) con
     res.status = 304;
     return;
   }
-  std::ifstream in(served, std::ios::binary);
-  std::string body{std::istreambuf_iterator<char>(in), {}};
-  if (!in.good() && !in.eof()) {
-    res.status = 500;
-    res.set_content("cannot read the file\n", "text/plain; charset=utf-8");
-    return;
-  }
+  auto in = std::make_shared<std::ifstream>(served, std::ios::binary);
+  if (!*in) return not_found();
   if (!enc.empty()) res.set_header("Content-Encoding", enc);
   res.status = 200;
-  res.set_content(std::move(body), mime_type(fs::path(file).extension().string()));
+  // Sent as it is read, with its length: httplib compresses a body it is given whole, and these
+  // are compressed already or meant to be sent as they are.
+  res.set_content_provider(static_cast<std::size_t>(s.st_size), mime_type(fs::path(file).extension().string()),
+                           [in](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                             char buf[64 * 1024];
+                             in->seekg(static_cast<std::streamoff>(offset));
+                             in->read(buf, static_cast<std::streamsize>(std::min(length, sizeof buf)));
+                             if (in->gcount() <= 0) return false;
+                             sink.write(buf, static_cast<std::size_t>(in->gcount()));
+                             return true;
+                           });
 }
 
 }  // namespace svc

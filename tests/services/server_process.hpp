@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <random>
@@ -83,6 +85,8 @@ class ServerProcess {
     if (pid_ == 0) {
       prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlives the test
       dup2(out[1], 1);
+      const int err = open(log_.file("stderr").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+      dup2(err, 2);
       close(out[0]);
       close(out[1]);
       std::vector<char*> argv;
@@ -114,6 +118,11 @@ class ServerProcess {
   }
 
   int port() const { return port_; }
+  // What it wrote on its standard error, every run of it.
+  std::string log() const {
+    std::ifstream in(log_.file("stderr"));
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
   // What it printed before it listened.
   const std::vector<std::string>& banner() const { return banner_; }
   pid_t pid() const { return pid_; }
@@ -141,6 +150,7 @@ class ServerProcess {
   }
   pid_t pid_ = -1;
   int port_ = 0;
+  TempDir log_;
   std::vector<std::string> banner_;
   std::thread reader_;
 };

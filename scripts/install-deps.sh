@@ -9,7 +9,7 @@ packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libgles-dev l
           # yatai-services: HTTP, JSON, SQLite, PostgreSQL (client library and, for the tests and
           # operators, the server), secrets, and nginx for the deployment's test
           libcpp-httplib-dev nlohmann-json3-dev libsqlite3-dev libpqxx-dev libsodium-dev
-          postgresql-15 nginx)
+          postgresql-15 nginx openssl)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -25,9 +25,11 @@ Credentials Accounts::create(const std::optional<std::string>& name) {
   Credentials c;
   c.secret = random_token();
   c.recovery_code = random_recovery_code();
+  c.token = random_token();
+  const std::int64_t now = now_ms();
+  c.token_expires_at = now + lifetime_ms_;
   c.player = store_.create_player(hash_secret(c.secret), hash_secret(*normalize_recovery_code(c.recovery_code)),
-                                  name, now_ms());
-  c.token = issue_token(c.player, c.token_expires_at);
+                                  name, hash_secret(c.token), c.token_expires_at, now);
   return c;
 }
 

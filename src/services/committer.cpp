@@ -8,75 +8,82 @@ std::int64_t WriteTx::next_seq() {
   return sql::as_int(r.at(0).at(0));
 }
 
-Committer::Committer(std::unique_ptr<sql::Connection> connection, std::function<void()> after_changes,
+Committer::Committer(std::vector<std::unique_ptr<sql::Connection>> connections, std::function<void()> after_changes,
                      std::size_t max_batch)
-    : connection_(std::move(connection)), after_changes_(std::move(after_changes)), max_batch_(max_batch) {
-  thread_ = std::thread([this] { loop(); });
+    : after_changes_(std::move(after_changes)), max_batch_(max_batch) {
+  for (auto& c : connections) {
+    writers_.push_back(std::make_unique<Writer>());
+    writers_.back()->connection = std::move(c);
+  }
+  for (auto& w : writers_) w->thread = std::thread([this, &w = *w] { loop(w); });
 }
 
 Committer::~Committer() {
-  {
-    std::lock_guard lock(mutex_);
-    stopping_ = true;
+  stopping_ = true;
+  for (auto& w : writers_) {
+    {
+      std::lock_guard lock(w->mutex);  // no writer misses the news between its test and its wait
+    }
+    w->wake.notify_all();
   }
-  wake_.notify_all();
-  thread_.join();
+  for (auto& w : writers_) w->thread.join();
 }
 
-void Committer::run(Write w) {
+void Committer::run(std::int64_t player, Write write) {
   auto p = std::make_shared<Pending>();
-  p->write = std::move(w);
+  p->write = std::move(write);
   std::future<void> done = p->done.get_future();
+  Writer& w = *writers_[static_cast<std::uint64_t>(player) % writers_.size()];
   {
-    std::lock_guard lock(mutex_);
-    queue_.push_back(p);
+    std::lock_guard lock(w.mutex);
+    w.queue.push_back(p);
   }
-  wake_.notify_one();
+  w.wake.notify_one();
   done.get();
 }
 
-bool Committer::commit_together(std::deque<std::shared_ptr<Pending>>& batch, bool& changed) {
+bool Committer::commit_together(Writer& w, std::deque<std::shared_ptr<Pending>>& batch, bool& changed) {
   try {
-    connection_->begin(sql::Mode::Write);
-    WriteTx tx(*connection_);
+    w.connection->begin(sql::Mode::Write);
+    WriteTx tx(*w.connection);
     for (auto& p : batch) p->write(tx);
-    connection_->commit();
+    w.connection->commit();
     changed = changed || tx.changed();
     return true;
   } catch (...) {
-    connection_->rollback();
+    w.connection->rollback();
     return false;
   }
 }
 
-void Committer::loop() {
+void Committer::loop(Writer& w) {
   for (;;) {
     std::deque<std::shared_ptr<Pending>> batch;
     {
-      std::unique_lock lock(mutex_);
-      wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
-      if (queue_.empty()) return;  // stopping, nothing left
-      while (!queue_.empty() && batch.size() < max_batch_) {
-        batch.push_back(std::move(queue_.front()));
-        queue_.pop_front();
+      std::unique_lock lock(w.mutex);
+      w.wake.wait(lock, [&] { return stopping_ || !w.queue.empty(); });
+      if (w.queue.empty()) return;  // stopping, nothing left
+      while (!w.queue.empty() && batch.size() < max_batch_) {
+        batch.push_back(std::move(w.queue.front()));
+        w.queue.pop_front();
       }
     }
     bool changed = false;
     std::deque<std::shared_ptr<Pending>> answered;
-    if (commit_together(batch, changed)) {
+    if (commit_together(w, batch, changed)) {
       answered.swap(batch);
     } else {
       // One write (or the commit) failed: each again alone, so that only a failing one fails.
       for (auto& p : batch) {
         try {
-          connection_->begin(sql::Mode::Write);
-          WriteTx tx(*connection_);
+          w.connection->begin(sql::Mode::Write);
+          WriteTx tx(*w.connection);
           p->write(tx);
-          connection_->commit();
+          w.connection->commit();
           changed = changed || tx.changed();
           answered.push_back(p);
         } catch (...) {
-          connection_->rollback();
+          w.connection->rollback();
           p->done.set_exception(std::current_exception());
         }
       }

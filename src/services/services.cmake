@@ -37,3 +37,11 @@ if(YATAI_FUZZ)
   target_link_libraries(fuzz_services_request PRIVATE yatai_services_lib)
   target_link_options(fuzz_services_request PRIVATE -fsanitize=fuzzer)
 endif()
+
+# The load generator (bench/services): the server under load on loopback, figures printed.
+if(YATAI_BENCH)
+  add_executable(yatai-services-load ${CMAKE_SOURCE_DIR}/bench/services/load.cpp)
+  target_link_libraries(yatai-services-load PRIVATE yatai_services_lib)
+  target_compile_definitions(yatai-services-load PRIVATE YATAI_SERVICES_BIN="$<TARGET_FILE:yatai-services>")
+  add_dependencies(yatai-services-load yatai-services)
+endif()

@@ -68,9 +68,12 @@ const char* post_state_name(PostState s) {
 
 Store::Store(const std::string& url, std::size_t readers)
     : postgres_(sql::is_postgres_url(url)), readers_(url, readers) {
-  auto writer = sql::connect(url);
-  prepare_schema(*writer);
-  committer_ = std::make_unique<Committer>(std::move(writer), [this] {
+  // SQLite takes one writer at a time; PostgreSQL overlaps the round trips of a few.
+  std::vector<std::unique_ptr<sql::Connection>> writers;
+  writers.push_back(sql::connect(url));
+  prepare_schema(*writers.front());
+  while (postgres_ && writers.size() < kPostgresWriters) writers.push_back(sql::connect(url));
+  committer_ = std::make_unique<Committer>(std::move(writers), [this] {
     if (after_changes_) after_changes_();
   });
 }
@@ -78,22 +81,26 @@ Store::Store(const std::string& url, std::size_t readers)
 Store::~Store() = default;
 
 template <class R>
-R Store::write(std::function<R(WriteTx&)> f) {
+R Store::write(std::int64_t player, std::function<R(WriteTx&)> f) {
   std::optional<R> out;
-  committer_->run([&](WriteTx& tx) { out = f(tx); });
+  committer_->run(player, [&](WriteTx& tx) { out = f(tx); });
   return std::move(*out);
 }
 
 std::int64_t Store::create_player(const std::string& secret_hash, const std::string& recovery_hash,
-                                  const std::optional<std::string>& name, std::int64_t now) {
-  return write<std::int64_t>([&](WriteTx& tx) {
+                                  const std::optional<std::string>& name, const std::string& token_hash,
+                                  std::int64_t token_expires_at, std::int64_t now) {
+  return write<std::int64_t>(now, [&](WriteTx& tx) {
     const std::int64_t seq = name ? tx.next_seq() : 0;
     const sql::Value n = name ? sql::Value(*name) : sql::Value();
     const Rows r = tx.c.query(
         "INSERT INTO players (secret_hash, recovery_hash, name, created_at, seq) "
         "VALUES ($1, $2, $3, $4, $5) RETURNING id",
         {secret_hash, recovery_hash, n, now, seq});
-    return as_int(r.at(0).at(0));
+    const std::int64_t id = as_int(r.at(0).at(0));
+    tx.c.query("INSERT INTO tokens (hash, player_id, expires_at) VALUES ($1, $2, $3)",
+               {token_hash, id, token_expires_at});
+    return id;
   });
 }
 
@@ -129,7 +136,7 @@ std::optional<PlayerRow> Store::player(std::int64_t id) {
 }
 
 bool Store::replace_secret(std::int64_t player, const std::string& secret_hash) {
-  return write<bool>([&](WriteTx& tx) {
+  return write<bool>(player, [&](WriteTx& tx) {
     const Rows r = tx.c.query("UPDATE players SET secret_hash = $1 WHERE id = $2 RETURNING id",
                               {secret_hash, player});
     tx.c.query("DELETE FROM tokens WHERE player_id = $1", {player});
@@ -138,7 +145,7 @@ bool Store::replace_secret(std::int64_t player, const std::string& secret_hash) 
 }
 
 bool Store::replace_recovery(std::int64_t player, const std::string& recovery_hash) {
-  return write<bool>([&](WriteTx& tx) {
+  return write<bool>(player, [&](WriteTx& tx) {
     return !tx.c.query("UPDATE players SET recovery_hash = $1 WHERE id = $2 RETURNING id",
                        {recovery_hash, player})
                 .empty();
@@ -146,7 +153,7 @@ bool Store::replace_recovery(std::int64_t player, const std::string& recovery_ha
 }
 
 bool Store::rename(std::int64_t player, const std::string& name) {
-  return write<bool>([&](WriteTx& tx) {
+  return write<bool>(player, [&](WriteTx& tx) {
     const std::int64_t seq = tx.next_seq();
     return !tx.c.query("UPDATE players SET name = $1, seq = $2 WHERE id = $3 RETURNING id",
                        {name, seq, player})
@@ -155,7 +162,7 @@ bool Store::rename(std::int64_t player, const std::string& name) {
 }
 
 bool Store::delete_player(std::int64_t player, std::int64_t now) {
-  return write<bool>([&](WriteTx& tx) {
+  return write<bool>(player, [&](WriteTx& tx) {
     // Its tokens, unlocks, posts with their runs and scores go with it (ON DELETE CASCADE);
     // the removal tells the other processes to drop it from their boards.
     if (tx.c.query("DELETE FROM players WHERE id = $1 RETURNING id", {player}).empty()) return false;
@@ -166,7 +173,7 @@ bool Store::delete_player(std::int64_t player, std::int64_t now) {
 }
 
 void Store::add_token(const std::string& hash, std::int64_t player, std::int64_t expires_at) {
-  write<bool>([&](WriteTx& tx) {
+  write<bool>(player, [&](WriteTx& tx) {
     tx.c.query("INSERT INTO tokens (hash, player_id, expires_at) VALUES ($1, $2, $3)", {hash, player, expires_at});
     return true;
   });
@@ -181,7 +188,7 @@ std::optional<TokenRow> Store::token(const std::string& hash) {
 }
 
 void Store::purge_expired(std::int64_t now) {
-  write<bool>([&](WriteTx& tx) {
+  write<bool>(0, [&](WriteTx& tx) {
     tx.c.query("DELETE FROM tokens WHERE expires_at < $1", {now});
     // A process that has not tailed for a week loads its boards again.
     tx.c.query("DELETE FROM removals WHERE removed_at < $1", {now - 7 * 86'400'000LL});
@@ -190,7 +197,7 @@ void Store::purge_expired(std::int64_t now) {
 }
 
 std::optional<Unlock> Store::unlock(std::int64_t player, int achievement, std::int64_t now) {
-  return write<std::optional<Unlock>>([&](WriteTx& tx) -> std::optional<Unlock> {
+  return write<std::optional<Unlock>>(player, [&](WriteTx& tx) -> std::optional<Unlock> {
     const std::int64_t a = achievement;
     if (!tx.c.query("INSERT INTO unlocks (player_id, achievement, unlocked_at) SELECT id, $2, $3 FROM players "
                     "WHERE id = $1 ON CONFLICT (player_id, achievement) DO NOTHING RETURNING unlocked_at",
@@ -228,7 +235,7 @@ Holders Store::holders() {
 }
 
 PostOutcome Store::post(const PostRequest& q, bool interim_level_rule) {
-  return write<PostOutcome>([&](WriteTx& tx) {
+  return write<PostOutcome>(q.player, [&](WriteTx& tx) {
     PostOutcome out;
     const auto existing = [&]() -> std::optional<PostOutcome> {
       const Rows r = tx.c.query(std::string("SELECT request_hash, ") + kPostColumns +
@@ -294,7 +301,7 @@ std::optional<PostRecord> Store::post_record(std::int64_t player, std::int64_t p
 }
 
 std::vector<ClaimedRun> Store::claim_runs(int max, std::int64_t now, std::int64_t lease_ms) {
-  return write<std::vector<ClaimedRun>>([&](WriteTx& tx) {
+  return write<std::vector<ClaimedRun>>(0, [&](WriteTx& tx) {
     // PostgreSQL's verifiers in other processes skip the rows one of them is claiming; SQLite
     // has one writer.
     const std::string lock = postgres_ ? " FOR UPDATE SKIP LOCKED" : "";
@@ -311,8 +318,9 @@ std::vector<ClaimedRun> Store::claim_runs(int max, std::int64_t now, std::int64_
   });
 }
 
-void Store::decide_run(std::int64_t post, bool verified, const std::string& reason, std::int64_t now) {
-  write<bool>([&](WriteTx& tx) {
+void Store::decide_run(const ClaimedRun& run, bool verified, const std::string& reason, std::int64_t now) {
+  const std::int64_t post = run.post;
+  write<bool>(run.player, [&](WriteTx& tx) {
     const Rows r = tx.c.query(
         "UPDATE posts SET state = $1, reason = $2, decided_at = $3, claimed_until = NULL "
         "WHERE id = $4 AND state = 'pending' RETURNING player_id, board, value, posted_at",

@@ -104,6 +104,8 @@ struct ClaimedRun {
 
 class Store {
  public:
+  static constexpr std::size_t kPostgresWriters = 4;
+
   // Opens (and creates when new) the database at `url`: a postgresql:// URL or an SQLite path.
   // `readers` is how many connections the request threads share. Throws sql::Error.
   Store(const std::string& url, std::size_t readers);
@@ -114,8 +116,10 @@ class Store {
   void set_after_changes(std::function<void()> f) { after_changes_ = std::move(f); }
 
   // Players and tokens.
+  // A new player with its first token (hash and expiry), in one commit.
   std::int64_t create_player(const std::string& secret_hash, const std::string& recovery_hash,
-                             const std::optional<std::string>& name, std::int64_t now);
+                             const std::optional<std::string>& name, const std::string& token_hash,
+                             std::int64_t token_expires_at, std::int64_t now);
   std::optional<std::string> secret_hash(std::int64_t player);
   std::optional<std::int64_t> player_by_recovery(const std::string& recovery_hash);
   std::optional<PlayerRow> player(std::int64_t id);
@@ -144,7 +148,7 @@ class Store {
   std::vector<ClaimedRun> claim_runs(int max, std::int64_t now, std::int64_t lease_ms);
   // The verdict on a claimed run: verified (it then reaches the boards in the periods of its
   // post) or refused with the reason.
-  void decide_run(std::int64_t post, bool verified, const std::string& reason, std::int64_t now);
+  void decide_run(const ClaimedRun& run, bool verified, const std::string& reason, std::int64_t now);
   std::int64_t pending_runs();
 
   // The boards: one period's scores, the names, and what changed since a number.
@@ -153,8 +157,9 @@ class Store {
   Changes changes_since(std::int64_t seq);
 
  private:
+  // Runs f in a group commit of the writer of `player` (any number for a new player).
   template <class R>
-  R write(std::function<R(WriteTx&)> f);
+  R write(std::int64_t player, std::function<R(WriteTx&)> f);
 
   bool postgres_ = false;
   std::function<void()> after_changes_;

@@ -20,7 +20,8 @@ TEST(RunQueue, ClaimsLeasesAndVerdicts) {
   store.set_after_changes([&] { boards.catch_up(); });
   boards.start(0);
   const std::int64_t t = now_ms();
-  const std::int64_t player = store.create_player(hash_secret("s"), hash_secret("r"), std::string("Q"), t);
+  const std::int64_t player =
+      store.create_player(hash_secret("s"), hash_secret("r"), std::string("Q"), hash_secret("t"), t + 1000, t);
   std::vector<std::int64_t> posts;
   for (int i = 0; i < 3; ++i) {
     PostRequest q;
@@ -45,11 +46,12 @@ TEST(RunQueue, ClaimsLeasesAndVerdicts) {
   EXPECT_EQ(ids(store.claim_runs(5, t + 10, 60'000)), (std::vector<std::int64_t>{posts[2]}));
   EXPECT_TRUE(store.claim_runs(5, t + 20, 1000).empty());  // all held
   // The first verifier died: its lease runs out and the runs are claimed again.
-  EXPECT_EQ(ids(store.claim_runs(5, t + 2000, 1000)), (std::vector<std::int64_t>{posts[0], posts[1]}));
+  const auto again = store.claim_runs(5, t + 2000, 1000);
+  EXPECT_EQ(ids(again), (std::vector<std::int64_t>{posts[0], posts[1]}));
 
-  store.decide_run(posts[1], true, "", t + 2100);
-  store.decide_run(posts[0], false, "the points differ from the replay's", t + 2100);
-  store.decide_run(posts[1], false, "a second verdict", t + 2200);  // changes nothing
+  store.decide_run(again[1], true, "", t + 2100);
+  store.decide_run(again[0], false, "the points differ from the replay's", t + 2100);
+  store.decide_run(again[1], false, "a second verdict", t + 2200);  // changes nothing
   EXPECT_EQ(store.pending_runs(), 1);
   EXPECT_EQ(store.post_record(player, posts[0])->state, PostState::Refused);
   EXPECT_EQ(store.post_record(player, posts[0])->reason, "the points differ from the replay's");

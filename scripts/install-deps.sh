@@ -5,7 +5,11 @@ set -euo pipefail
 
 packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libgles-dev libstb-dev libgtest-dev
           libbenchmark-dev fonts-bebas-neue fonts-dosis fonts-comfortaa
-          clang libclang-rt-14-dev)  # clang and its runtimes: the fuzzers (scripts/fuzz.sh)
+          clang libclang-rt-14-dev   # clang and its runtimes: the fuzzers (scripts/fuzz.sh)
+          # yatai-services: HTTP, JSON, SQLite, PostgreSQL (client library and, for the tests and
+          # operators, the server), secrets, and nginx for the deployment's test
+          libcpp-httplib-dev nlohmann-json3-dev libsqlite3-dev libpqxx-dev libsodium-dev
+          postgresql-15 nginx openssl)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,104 @@
+// An answer of success means the post is on disk: players post through the real server while
+// it is killed with SIGKILL at a random moment; after a restart every answered post is there,
+// retries of the unanswered ones count once, and the runs that were waiting are waiting still.
+#include "api_fixture.hpp"
+
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <random>
+
+namespace {
+
+using test::json;
+using test::Player;
+using test::Reply;
+
+struct Sent {
+  std::string board, key;
+  std::int64_t value = 0;
+  std::string post;  // empty when no answer came
+  std::string state;
+};
+
+class KillTest : public test::ServerTest {};
+
+TEST_F(KillTest, EveryAnsweredPostSurvivesASigkill) {
+  const char* env = std::getenv("YATAI_SERVICES_KILLS");
+  const int rounds = env ? std::max(1, std::atoi(env)) : 2;
+  constexpr int kPlayers = 6;
+  std::vector<Player> players;
+  for (int i = 0; i < kPlayers; ++i) players.push_back(api().signup("K" + std::to_string(i)));
+  std::vector<std::vector<Sent>> sent(kPlayers);
+  std::mt19937 rng(std::random_device{}());
+
+  for (int round = 0; round < rounds; ++round) {
+    std::atomic<bool> dead{false};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kPlayers; ++i) {
+      threads.emplace_back([&, i] {
+        test::Api client(server_->port());
+        for (int n = 0; !dead && n < 100'000; ++n) {
+          Sent s;
+          s.board = n % 3 == 2 ? "experience" : "high-score";
+          s.key = "r" + std::to_string(round) + "-" + std::to_string(i) + "-" + std::to_string(n) + "-key";
+          s.value = s.board == "experience" ? 1 + n / 30 : 50 + n;
+          json body = {{"value", s.value}};
+          if (s.board == "high-score") body["run"] = test::some_run();
+          const Reply r = client.call("POST", "/v1/boards/" + s.board + "/posts", players[i].token, body, s.key);
+          if (r.status == 201 || r.status == 202) {
+            s.post = r.body["post"];
+            s.state = r.body["state"];
+          } else if (r.status != 0) {
+            ADD_FAILURE() << r.status << " " << r.body.dump();
+          }
+          sent[i].push_back(s);
+          if (r.status == 0) break;  // the server is gone
+        }
+      });
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(150, 500)(rng)));
+    server_->kill_hard();
+    dead = true;
+    for (auto& t : threads) t.join();
+    restart();
+  }
+
+  // Every answered post is there as it was answered; every post, answered or not, sent again
+  // with its key is one post.
+  std::int64_t runs = 0;
+  for (int i = 0; i < kPlayers; ++i) {
+    std::map<std::string, bool> run_posts;
+    std::int64_t run_points = 0;
+    for (const Sent& s : sent[i]) {
+      if (!s.post.empty()) {
+        const Reply r = api().call("GET", "/v1/me/posts/" + s.post, players[i].token);
+        ASSERT_EQ(r.status, 200) << "post " << s.post << " was answered but is gone";
+        EXPECT_EQ(r.body["state"], s.state);
+        EXPECT_EQ(r.body["value"], s.value);
+      }
+      json body = {{"value", s.value}};
+      if (s.board == "high-score") body["run"] = test::some_run();
+      const Reply again = api().call("POST", "/v1/boards/" + s.board + "/posts", players[i].token, body, s.key);
+      if (!s.post.empty()) {
+        EXPECT_EQ(again.status, 200);
+        EXPECT_EQ(again.body["post"], s.post);
+      } else {
+        EXPECT_TRUE(again.status == 200 || again.status == 201 || again.status == 202) << again.status;
+      }
+      if (s.board == "high-score" && !run_posts[s.key]) {
+        run_posts[s.key] = true;
+        run_points += s.value;
+        ++runs;
+      }
+    }
+    EXPECT_EQ(api().call("GET", "/v1/me", players[i].token).body["pending_points"], run_points);
+  }
+  EXPECT_GT(runs, 0);
+  // The runs waiting when it died wait still: the restarted server finds them all in its queue.
+  restart();
+  ASSERT_FALSE(server_->banner().empty());
+  EXPECT_EQ(server_->banner().back(), "yatai-services: " + std::to_string(runs) + " runs wait to be replayed\n");
+}
+
+}  // namespace

@@ -1,0 +1,71 @@
+// The queue of runs to replay, in the store itself: a claim holds a run for a lease, a claim
+// that runs out (its verifier died) is taken up again, and a verdict puts a verified run on the
+// boards of its post's periods or refuses it with the reason.
+#include <gtest/gtest.h>
+
+#include "server_process.hpp"
+#include "services/leaderboards.hpp"
+#include "services/secrets.hpp"
+#include "services/store.hpp"
+
+namespace {
+
+using namespace svc;
+
+TEST(RunQueue, ClaimsLeasesAndVerdicts) {
+  ASSERT_TRUE(init_secrets());
+  test::FreshDatabase db;
+  Store store(db.url(), 2);
+  Leaderboards boards(store);
+  store.set_after_changes([&] { boards.catch_up(); });
+  boards.start(0);
+  const std::int64_t t = now_ms();
+  const std::int64_t player =
+      store.create_player(hash_secret("s"), hash_secret("r"), std::string("Q"), hash_secret("t"), t + 1000, t);
+  std::vector<std::int64_t> posts;
+  for (int i = 0; i < 3; ++i) {
+    PostRequest q;
+    q.player = player;
+    q.idempotency_key = "queue-key-" + std::to_string(i);
+    q.request_hash = "h" + std::to_string(i);
+    q.value = 100 * (i + 1);
+    q.run = "run " + std::to_string(i);
+    q.now = t + i;
+    posts.push_back(store.post(q, true).post.id);
+  }
+  EXPECT_EQ(store.pending_runs(), 3);
+
+  const auto ids = [](const std::vector<ClaimedRun>& runs) {
+    std::vector<std::int64_t> out;
+    for (const ClaimedRun& r : runs) out.push_back(r.post);
+    return out;
+  };
+  const auto first = store.claim_runs(2, t, 1000);
+  EXPECT_EQ(ids(first), (std::vector<std::int64_t>{posts[0], posts[1]}));
+  EXPECT_EQ(first[0].run, "run 0");
+  EXPECT_EQ(ids(store.claim_runs(5, t + 10, 60'000)), (std::vector<std::int64_t>{posts[2]}));
+  EXPECT_TRUE(store.claim_runs(5, t + 20, 1000).empty());  // all held
+  // The first verifier died: its lease runs out and the runs are claimed again.
+  const auto again = store.claim_runs(5, t + 2000, 1000);
+  EXPECT_EQ(ids(again), (std::vector<std::int64_t>{posts[0], posts[1]}));
+
+  store.decide_run(again[1], true, "", t + 2100);
+  store.decide_run(again[0], false, "the points differ from the replay's", t + 2100);
+  store.decide_run(again[1], false, "a second verdict", t + 2200);  // changes nothing
+  EXPECT_EQ(store.pending_runs(), 1);
+  EXPECT_EQ(store.post_record(player, posts[0])->state, PostState::Refused);
+  EXPECT_EQ(store.post_record(player, posts[0])->reason, "the points differ from the replay's");
+  EXPECT_EQ(store.post_record(player, posts[1])->state, PostState::Verified);
+  const auto row = store.player(player);
+  EXPECT_EQ(row->verified_points, 200);
+  EXPECT_EQ(row->pending_points, 300);
+
+  const BoardRead top = boards.top(Board::HighScore, period_at(Period::Day, t + 1), 0, 10, 0);
+  ASSERT_EQ(top.ranked, 1);
+  EXPECT_EQ(top.entries[0].entry.value, 200);
+  EXPECT_TRUE(top.entries[0].entry.verified);
+  EXPECT_EQ(top.entries[0].entry.posted_at, t + 1);  // the time of the post, not of the verdict
+  EXPECT_EQ(*top.entries[0].name, "Q");
+}
+
+}  // namespace

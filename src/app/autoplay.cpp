@@ -9,6 +9,7 @@
 #include "app/recorder.hpp"
 #include "engine/input.hpp"
 #include "app/frozen_lookup.hpp"
+#include "engine/maths.hpp"
 #include "engine/world.hpp"
 #include "game/core/globals.hpp"
 #include "game/fever/efecto.hpp"
@@ -62,7 +63,7 @@ double landing_target(const eng::World& w, double margin) {
 // The claw's rest height at x for the crane's bob `movi`: the cable's lean and bob.
 double rest_height(double x, double movi) {
   const double rot = 2 - (x - kLeftStop) / 79, r = std::fabs(rot);
-  return std::ceil(199 + std::fabs(3 * movi) + rot + 60 * r * std::sin(r * std::numbers::pi / 180));
+  return std::ceil(199 + std::fabs(3 * movi) + rot + 60 * r * eng::sin(r * std::numbers::pi / 180));
 }
 
 // The crane's bob a frame later.

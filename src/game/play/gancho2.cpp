@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "engine/json.hpp"
+#include "engine/maths.hpp"
 #include "engine/world.hpp"
 #include "game/core/assets.hpp"
 #include "game/core/globals.hpp"
@@ -38,7 +39,7 @@ constexpr double kF = eng::kFps;
 // How far the crane's cable end sits below its mount for a lean and a bob.
 double lean_drop(double rot, double movi) {
   const double r = std::fabs(rot);
-  return std::fabs(3 * movi) + rot + 60 * r * std::sin(r * std::numbers::pi / 180);
+  return std::fabs(3 * movi) + rot + 60 * r * eng::sin(r * std::numbers::pi / 180);
 }
 
 // Adding a frame to another object's running timer holds its countdown for this frame.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/json.hpp"
+#include "engine/maths.hpp"
 #include "engine/world.hpp"
 #include "game/core/assets.hpp"
 #include "game/core/globals.hpp"
@@ -360,7 +361,7 @@ void tutorial::step_carry(gancho2& claw) {
   y = claw.y;
   angle = claw.angle;
   const double r = std::fabs(claw.rot);
-  tuto2 = 160 + std::fabs(3 * claw.movi) + claw.rot + 60 * r * std::sin(rad(r));
+  tuto2 = 160 + std::fabs(3 * claw.movi) + claw.rot + 60 * r * eng::sin(rad(r));
   set_timer(1, 2 * kF);
   movi = -35;
   tuto = 4;
@@ -810,8 +811,8 @@ void tutorial::draw_step4() const {
   cv.sprite(spr("spr_enganche"), 2, x, tuto2);
   const double gx = x - 1, gy = y - 15;
   cv.sprite(spr("spr_agarre3"), 1, gx, gy, 1, 1, angle);
-  const double a = rad(angle - 90);
-  cv.sprite(spr("spr_arroz"), 0, gx + 30 * std::cos(a), gy - 30 * std::sin(a), 1, 1, angle);
+  const eng::SinCos a = eng::sincos(rad(angle - 90));
+  cv.sprite(spr("spr_arroz"), 0, gx + 30 * a.cos, gy - 30 * a.sin, 1, 1, angle);
   cv.sprite(spr("spr_gancho3"), 1, gx, gy, 1, 1, angle);
   cv.sprite(spr("spr_bol"), 0, 203, 302);
 

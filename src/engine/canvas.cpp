@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/maths.hpp"
 #include "engine/rounding.hpp"
 
 namespace eng {
@@ -17,7 +18,7 @@ namespace {
 using Pose = Canvas::Pose;
 
 // Cosine and sine, exact for quarter turns so that those stay on the pixel grid. A quarter turn
-// is a whole number of degrees: any other turn goes straight to the library.
+// is a whole number of degrees: any other turn goes straight to the engine's sine and cosine.
 Vec2 turn(double degrees) {
   const bool whole = !(std::fabs(degrees) < 4503599627370496.0) ||  // 2^52 and up (or NaN)
                      static_cast<double>(static_cast<std::int64_t>(degrees)) == degrees;
@@ -28,8 +29,8 @@ Vec2 turn(double degrees) {
     if (d == 180 || d == -180) return {-1, 0};
     if (d == 270 || d == -90) return {0, -1};
   }
-  const double r = degrees * std::numbers::pi / 180;
-  return {std::cos(r), std::sin(r)};
+  const SinCos t = eng::sincos(degrees * std::numbers::pi / 180);
+  return {t.cos, t.sin};
 }
 
 // The texel edge nearest a length in units: v * d rounded, clamped to 0..size.
@@ -465,7 +466,7 @@ void Canvas::pixmap(const PixmapPtr& p, double density, double ox, double oy, do
 // --- shapes ---
 
 void Canvas::line(double x1, double y1, double x2, double y2, double width, Color c, double alpha) {
-  const double len = std::hypot(x2 - x1, y2 - y1);
+  const double len = eng::hypot(x2 - x1, y2 - y1);
   if (!(len > 0) || !(width > 0)) return;
   const double nx = -(y2 - y1) / len * width / 2, ny = (x2 - x1) / len * width / 2;
   const Target& t = target();

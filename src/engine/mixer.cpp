@@ -8,7 +8,8 @@
 namespace eng {
 namespace {
 
-
+// The limiter's curve. Sound never feeds play, so it may keep the system's tanh, which can
+// differ in its last bit from one build to another.
 float soft_clip(float x) {
   const float a = std::fabs(x);
   if (a <= kLimiterKnee) return x;

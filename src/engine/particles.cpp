@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "engine/canvas.hpp"
+#include "engine/maths.hpp"
 #include "engine/random.hpp"
 #include "engine/rounding.hpp"
 #include "engine/sprite.hpp"
@@ -51,7 +52,8 @@ struct System {
 };
 
 Vec2 unit(double degrees) {
-  return {std::cos(degrees * kDegToRad), -std::sin(degrees * kDegToRad)};
+  const SinCos t = eng::sincos(degrees * kDegToRad);
+  return {t.cos, -t.sin};
 }
 
 double lerp(double a, double b, double t) { return a + (b - a) * t; }
@@ -89,7 +91,8 @@ Vec2 region_point(Random& rng, const Emitter& e) {
   const double a = rng.random(360) * kDegToRad;
   const double r = e.dist == Distribution::Linear ? std::sqrt(rng.random(1))
                                                   : std::abs(spread(rng, e.dist));
-  return {cx + hx * r * std::cos(a), cy + hy * r * std::sin(a)};
+  const SinCos t = eng::sincos(a);
+  return {cx + hx * r * t.cos, cy + hy * r * t.sin};
 }
 
 // --- built-in shapes ---
@@ -126,10 +129,10 @@ PixmapPtr paint_shape(PartShape s) {
       // A round puff whose rim wanders with the angle, so rotated copies never look alike.
       // It fades from a third of the way out: fog banks are made of it too.
       return paint(kShapeTexels, kShapeTexels, [](double x, double y) {
-        const double a = std::atan2(y, x);
-        const double rim = 0.78 + 0.09 * std::sin(2 * a + 0.6) + 0.07 * std::sin(3 * a + 2.2) +
-                           0.04 * std::sin(5 * a + 4.1);
-        return 1 - smoothstep(0.3 * rim, rim, std::hypot(x, y));
+        const double a = eng::atan2(y, x);
+        const double rim = 0.78 + 0.09 * eng::sin(2 * a + 0.6) + 0.07 * eng::sin(3 * a + 2.2) +
+                           0.04 * eng::sin(5 * a + 4.1);
+        return 1 - smoothstep(0.3 * rim, rim, eng::hypot(x, y));
       });
     case PartShape::Cloud:
       // Round bumps of different sizes (summed, so they merge) over a flat underside.
@@ -152,7 +155,7 @@ PixmapPtr paint_shape(PartShape s) {
       break;
   }
   return paint(kShapeTexels, kShapeTexels,
-               [](double x, double y) { return 1 - smoothstep(0.45, 1, std::hypot(x, y)); });
+               [](double x, double y) { return 1 - smoothstep(0.45, 1, eng::hypot(x, y)); });
 }
 
 void advance(Particle& p) {

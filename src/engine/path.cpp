@@ -4,12 +4,14 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/maths.hpp"
+
 namespace eng {
 
 double Path::length() const {
   double len = 0;
   for (size_t i = 1; i < points.size(); ++i) {
-    len += std::hypot(points[i].x - points[i - 1].x, points[i].y - points[i - 1].y);
+    len += eng::hypot(points[i].x - points[i - 1].x, points[i].y - points[i - 1].y);
   }
   return len;
 }
@@ -20,7 +22,7 @@ Vec2 Path::at(double pos) const {
   double left = pos * length();
   for (size_t i = 1; i < points.size(); ++i) {
     const Vec2 a = points[i - 1], b = points[i];
-    const double seg = std::hypot(b.x - a.x, b.y - a.y);
+    const double seg = eng::hypot(b.x - a.x, b.y - a.y);
     if (left <= seg && seg > 0) {
       const double t = left / seg;
       return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/json.hpp"
+#include "engine/maths.hpp"
 #include "engine/world.hpp"
 #include "game/core/assets.hpp"
 #include "game/core/globals.hpp"
@@ -48,9 +49,9 @@ void avisoguardar::on_draw() {
   constexpr int kArc = 3;
   eng::Vec2 band[2 * (kArc + 1)];
   for (int i = 0; i <= kArc; ++i) {
-    const double t = kPi * i / kArc;
-    band[i] = {cx + half_w + r * std::sin(t), cy - r * std::cos(t)};
-    band[kArc + 1 + i] = {cx - half_w - r * std::sin(t), cy + r * std::cos(t)};
+    const eng::SinCos t = eng::sincos(kPi * i / kArc);
+    band[i] = {cx + half_w + r * t.sin, cy - r * t.cos};
+    band[kArc + 1 + i] = {cx - half_w - r * t.sin, cy + r * t.cos};
   }
   cv.polygon(band, 2 * (kArc + 1), kTeal, 0.8 * a);
   cv.text(font, cx, cy, text, eng::HAlign::Center, eng::VAlign::Middle, s, s, 0, kCreamLight, a);

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "engine/json.hpp"
+#include "engine/maths.hpp"
 #include "engine/world.hpp"
 #include "game/core/assets.hpp"
 #include "game/fever/efectoencender.hpp"
@@ -27,8 +28,8 @@ double radians(double degrees) { return degrees * std::numbers::pi / 180; }
 }  // namespace
 
 eng::Vec2 efecto::jaws(const eng::Object& claw) {
-  const double a = radians(claw.angle);
-  return {claw.x + 30 * std::sin(a), claw.y - 13 + 30 * std::cos(a)};
+  const eng::SinCos a = eng::sincos(radians(claw.angle));
+  return {claw.x + 30 * a.sin, claw.y - 13 + 30 * a.cos};
 }
 
 efecto::~efecto() { free_image(world().canvas(), surf_brillo); }
@@ -139,7 +140,8 @@ void efecto::on_draw() {
   }
   if (c.image_exists(surf_brillo)) {
     // The image turns with the claw about the claw's pivot.
-    const double a = radians(claw->angle), ca = std::cos(a), sa = std::sin(a);
+    const eng::SinCos a = eng::sincos(radians(claw->angle));
+    const double ca = a.cos, sa = a.sin;
     const double px = claw->x - 1, py = claw->y - 15;
     const double left = px - (kBasePivotX * ca + kBasePivotY * sa);
     const double top = py - (-kBasePivotX * sa + kBasePivotY * ca);

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "engine/json.hpp"
+#include "engine/maths.hpp"
 #include "engine/world.hpp"
 #include "game/core/assets.hpp"
 #include "game/play/agarre3.hpp"
@@ -23,7 +24,7 @@ constexpr double kGameStart = 247;  // where the head waits before the first gam
 double mount_point(const gancho2& claw) {
   const double r = std::fabs(claw.rot);
   return std::ceil(160 + 3 * std::fabs(claw.movi) + claw.rot +
-                   60 * r * std::sin(r * std::numbers::pi / 180));
+                   60 * r * eng::sin(r * std::numbers::pi / 180));
 }
 
 }  // namespace

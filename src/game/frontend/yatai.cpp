@@ -8,6 +8,7 @@
 
 #include "engine/canvas.hpp"
 #include "engine/json.hpp"
+#include "engine/maths.hpp"
 #include "engine/world.hpp"
 #include "game/core/assets.hpp"
 #include "game/core/globals.hpp"
@@ -521,7 +522,7 @@ void yatai::draw_head() const {
   cv.sprite(spr("spr_tablamenu"), 0, x + kTitleSignX, sign_y);
   const int lantern = spr("spr_farolmenu");
   for (int k = 0; k < 3; ++k) {
-    const double swing = 2.5 * settle * std::sin(imagen + 2 * k);
+    const double swing = 2.5 * settle * eng::sin(imagen + 2 * k);
     cv.sprite(lantern, 0, x + kLanternXs[k], sign_y + kSignHalf, 1, 1, swing);
   }
 }

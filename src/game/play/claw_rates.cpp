@@ -3,11 +3,13 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/maths.hpp"
+
 namespace game::claw {
 
 double lean_drop(double rot, double movi) {
   const double r = std::fabs(rot);
-  return std::fabs(3 * movi) + rot + 60 * r * std::sin(r * std::numbers::pi / 180);
+  return std::fabs(3 * movi) + rot + 60 * r * eng::sin(r * std::numbers::pi / 180);
 }
 
 double rest_height(double x, double movi) { return std::ceil(kTop + lean_drop(lean(x), movi)); }

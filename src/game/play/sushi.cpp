@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "engine/json.hpp"
+#include "engine/maths.hpp"
 #include "engine/world.hpp"
 #include "game/core/assets.hpp"
 #include "game/core/globals.hpp"
@@ -120,9 +121,9 @@ void sushi::on_step() {
 
   if (agarrado == 1) {
     if (const gancho2* claw = w.find<gancho2>()) {
-      const double a = claw->angle * std::numbers::pi / 180;
-      x = claw->x - 1 + 30 * std::sin(a);
-      y = claw->y - 15 + 30 * std::cos(a);
+      const eng::SinCos a = eng::sincos(claw->angle * std::numbers::pi / 180);
+      x = claw->x - 1 + 30 * a.sin;
+      y = claw->y - 15 + 30 * a.cos;
       angle = claw->angle;
     }
   }

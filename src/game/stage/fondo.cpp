@@ -6,6 +6,7 @@
 
 #include "engine/canvas.hpp"
 #include "engine/json.hpp"
+#include "engine/maths.hpp"
 #include "engine/world.hpp"
 #include "game/core/assets.hpp"
 #include "game/core/globals.hpp"
@@ -83,7 +84,7 @@ std::span<const Piece> structure() { return kStructure; }
 std::span<const Piece> front_jib() { return kFrontJib; }
 
 Claw::Claw(double rot, double bob, double swing)
-    : rot(rot), bob(bob), swing(swing), cos_rot(std::cos(deg(rot))), sin_rot(std::sin(deg(rot))) {}
+    : rot(rot), bob(bob), swing(swing), cos_rot(eng::cos(deg(rot))), sin_rot(eng::sin(deg(rot))) {}
 
 Placed place(const Piece& p, const Claw& c) { return place_at(p, p.x, p.y, c); }
 
@@ -294,7 +295,7 @@ void fondo::on_timer(int n) {
 void fondo::puff() {
   const gancho2* claw = world().find<gancho2>();
   const double r = claw ? claw->rot : 0, m = claw ? std::fabs(claw->movi) : 0;
-  const double xg = 197 + 0.3 * angle * std::cos(deg(angle)) - 4 * r;
+  const double xg = 197 + 0.3 * angle * eng::cos(deg(angle)) - 4 * r;
   const double yg = 233 + corregirfarol + 3 * m;
   burst(world().particles(), luces, emisor_luz, luz, {xg - 13, xg + 13, yg - 5, yg + 8},
         eng::Region::Ellipse);
@@ -304,8 +305,9 @@ void fondo::puff() {
 eng::Vec2 fondo::glow_centre() const {
   const gancho2* claw = world().find<gancho2>();
   const double r = claw ? claw->rot : 0, m = claw ? std::fabs(claw->movi) : 0;
-  return {kLanternX - 4 * r + kLanternBody * std::sin(deg(angle)),
-          kLanternY + corregirfarol + 3 * m + kLanternBody * std::cos(deg(angle))};
+  const eng::SinCos a = eng::sincos(deg(angle));
+  return {kLanternX - 4 * r + kLanternBody * a.sin,
+          kLanternY + corregirfarol + 3 * m + kLanternBody * a.cos};
 }
 
 // New clouds come in beyond the right edge. Deep in the climb layer B's clouds are released

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "engine/json.hpp"
+#include "engine/maths.hpp"
 #include "engine/world.hpp"
 #include "game/frontend/yatai.hpp"
 #include "game/play/gancho2.hpp"
@@ -71,7 +72,7 @@ void puntocuerda::on_step() {
     }
   } else {
     const double tilt = 5 * rot * std::numbers::pi / 180;
-    y = 160 + (kFixedX - x) * 0.04 + std::fabs(3 * movi) - 5 * rot * std::sin(tilt);
+    y = 160 + (kFixedX - x) * 0.04 + std::fabs(3 * movi) - 5 * rot * eng::sin(tilt);
     if (ancla == 2) x = kFixedX - 3 * rot;
   }
 }

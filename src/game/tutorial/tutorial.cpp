@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/json.hpp"
+#include "engine/maths.hpp"
 #include "engine/world.hpp"
 #include "game/core/assets.hpp"
 #include "game/core/globals.hpp"
@@ -869,8 +870,8 @@ void tutorial::draw_tap_to_release(const Scene&) const {
   cv.sprite(spr("spr_enganche"), 2, x, tuto2);
   const double gx = x - 1, gy = y - 15;
   cv.sprite(spr("spr_agarre3"), 1, gx, gy, 1, 1, angle);
-  const double a = rad(angle - 90);
-  cv.sprite(spr("spr_arroz"), 0, gx + 30 * std::cos(a), gy - 30 * std::sin(a), 1, 1, angle);
+  const eng::SinCos a = eng::sincos(rad(angle - 90));
+  cv.sprite(spr("spr_arroz"), 0, gx + 30 * a.cos, gy - 30 * a.sin, 1, 1, angle);
   cv.sprite(spr("spr_gancho3"), 1, gx, gy, 1, 1, angle);
   cv.sprite(spr("spr_bol"), 0, 203, 302);
 

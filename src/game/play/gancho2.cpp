@@ -113,7 +113,7 @@ void gancho2::steer_held(constructor& c, fondo& f) {
       if (x - claw::kAimRate * v > claw::kLeftStop) {
         x -= claw::kAimRate * v;
         loop("snd_movergancho1a");
-        if (angle < 30) swing += v / 4;
+        if (angle < 30) swing += claw::swing_push(v);
       }
       if (x - claw::kAimRate * v <= claw::kLeftStop) {
         x = claw::kLeftStop;
@@ -125,7 +125,7 @@ void gancho2::steer_held(constructor& c, fondo& f) {
       f.shiba = 2;
       y = ymas;
       x += claw::kBackRate * v;
-      if (angle > -30) swing -= v / 4;
+      if (angle > -30) swing -= claw::swing_push(v);
       if (x >= claw::kTowerLine) gancho = ClawState::Returning;
       break;
     default: break;
@@ -212,7 +212,7 @@ void gancho2::rise_and_return(constructor& c, fondo& f) {
   if (y == ymas) {
     if (pinza == 0 && velocidad < claw::kEmptySpeed) velocidad = claw::kEmptySpeed;
     if (x < claw::kRightStop) {
-      if (angle > -30) swing -= velocidad / 4;
+      if (angle > -30) swing -= claw::swing_push(velocidad);
       f.shiba = 2;
       stop("snd_movergancho3a");
       stop("snd_movergancho1a");

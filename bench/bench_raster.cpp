@@ -30,6 +30,7 @@
 #include "busy_play.hpp"
 #include "engine/canvas.hpp"
 #include "engine/random.hpp"
+#include "game/play/fantasma.hpp"
 #include "game/play/gancho2.hpp"
 #include "scenario.hpp"
 
@@ -254,8 +255,8 @@ const Recorded& busy_frame(int w) {
     r.w = s.canvas().surface_w();
     r.h = s.canvas().surface_h();
     const game::gancho2* claw = s.world().find<game::gancho2>();
-    r.busy = claw && claw->sobre > 0 &&
-             s.world().all_of(eng::kind_id_for("fantasma")).size() >= 20;
+    r.busy =
+        claw && claw->sobre > 0 && s.world().all_of(eng::kind_of<game::fantasma>()).size() >= 20;
     // Drawn once, as the frames before it would have: what the renderer works out about a
     // picture the first time it draws it is then known.
     eng::Pixmap warm(r.w, r.h);

@@ -1,5 +1,7 @@
 // sprites.hpp -- the game's images: one table of every sprite (name, frames, size, origin,
-// collision box) whose frames are painted at start-up by the sprite families' painters.
+// collision box, painter). The bank learns every sprite's size and box at start-up; a frame is
+// painted by its family's painter only when it is first drawn (or ahead of that, by the frame
+// store, in a player's run).
 #pragma once
 #include <span>
 
@@ -40,7 +42,7 @@ std::span<const SpriteDef> menu_sprites();      // pause button and the menu pag
 std::span<const SpriteDef> tutorial_sprites();  // the main tutorial's panels and hints
 std::span<const SpriteDef> tutre_sprites();     // the recovery lesson's panel
 
-// Paints every sprite of the table into the bank.
+// Adds every sprite of the table to the bank, its frames left to be painted when first drawn.
 void build_sprites(eng::SpriteBank& bank);
 
 }  // namespace art

@@ -23,6 +23,8 @@ inline constexpr double kRiseRate = 6;
 inline constexpr double kReturnRate = 3;   // right along the top
 inline constexpr double kHomeRate = 6;     // home to the stop once the cannon has left
 inline constexpr double kThrowRate = 1.4;  // a released piece, thrown right
+// The push the swing takes each frame the claw travels (up to a 30-degree lean), for v.
+inline double swing_push(double v) { return v / 4; }
 // The swing's kick, also v times a rate: back at the stop leaning left, and at each shot.
 inline constexpr double kStopSwingRate = 6;
 inline constexpr double kShotSwingRate = 4;

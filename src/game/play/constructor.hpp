@@ -24,16 +24,24 @@ class constructor : public eng::Object {
   static constexpr const char* kind_name = "constructor";
 
   StagePhase inicio = StagePhase::Title;
+  // The last placed piece's x less that of the piece under it (perfect within 2 either way).
   double desvio = 0;
-  double cuenta = 0;
-  double cuentapiezas = 0;
-  double cuentaperfe = 0;
-  double cuentacomandas = 0;
+  double cuenta = 0;          // points; 0 while the tower is empty
+  double cuentapiezas = 0;    // pieces placed this session
+  double cuentaperfe = 0;     // perfect placements this session
+  double cuentacomandas = 0;  // orders finished this session
+  // Frames the belts still run at difficulty 0 (a grab sets 32): pieces on them move 1 a frame.
   double mover = 0;
-  double dificultad = 0;
+  double dificultad = 0;  // 0 to 5 in steps of 0.5
+  // Tower scroll still to do, units: each placement adds its piece's height, and while it is
+  // above 0 every tower piece moves down 1 a frame.
   double bajar = 0;
   Comanda comanda{-4};
+  // The active order's position (from 1) of the next kind wanted; 10 once it is complete,
+  // -(p + 1) after a wrong kind at position p.
   double pedido = 1;
+  // Blink phase of the order's outline slots above the tower, 1 down to -1 (the claw's drawing
+  // runs it, see gancho2::draw_order_outlines).
   double anim = 1;
   std::string ultimas;  // the last two placed kinds ("1" rice, "2" topping); empty is the number 0
   double moverfondo = 0;

@@ -113,7 +113,7 @@ void gancho2::steer_held(constructor& c, fondo& f) {
       if (x - claw::kAimRate * v > claw::kLeftStop) {
         x -= claw::kAimRate * v;
         loop("snd_movergancho1a");
-        if (angle < 30) swing += v / 4;
+        if (angle < 30) swing += claw::swing_push(v);
       }
       if (x - claw::kAimRate * v <= claw::kLeftStop) {
         x = claw::kLeftStop;
@@ -125,7 +125,7 @@ void gancho2::steer_held(constructor& c, fondo& f) {
       f.shiba = 2;
       y = ymas;
       x += claw::kBackRate * v;
-      if (angle > -30) swing -= v / 4;
+      if (angle > -30) swing -= claw::swing_push(v);
       if (x >= claw::kTowerLine) gancho = ClawState::Returning;
       break;
     default: break;
@@ -212,7 +212,7 @@ void gancho2::rise_and_return(constructor& c, fondo& f) {
   if (y == ymas) {
     if (pinza == 0 && velocidad < claw::kEmptySpeed) velocidad = claw::kEmptySpeed;
     if (x < claw::kRightStop) {
-      if (angle > -30) swing -= velocidad / 4;
+      if (angle > -30) swing -= claw::swing_push(velocidad);
       f.shiba = 2;
       stop("snd_movergancho3a");
       stop("snd_movergancho1a");
@@ -409,6 +409,8 @@ void gancho2::draw_cannon() {
     cv.sprite(spr("spr_resorte"), 0, x, ymas - 8);  // pressed in by the recoil
   } else {
     cv.sprite(spr("spr_resorte"), 0, x, ymas - 30 + mas);
+    // The recoil springs back as it is drawn: a frame the cannon is not drawn (a freeze, the
+    // cannon in transit) holds it where it is.
     if (sobre > 0 && mas >= 2) mas -= 2;
   }
   cv.sprite(spr("spr_percutor"), 0, x - 15, ymas + 2, 1, 1, -mas);
@@ -427,6 +429,8 @@ void gancho2::draw_order_outlines() {
   eng::World& w = world();
   constructor* c = w.find<constructor>();
   if (!c || !c->comanda.active()) return;
+  // The outlines' blink runs as they are drawn, so it stands still with the picture (under a
+  // page or a lesson that freezes the game) and picks up where it was.
   c->anim -= 0.02;
   if (c->anim <= -1) c->anim = 1;
   const int outline = w.sprites().find("spr_contorno");

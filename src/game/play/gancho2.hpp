@@ -30,14 +30,21 @@ class gancho2 : public eng::Object {
   ClawState gancho = ClawState::Parked;
   int pinza = 0;           // 0 empty, 1 holding, 2 just released
   double velocidad = 0.5;  // speed factor
-  double sobre = 0;        // fever shots left; below 0 while the cannon returns
+  // Fever shots still to fire: 30 as the fever starts, 0 when the cannon leaves, below 0 while
+  // the claw slides home; 0 outside fever.
+  double sobre = 0;
   double rot = 0;          // lean of the crane's cable, swung by the pendulum
-  double movi = 0.1;       // the crane's bob
-  double ymas = 199;       // rest height of the grip point at this x
+  // The crane's bob, about -1.92..1.97: it swells for 77 frames, then drops and dies away (a
+  // round of 150); the crane and its cable ride it.
+  double movi = 0.1;
+  // The grip point's height at this x with the cable wound up, at which the claw rests and
+  // travels along the top.
+  double ymas = 199;
   double swing = 0.1;      // angular speed of the pendulum, degrees per frame
   int topever = 0;         // 1 from a drop until back at the top
   double imagen = 0;       // grip frame: 0 closed, 1 closed on a piece, 7 open, 7..13.5 closing
-  double mas = 0;          // recoil of the cannon's spring and striker
+  // The cannon's spring and striker thrown back by a shot, 22 then 2 less each frame drawn.
+  double mas = 0;
 
   gancho2() { depth = -2; }
   bool in_fever() const { return gancho == ClawState::Fever; }

@@ -28,6 +28,9 @@ constexpr const char* kCanvas = "#canvas";
 constexpr const char* kDataDir = "/data";
 // Around the letterboxed surface, the page's own background.
 constexpr eng::Color kBars{112, 98, 80};
+// A display frame sends the graphics card at most about this much of new pictures; a frame
+// that needs more is shown a display frame or two later, and the game's steps keep time.
+constexpr double kUploadMs = 3;
 
 Browser* g_browser = nullptr;
 
@@ -136,7 +139,9 @@ void Browser::draw() {
   const eng::Canvas& c = rt_->canvas();
   if (!gl_ || cw <= 0 || ch <= 0 || c.surface_w() <= 0 || c.surface_h() <= 0) return;
   if (!redraw_ && cw == drawn_w_ && ch == drawn_h_) return;  // the canvas still shows it
-  gl_->draw(c.frame(), c.surface_w(), c.surface_h(), surface_box(cw, ch), cw, ch, kBars);
+  if (!gl_->draw_within(kUploadMs, c.frame(), c.surface_w(), c.surface_h(), surface_box(cw, ch), cw, ch,
+                        kBars))
+    return;  // its pictures go on arriving at the next display frame
   drawn_w_ = cw;
   drawn_h_ = ch;
   redraw_ = false;

@@ -1,7 +1,7 @@
 // audio-worklet.js -- the game's sound on the audio thread: plays the blocks of samples the
-// page mixes ahead (interleaved stereo, posted to its port) and tells the page, every two
-// render quanta, how many frames it has played and how often it ran dry, so that the page
-// keeps it enough ahead to ride out a stall of its own thread.
+// page mixes ahead (interleaved stereo, posted to its port) and tells the page, every eight
+// render quanta, how many frames it has played by then (and on what audio time) and how often
+// it ran dry, so that the page keeps it far enough ahead to ride out a stall of its own thread.
 'use strict';
 
 class YataiFeed extends AudioWorkletProcessor {
@@ -39,7 +39,9 @@ class YataiFeed extends AudioWorkletProcessor {
     }
     this.played += i;
     if (i < n && this.fed) this.underruns++;  // the rest of the quantum stays silent
-    if (++this.quanta % 2 === 0) this.port.postMessage({played: this.played, underruns: this.underruns});
+    if (++this.quanta % 8 === 0) {
+      this.port.postMessage({played: this.played, time: currentTime + n / sampleRate, underruns: this.underruns});
+    }
     return true;
   }
 }

@@ -155,6 +155,87 @@ async function busy(server, turns) {
               `${(best(browser) * 1000).toFixed(1)} us, ${(best(browser) / best(native)).toFixed(2)}x`);
 }
 
+// Installed in the page before the game: times each display frame's work (every
+// requestAnimationFrame callback of the frame) and the texture uploads within it.
+function frameWatch() {
+  const frames = [];  // [time, work ms, upload ms, uploads, game frames so far]
+  let at = -1, work = 0, upload = 0, uploads = 0;
+  const raf = window.requestAnimationFrame.bind(window);
+  const end = () => {
+    if (at >= 0) frames.push([at, work, upload, uploads, window.Module?._yatai_frames?.() ?? 0]);
+  };
+  window.requestAnimationFrame = (cb) => raf((t) => {
+    if (t !== at) {
+      end();
+      at = t;
+      work = upload = uploads = 0;
+    }
+    const start = performance.now();
+    try {
+      cb(t);
+    } finally {
+      work += performance.now() - start;
+    }
+  });
+  for (const name of ['texImage2D', 'texSubImage2D']) {
+    const f = WebGLRenderingContext.prototype[name];
+    WebGLRenderingContext.prototype[name] = function (...args) {
+      const start = performance.now();
+      try {
+        return f.apply(this, args);
+      } finally {
+        upload += performance.now() - start;
+        uploads++;
+      }
+    };
+  }
+  window.yataiFrames = () => frames.splice(0);
+}
+
+// The built-in player for `minutes` on a phone's 360 x 640 page with the processor slowed 4x
+// (CDP's CPU throttling): the page's work per display frame (its percentiles, and how many
+// frames go over 16.7 ms after the first minute), the texture uploads in the slow frames, and
+// the game's steps a second against the 60 due.
+async function smooth(server, minutes) {
+  const {context, done} = await browse();
+  const page = context.pages()[0];
+  await page.addInitScript(frameWatch);
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Emulation.setCPUThrottlingRate', {rate: 4});
+  await open(page, server.url + '?autoplay&seed=7');
+  const all = [];
+  const t0 = Date.now();
+  while (Date.now() - t0 < minutes * 60000) {
+    await page.waitForTimeout(5000);
+    all.push(...await page.evaluate(() => window.yataiFrames()));
+  }
+  await done();
+  const from = all.findIndex((f) => f[0] - all[0][0] >= 60000);
+  const report = (name, frames) => {
+    const work = frames.map((f) => f[1]).sort((a, b) => a - b);
+    const q = (p) => work[Math.min(work.length - 1, Math.floor(p * work.length))].toFixed(2);
+    const seconds = (frames[frames.length - 1][0] - frames[0][0]) / 1000;
+    const steps = frames[frames.length - 1][4] - frames[0][4];
+    const gaps = frames.filter((f, i) => i > 0 && f[0] - frames[i - 1][0] > 2 * 1000 / 60 + 1).length;
+    console.log(`${name}: ${frames.length} display frames in ${seconds.toFixed(0)} s; work per frame ` +
+                `median ${q(0.5)} ms, p99 ${q(0.99)}, p99.9 ${q(0.999)}, max ${work[work.length - 1].toFixed(1)}; ` +
+                `${work.filter((w) => w > 16.7).length} over 16.7 ms; ${(steps / seconds).toFixed(2)} game steps a second; ` +
+                `${gaps} gaps between display frames over two steps`);
+  };
+  report('whole session', all);
+  if (from > 0) report('after the first minute', all.slice(from));
+  const late = all.slice(Math.max(0, from));
+  const slow = late.filter((f) => f[1] > 8);
+  const uploading = slow.filter((f) => f[2] > f[1] / 2).length;
+  console.log(`after the first minute, ${slow.length} frames over 8 ms: ${uploading} of them mostly texture uploads`);
+  console.log('slowest frames after the first minute (at s: work ms, uploads ms in n, game steps):');
+  for (const f of [...slow].sort((a, b) => b[1] - a[1]).slice(0, 15)) {
+    const i = all.indexOf(f);
+    console.log(`  ${((f[0] - all[0][0]) / 1000).toFixed(1)}: ${f[1].toFixed(1)} ms, uploads ${f[2].toFixed(1)} ms in ${f[3]}, ` +
+                `${f[4] - (i > 0 ? all[i - 1][4] : 0)} steps`);
+  }
+}
+
 async function play(server) {
   // A phone's 1080 x 1920 display, as the native benchmarks use.
   const {context, done} = await browse({deviceScaleFactor: 3});
@@ -217,6 +298,8 @@ if (process.argv[2] === 'download') {
   await download();
 } else if (process.argv[2] === 'busy') {
   await busy(server, Number(process.argv[3]) || 3);
+} else if (process.argv[2] === 'smooth') {
+  await smooth(server, Number(process.argv[3]) || 10);
 } else if (process.argv[2] === 'heap') {
   await heap(server, Number(process.argv[3]) || 108000);
 } else {

@@ -1,8 +1,10 @@
 #include "platform/gl/gl_renderer.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <type_traits>
 
 namespace platform {
@@ -13,6 +15,8 @@ namespace {
 constexpr std::uint64_t kKeepFrames = 60;
 // Indices are 16 bits (all that WebGL 1 has without an extension).
 constexpr std::size_t kMaxVertices = 65535;
+// The bordered copy of a picture is kept for the next one up to this size.
+constexpr std::size_t kKeepScratchBytes = 1 << 20;
 
 const char* const kVertexShader = R"(
 attribute vec2 a_pos;
@@ -136,6 +140,8 @@ void GlRenderer::draw(const eng::DisplayList& list, int w, int h, PixelBox box, 
   ++frame_;
   box_ = box;
   fb_h_ = fb_h;
+  bound_ = 0;  // others may have bound and blended since
+  blend_ = -1;
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, fb_w, fb_h);
   glClearColor(bars.r / 255.0f, bars.g / 255.0f, bars.b / 255.0f, 1);
@@ -175,6 +181,31 @@ void GlRenderer::draw(const eng::DisplayList& list, int w, int h, PixelBox box, 
   evict();
 }
 
+bool GlRenderer::draw_within(double upload_ms, const eng::DisplayList& list, int w, int h,
+                             PixelBox box, int fb_w, int fb_h, eng::Color bars,
+                             const eng::DisplayList* over) {
+  if (!usable()) return true;
+  const auto start = std::chrono::steady_clock::now();
+  bool complete = true;
+  for (const eng::DrawCmd& cmd : list) {
+    const auto* q = std::get_if<eng::QuadCmd>(&cmd);
+    if (!q || !q->src || !stale(*q->src)) continue;
+    const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
+    if (spent.count() >= upload_ms) {
+      complete = false;
+      break;
+    }
+    texture_for(q->src);
+  }
+  if (!complete && waits_ < kMaxWaits) {
+    ++waits_;
+    return false;
+  }
+  waits_ = 0;
+  draw(list, w, h, box, fb_w, fb_h, bars, over);
+  return true;
+}
+
 void GlRenderer::replay(const eng::DisplayList& list) {
   for (const eng::DrawCmd& cmd : list) {
     if (mesh_.vertices().size() + Mesh::kMaxCommandVertices > kMaxVertices) submit();
@@ -207,47 +238,54 @@ void GlRenderer::replay(const eng::DisplayList& list) {
 
 // --- textures ---
 
+bool GlRenderer::stale(const eng::Pixmap& p) const {
+  const auto it = textures_.find(&p);
+  if (it == textures_.end()) return true;
+  const Entry& e = it->second;
+  return e.pix.expired() || e.w != p.w || e.h != p.h || e.channels != p.channels ||
+         e.version != p.version;
+}
+
 GLuint GlRenderer::texture_for(const eng::PixmapPtr& p) {
   const int tw = p->w + 2, th = p->h + 2;
   if (tw > max_texture_ || th > max_texture_) return 0;
   Entry& e = textures_[p.get()];
   if (e.texture && (e.pix.expired() || e.w != p->w || e.h != p->h || e.channels != p->channels)) {
     glDeleteTextures(1, &e.texture);
+    if (bound_ == e.texture) bound_ = 0;
     e = Entry{};
   }
   e.last_used = frame_;
   if (e.texture && e.version == p->version) return e.texture;
   const bool coverage = p->channels == 1;
   const GLenum format = coverage ? GL_LUMINANCE_ALPHA : GL_RGBA;
-  // A picture changed in a band of rows since the version this texture holds (an animation's
-  // frame made from an earlier one) goes up as those rows alone.
-  const bool rows_only = e.texture && !coverage && p->changed_version == p->version &&
-                         e.version + 1 == p->version;
-
-  if (!e.texture) {
+  const bool fresh = !e.texture;
+  if (fresh) {
     e.pix = p;
     e.w = p->w;
     e.h = p->h;
     e.channels = p->channels;
     glGenTextures(1, &e.texture);
-    glBindTexture(GL_TEXTURE_2D, e.texture);
+  }
+  glBindTexture(GL_TEXTURE_2D, e.texture);
+  bound_ = e.texture;
+  if (fresh) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, format, tw, th, 0, format, GL_UNSIGNED_BYTE, nullptr);
-    // The one-texel border, transparent (a new texture's texels are not always cleared).
-    const std::vector<std::uint8_t> zeros(static_cast<std::size_t>(std::max(tw, th)) * 4, 0);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, tw, 1, format, GL_UNSIGNED_BYTE, zeros.data());
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, th - 1, tw, 1, format, GL_UNSIGNED_BYTE, zeros.data());
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 1, th, format, GL_UNSIGNED_BYTE, zeros.data());
-    glTexSubImage2D(GL_TEXTURE_2D, 0, tw - 1, 0, 1, th, format, GL_UNSIGNED_BYTE, zeros.data());
-  } else {
-    glBindTexture(GL_TEXTURE_2D, e.texture);
   }
-  if (coverage) {
-    upload_coverage(*p);
-  } else if (rows_only) {
+  if (fresh || coverage) {
+    // One call with the border, which a new texture's texels do not always hold.
+    bordered(*p);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, coverage ? 2 : 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, format, tw, th, 0, format, GL_UNSIGNED_BYTE, scratch_.data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    // A large picture's copy is not kept.
+    if (scratch_.capacity() > kKeepScratchBytes) std::vector<std::uint8_t>().swap(scratch_);
+  } else if (p->changed_version == p->version && e.version + 1 == p->version) {
+    // Changed in a band of rows since the version this texture holds (an animation's frame
+    // made from an earlier one): those rows alone.
     if (p->changed_bottom > p->changed_top)
       glTexSubImage2D(GL_TEXTURE_2D, 0, 1, 1 + p->changed_top, p->w, p->changed_bottom - p->changed_top,
                       GL_RGBA, GL_UNSIGNED_BYTE, p->at(0, p->changed_top));
@@ -259,19 +297,20 @@ GLuint GlRenderer::texture_for(const eng::PixmapPtr& p) {
 }
 
 // A coverage map goes up as luminance and alpha, both its byte, so that it samples as white
-// at its alpha like a four-byte picture; a band of rows at a time keeps the copy small.
-void GlRenderer::upload_coverage(const eng::Pixmap& p) {
-  constexpr std::size_t kBandBytes = 256 * 1024;
-  const int rows = std::max(1, static_cast<int>(kBandBytes / (2 * static_cast<std::size_t>(p.w))));
-  std::vector<std::uint8_t> band(static_cast<std::size_t>(p.w) * std::min(rows, p.h) * 2);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  for (int y = 0; y < p.h; y += rows) {
-    const int n = std::min(rows, p.h - y);
+// at its alpha like a four-byte picture.
+void GlRenderer::bordered(const eng::Pixmap& p) {
+  const std::size_t bytes = p.channels == 1 ? 2 : 4;
+  const std::size_t row = (static_cast<std::size_t>(p.w) + 2) * bytes;
+  scratch_.assign(row * (static_cast<std::size_t>(p.h) + 2), 0);
+  for (int y = 0; y < p.h; ++y) {
     const std::uint8_t* from = p.at(0, y);
-    for (std::size_t i = 0; i < static_cast<std::size_t>(p.w) * n; ++i) band[2 * i] = band[2 * i + 1] = from[i];
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 1, 1 + y, p.w, n, GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE, band.data());
+    std::uint8_t* to = scratch_.data() + row * (static_cast<std::size_t>(y) + 1) + bytes;
+    if (bytes == 4) {
+      std::memcpy(to, from, static_cast<std::size_t>(p.w) * 4);
+    } else {
+      for (int x = 0; x < p.w; ++x) to[2 * x] = to[2 * x + 1] = from[x];
+    }
   }
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
 }
 
 void GlRenderer::evict() {
@@ -282,6 +321,7 @@ void GlRenderer::evict() {
       continue;
     }
     glDeleteTextures(1, &e.texture);
+    if (bound_ == e.texture) bound_ = 0;
     it = textures_.erase(it);
   }
 }
@@ -307,8 +347,14 @@ void GlRenderer::submit() {
                  GL_STREAM_DRAW);
     for (const Batch& b : batches_) {
       if (b.count == 0) continue;
-      glBindTexture(GL_TEXTURE_2D, b.texture);
-      set_blend(b.blend);
+      if (b.texture != bound_) {
+        glBindTexture(GL_TEXTURE_2D, b.texture);
+        bound_ = b.texture;
+      }
+      if (static_cast<int>(b.blend) != blend_) {
+        set_blend(b.blend);
+        blend_ = static_cast<int>(b.blend);
+      }
       glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.count), GL_UNSIGNED_SHORT,
                      reinterpret_cast<const void*>(b.first * sizeof(std::uint16_t)));
     }

@@ -36,6 +36,13 @@ class GlRenderer {
   // platform shows over the game's picture without it being part of the game's frame.
   void draw(const eng::DisplayList& list, int w, int h, PixelBox box, int fb_w, int fb_h,
             eng::Color bars, const eng::DisplayList* over = nullptr);
+  // The same within a bound on the pictures sent to the graphics card: once uploads have taken
+  // `upload_ms` in this call, the list's other new or changed pictures wait, and nothing is
+  // drawn (the framebuffer keeps its last picture), for at most kMaxWaits calls in a row; then
+  // it is drawn whatever it takes. Returns whether the list was drawn.
+  static constexpr int kMaxWaits = 2;
+  bool draw_within(double upload_ms, const eng::DisplayList& list, int w, int h, PixelBox box,
+                   int fb_w, int fb_h, eng::Color bars, const eng::DisplayList* over = nullptr);
 
  private:
   struct Entry {
@@ -54,7 +61,11 @@ class GlRenderer {
 
   // The pixmap's texture, uploaded if stale; 0 if it cannot be made.
   GLuint texture_for(const eng::PixmapPtr& p);
-  void upload_coverage(const eng::Pixmap& p);  // into the bound texture, inside its border
+  // Whether the pixmap's texture is missing or older than the pixmap.
+  bool stale(const eng::Pixmap& p) const;
+  // The whole pixmap with a one-texel transparent border, as the texture's format has it
+  // (RGBA, or luminance-alpha for a coverage map), in scratch_.
+  void bordered(const eng::Pixmap& p);
   // Ends the batch being gathered; the next triangles go with this texture and blend.
   void use(GLuint texture, eng::Blend blend, std::size_t at);
   // Draws every batch gathered and empties the mesh.
@@ -75,7 +86,13 @@ class GlRenderer {
   Mesh mesh_;
   std::vector<Batch> batches_;
   std::unordered_map<const eng::Pixmap*, Entry> textures_;
+  std::vector<std::uint8_t> scratch_;
   std::uint64_t frame_ = 0;
+  int waits_ = 0;  // calls of draw_within in a row that drew nothing
+  // The texture and blend the context has, so that batches set only what changes; 0 and -1
+  // for not known.
+  GLuint bound_ = 0;
+  int blend_ = -1;
 };
 
 }  // namespace platform

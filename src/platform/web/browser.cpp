@@ -28,6 +28,9 @@ constexpr const char* kCanvas = "#canvas";
 constexpr const char* kDataDir = "/data";
 // Around the letterboxed surface, the page's own background.
 constexpr eng::Color kBars{112, 98, 80};
+// A display frame sends the graphics card at most about this much of new pictures; a frame
+// that needs more is shown a display frame or two later, and the game's steps keep time.
+constexpr double kUploadMs = 3;
 
 Browser* g_browser = nullptr;
 
@@ -116,7 +119,8 @@ void Browser::draw() {
     const double ppp = emscripten_get_device_pixel_ratio() * c.surface_w() / std::max(1, box.w);
     over = &mark_->list(c.surface_w(), c.surface_h(), ppp, game::g.idioma == 1);
   }
-  gl_->draw(c.frame(), c.surface_w(), c.surface_h(), box, cw, ch, kBars, over);
+  if (!gl_->draw_within(kUploadMs, c.frame(), c.surface_w(), c.surface_h(), box, cw, ch, kBars, over))
+    return;  // its pictures go on arriving at the next display frame
   drawn_w_ = cw;
   drawn_h_ = ch;
   redraw_ = false;

@@ -4,20 +4,23 @@
 
 mergeInto(LibraryManager.library, {
   // --- sound ---
-  // On the audio thread where the browser has AudioWorklet: the page mixes ahead and posts the
-  // blocks to web/audio-worklet.js, keeping it far enough ahead (kept topped up each time it
-  // reports) that a stall of the page's thread leaves no gap. Elsewhere (an older browser, a
-  // page not served securely) a ScriptProcessorNode pulls one block at a time on the page's
-  // thread.
+  // On the audio thread where the browser has AudioWorklet: at each display frame the page
+  // mixes what web/audio-worklet.js lacks of being 75 ms ahead (a 50 ms stall, a display frame
+  // and a margin) and posts it there, so that a stall of the page's thread leaves no gap.
+  // Elsewhere (an older browser, a page not served securely) a ScriptProcessorNode pulls one
+  // block at a time on the page's thread.
 
   $YataiAudio: {ctx: null, unlocked: false, away: false, blocks: 0, underruns: 0, path: 'none',
-                node: null, port: null, block: 0, ahead: 0, sent: 0, played: 0,
-    // Mixes and posts what the worklet lacks of being `ahead` frames ahead.
+                node: null, port: null, block: 0, ahead: 0, sent: 0, played: 0, reported: 0,
+    // Mixes and posts what the worklet lacks: what it last said it had played, and what it
+    // has played since by the audio clock.
     pump: function() {
       var A = YataiAudio;
-      if (!A.port || A.ctx.state !== 'running') return;
-      for (var lead = A.sent - A.played; lead < A.ahead;) {
-        var n = Math.min(A.block, A.ahead - lead), p = _yatai_audio_fill(n) >> 2;
+      requestAnimationFrame(A.pump);
+      if (A.ctx.state !== 'running') return;
+      var played = A.played + Math.max(0, A.ctx.currentTime - A.reported) * A.ctx.sampleRate;
+      for (var lead = A.sent - played; lead < A.ahead;) {
+        var n = Math.min(A.block, Math.ceil(A.ahead - lead)), p = _yatai_audio_fill(n) >> 2;
         var samples = HEAPF32.slice(p, p + 2 * n);
         A.port.postMessage(samples, [samples.buffer]);
         A.sent += n;
@@ -71,7 +74,6 @@ mergeInto(LibraryManager.library, {
       return 0;
     }
     A.block = block;
-    // 75 ms ahead: a 50 ms stall, the time until the page hears of it and a margin.
     A.ahead = Math.round(rate * 0.075);
     if (A.ctx.audioWorklet && typeof AudioWorkletNode === 'function') {
       A.path = 'worklet';
@@ -80,10 +82,11 @@ mergeInto(LibraryManager.library, {
                                         {numberOfInputs: 0, numberOfOutputs: 1, outputChannelCount: [2]});
         node.port.onmessage = function(e) {
           A.played = e.data.played;
+          A.reported = e.data.time;
           A.underruns = e.data.underruns;
-          A.pump();
         };
         A.port = node.port;
+        A.reported = A.ctx.currentTime;
         A.start(node);
         A.pump();
       }).catch(function(e) {

@@ -178,7 +178,7 @@ void Api::me(const Request& req, Response& res) {
               {"created_at", time_text(row->created_at)},
               {"verified_points", row->verified_points},
               {"pending_points", row->pending_points},
-              {"level_reach", max_level_for_points(row->verified_points + row->pending_points)}});
+              {"level_reach", max_level_for_points(row->verified_points + (replays_ ? 0 : row->pending_points))}});
 }
 
 void Api::rename(const Request& req, Response& res) {

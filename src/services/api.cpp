@@ -73,7 +73,7 @@ std::multimap<std::string, std::string> params_of(const Request& req) {
 }  // namespace
 
 Api::Api(Store& store, Accounts& accounts, Leaderboards& boards, const ClientAddress& address,
-         const ApiLimits& limits)
+         const ApiSettings& limits)
     : store_(store),
       accounts_(accounts),
       boards_(boards),

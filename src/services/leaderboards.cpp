@@ -35,7 +35,7 @@ void Leaderboards::start(int interval_ms) {
   for (const Board b : kBoards) {
     for (const Period p : {Period::All, Period::Week, Period::Day}) slot(b, period_at(p, now));
   }
-  tailer_ = std::thread([this, interval_ms] { tail_loop(interval_ms); });
+  if (interval_ms > 0) tailer_ = std::thread([this, interval_ms] { tail_loop(interval_ms); });
 }
 
 void Leaderboards::tail_loop(int interval_ms) {

@@ -50,7 +50,7 @@ void Leaderboards::tail_loop(int interval_ms) {
         last_sweep = now_ms();
       }
     } catch (const sql::Error& e) {
-      std::fprintf(stderr, "yatai-services: the boards could not catch up: %s\n", e.what());
+      std::fprintf(stderr, "yatai-services: the boards could not catch up: %s\n", e.brief().c_str());
     }
     lock.lock();
   }

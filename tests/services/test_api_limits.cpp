@@ -56,7 +56,7 @@ TEST_F(Limits, BodiesPastTheirCapsAndBrokenRequestsGetShortErrors) {
 class RateLimits : public test::ServerTest {
  protected:
   std::vector<std::string> server_args() override {
-    return {"--rate-address", "1000/1000", "--rate-player", "1/3", "--rate-signup", "0.01/2"};
+    return {"--rate-address", "1000/1000", "--rate-player", "0.01/3", "--rate-signup", "0.01/2"};
   }
 };
 
@@ -83,7 +83,7 @@ TEST_F(RateLimits, APlayerAndAnAddressPastTheirRateAreToldWhenToComeBack) {
 class BehindAProxy : public test::ServerTest {
  protected:
   std::vector<std::string> server_args() override {
-    return {"--rate-address", "1/2", "--trust-proxy", "127.0.0.1"};
+    return {"--rate-address", "0.01/2", "--trust-proxy", "127.0.0.1"};
   }
 };
 
@@ -99,7 +99,7 @@ TEST_F(BehindAProxy, EachClientOfTheTrustedProxyHasItsOwnRate) {
 
 class Untrusted : public test::ServerTest {
  protected:
-  std::vector<std::string> server_args() override { return {"--rate-address", "1/2"}; }
+  std::vector<std::string> server_args() override { return {"--rate-address", "0.01/2"}; }
 };
 
 TEST_F(Untrusted, AForwardedForFromAnyoneElseIsIgnored) {

@@ -204,13 +204,7 @@ void rank_in_memory(const Config& c) {
 std::string some_run(std::mt19937_64& rng) {
   std::string run = "# a session of some 2 KB\n";
   for (int f = 1; run.size() < 2048; f += 1 + int(rng() % 90)) run += std::to_string(f) + (f % 2 ? " down\n" : " up\n");
-  static const char* k = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string b64;
-  for (std::size_t i = 0; i + 2 < run.size(); i += 3) {
-    const std::uint32_t n = (std::uint8_t(run[i]) << 16) | (std::uint8_t(run[i + 1]) << 8) | std::uint8_t(run[i + 2]);
-    for (int s = 18; s >= 0; s -= 6) b64 += k[n >> s & 63];
-  }
-  return b64;
+  return svc::base64_encode(run);
 }
 
 }  // namespace

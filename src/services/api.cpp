@@ -73,7 +73,7 @@ std::multimap<std::string, std::string> params_of(const Request& req) {
 }  // namespace
 
 Api::Api(Store& store, Accounts& accounts, Leaderboards& boards, const ClientAddress& address,
-         const ApiLimits& limits)
+         const ApiSettings& limits)
     : store_(store),
       accounts_(accounts),
       boards_(boards),
@@ -178,7 +178,7 @@ void Api::me(const Request& req, Response& res) {
               {"created_at", time_text(row->created_at)},
               {"verified_points", row->verified_points},
               {"pending_points", row->pending_points},
-              {"level_reach", max_level_for_points(row->verified_points + row->pending_points)}});
+              {"level_reach", max_level_for_points(row->verified_points + (replays_ ? 0 : row->pending_points))}});
 }
 
 void Api::rename(const Request& req, Response& res) {

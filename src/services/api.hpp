@@ -19,7 +19,8 @@ struct Response;
 
 namespace svc {
 
-struct ApiLimits {
+// The API's limits, and what this build can do.
+struct ApiSettings {
   double player_rate = 10, player_burst = 40;  // requests a second of one player
   double signup_rate = 0.2, signup_burst = 20;  // new accounts a second from one address
   // Whether this build replays runs. Until it does, the runs still pending count toward the
@@ -30,7 +31,7 @@ struct ApiLimits {
 class Api {
  public:
   Api(Store& store, Accounts& accounts, Leaderboards& boards, const ClientAddress& address,
-      const ApiLimits& limits);
+      const ApiSettings& limits);
 
   void install(httplib::Server& server);
 

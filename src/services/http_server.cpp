@@ -37,12 +37,6 @@ const char* reason_of(int status) {
   }
 }
 
-// The first line of a database's message: its details may quote values.
-std::string first_line(const char* what) {
-  std::string s(what);
-  return s.substr(0, s.find('\n'));
-}
-
 bool is_api(const std::string& path) { return path.compare(0, 4, "/v1/") == 0 || path == "/v1"; }
 
 }  // namespace
@@ -95,7 +89,7 @@ HttpServer::HttpServer(const HttpOptions& o, Api& api, const ClientAddress& addr
       std::rethrow_exception(ep);
     } catch (const sql::Error& e) {
       std::fprintf(stderr, "yatai-services: database error on %s %s: %s\n", req.method.c_str(), req.path.c_str(),
-                   first_line(e.what()).c_str());
+                   e.brief().c_str());
       res.set_header("Retry-After", "1");
       reply_error(res, 503, "the database is unavailable; try again");
     } catch (const std::exception& e) {

@@ -7,6 +7,7 @@ namespace svc {
 
 namespace {
 constexpr std::int64_t kIdlePeriodMs = 10 * 60'000;  // a past period unread this long is let go
+constexpr std::size_t kMaxPastPeriods = 64;          // past periods held at once, the least read let go
 
 RankEntry entry_of(const ScoreRow& r) { return {r.player, r.value, r.posted_at, r.verified, r.seq, 0}; }
 }  // namespace
@@ -35,7 +36,7 @@ void Leaderboards::start(int interval_ms) {
   for (const Board b : kBoards) {
     for (const Period p : {Period::All, Period::Week, Period::Day}) slot(b, period_at(p, now));
   }
-  tailer_ = std::thread([this, interval_ms] { tail_loop(interval_ms); });
+  if (interval_ms > 0) tailer_ = std::thread([this, interval_ms] { tail_loop(interval_ms); });
 }
 
 void Leaderboards::tail_loop(int interval_ms) {
@@ -50,7 +51,7 @@ void Leaderboards::tail_loop(int interval_ms) {
         last_sweep = now_ms();
       }
     } catch (const sql::Error& e) {
-      std::fprintf(stderr, "yatai-services: the boards could not catch up: %s\n", e.what());
+      std::fprintf(stderr, "yatai-services: the boards could not catch up: %s\n", e.brief().c_str());
     }
     lock.lock();
   }
@@ -72,10 +73,12 @@ std::shared_ptr<Leaderboards::Slot> Leaderboards::slot(Board b, const PeriodKey&
       BoardLoad load = store_.load_board(b, key.second);
       s = std::make_shared<Slot>();
       for (const ScoreRow& r : load.rows) s->index.apply(entry_of(r));
+      s->last_read.store(now_ms(), std::memory_order_relaxed);
       {
         std::lock_guard lock(slots_mutex_);
         slots_.emplace(key, s);
       }
+      let_go_of_old_periods();
       // The load may be older than the tail: what came between is taken in again (applying a
       // change twice changes nothing).
       tailed_to_ = std::min(tailed_to_, load.seq);
@@ -126,11 +129,25 @@ void Leaderboards::let_go_of_old_periods() {
   const std::int64_t now = now_ms();
   std::vector<std::string> current;
   for (const Period p : {Period::All, Period::Week, Period::Day}) current.push_back(period_at(p, now).key());
+  const auto past = [&](const auto& kv) {
+    return std::find(current.begin(), current.end(), kv.first.second) == current.end();
+  };
   std::lock_guard lock(slots_mutex_);
   std::erase_if(slots_, [&](const auto& kv) {
-    const bool is_current = std::find(current.begin(), current.end(), kv.first.second) != current.end();
-    return !is_current && now - kv.second->last_read.load(std::memory_order_relaxed) > kIdlePeriodMs;
+    return past(kv) && now - kv.second->last_read.load(std::memory_order_relaxed) > kIdlePeriodMs;
   });
+  // However often old periods are asked for, only so many are held.
+  for (;;) {
+    auto oldest = slots_.end();
+    std::size_t held = 0;
+    for (auto it = slots_.begin(); it != slots_.end(); ++it) {
+      if (!past(*it)) continue;
+      ++held;
+      if (oldest == slots_.end() || it->second->last_read < oldest->second->last_read) oldest = it;
+    }
+    if (held <= kMaxPastPeriods) break;
+    slots_.erase(oldest);
+  }
 }
 
 BoardEntry Leaderboards::named(const RankEntry& e) {

@@ -39,7 +39,8 @@ class Leaderboards {
   explicit Leaderboards(Store& store);
   ~Leaderboards();
 
-  // Loads the names and the current periods, then tails every `interval_ms`.
+  // Loads the names and the current periods, then tails every `interval_ms` (0: only when
+  // catch_up is called, as a command that reads once does).
   void start(int interval_ms);
   // Takes in what changed in the database since the last time (also run after each commit).
   void catch_up();

@@ -43,6 +43,10 @@ bool make_db_folder(const std::string& db) {
 }
 
 int top(const Options& o) {
+  if (!sql::is_postgres_url(o.db) && !std::filesystem::exists(o.db)) {
+    std::fprintf(stderr, "yatai-services: no database at %s\n", o.db.c_str());
+    return 1;
+  }
   Store store(o.db, 2);
   Leaderboards boards(store);
   boards.start(0);
@@ -118,7 +122,7 @@ int serve(const Options& o) {
       try {
         store.purge_expired(now_ms());
       } catch (const sql::Error& e) {
-        std::fprintf(stderr, "yatai-services: cannot sweep old tokens: %s\n", e.what());
+        std::fprintf(stderr, "yatai-services: cannot sweep old tokens: %s\n", e.brief().c_str());
       }
     }
     // A signal that comes before the listener runs would be lost: stop until it has stopped.
@@ -160,7 +164,7 @@ int main(int argc, char** argv) {
   try {
     return o->command == Options::Command::Top ? top(*o) : serve(*o);
   } catch (const sql::Error& e) {
-    std::fprintf(stderr, "yatai-services: database: %s\n", e.what());
+    std::fprintf(stderr, "yatai-services: database: %s\n", e.brief().c_str());
   } catch (const std::exception& e) {
     std::fprintf(stderr, "yatai-services: %s\n", e.what());
   }

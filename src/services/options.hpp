@@ -23,7 +23,7 @@ struct Options {
   std::optional<std::string> web;
   std::set<std::string> trusted_proxies;
   HttpOptions http;
-  ApiLimits limits;
+  ApiSettings limits;
   int token_minutes = 60;
   int tail_ms = 25;
   // top

@@ -28,6 +28,8 @@ std::string hash_secret(std::string_view secret);
 // Whether two strings are equal, in time that depends only on their lengths.
 bool equal_in_constant_time(std::string_view a, std::string_view b);
 
+// Bytes as standard base64 with padding (as a run travels in a post).
+std::string base64_encode(std::string_view bytes);
 // The bytes of URL-safe or standard base64 (padding optional), or nothing when it is not.
 std::optional<std::string> base64_decode(std::string_view text);
 

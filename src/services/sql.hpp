@@ -24,6 +24,11 @@ using Params = std::vector<Value>;
 // message (which stays in the server's log).
 struct Error : std::runtime_error {
   using std::runtime_error::runtime_error;
+  // The first line of the database's message, for a log line: its details may quote values.
+  std::string brief() const {
+    const std::string s = what();
+    return s.substr(0, s.find('\n'));
+  }
 };
 
 // What a transaction is for: writing (SQLite takes its write lock at once), or reading one

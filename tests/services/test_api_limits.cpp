@@ -3,6 +3,7 @@
 // the browser game's files with their encodings, their revalidation and no way out of their
 // folder. Nothing of a secret or a token reaches the log.
 #include "api_fixture.hpp"
+#include "services/secrets.hpp"
 
 #include <sys/stat.h>
 
@@ -28,19 +29,7 @@ TEST_F(Limits, BodiesPastTheirCapsAndBrokenRequestsGetShortErrors) {
 
   // A run of 1 MiB is taken; one byte more is not, nor a body past the run's cap.
   const std::string mib(1 << 20, 'r');
-  const auto b64 = [](const std::string& bytes) {
-    static const char* k = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    for (std::size_t i = 0; i < bytes.size(); i += 3) {
-      const std::uint32_t n = (std::uint8_t(bytes[i]) << 16) | (i + 1 < bytes.size() ? std::uint8_t(bytes[i + 1]) << 8 : 0) |
-                              (i + 2 < bytes.size() ? std::uint8_t(bytes[i + 2]) : 0);
-      out += k[n >> 18 & 63];
-      out += k[n >> 12 & 63];
-      out += i + 1 < bytes.size() ? k[n >> 6 & 63] : '=';
-      out += i + 2 < bytes.size() ? k[n & 63] : '=';
-    }
-    return out;
-  };
+  const auto b64 = [](const std::string& bytes) { return svc::base64_encode(bytes); };
   r = api().call("POST", "/v1/boards/high-score/posts", p.token, json{{"value", 5}, {"run", b64(mib)}}, "big-run-01");
   EXPECT_EQ(r.status, 202) << r.body.dump();
   r = api().call("POST", "/v1/boards/high-score/posts", p.token, json{{"value", 5}, {"run", b64(mib + "x")}},
@@ -67,7 +56,7 @@ TEST_F(Limits, BodiesPastTheirCapsAndBrokenRequestsGetShortErrors) {
 class RateLimits : public test::ServerTest {
  protected:
   std::vector<std::string> server_args() override {
-    return {"--rate-address", "1000/1000", "--rate-player", "1/3", "--rate-signup", "0.01/2"};
+    return {"--rate-address", "1000/1000", "--rate-player", "0.01/3", "--rate-signup", "0.01/2"};
   }
 };
 
@@ -94,7 +83,7 @@ TEST_F(RateLimits, APlayerAndAnAddressPastTheirRateAreToldWhenToComeBack) {
 class BehindAProxy : public test::ServerTest {
  protected:
   std::vector<std::string> server_args() override {
-    return {"--rate-address", "1/2", "--trust-proxy", "127.0.0.1"};
+    return {"--rate-address", "0.01/2", "--trust-proxy", "127.0.0.1"};
   }
 };
 
@@ -110,7 +99,7 @@ TEST_F(BehindAProxy, EachClientOfTheTrustedProxyHasItsOwnRate) {
 
 class Untrusted : public test::ServerTest {
  protected:
-  std::vector<std::string> server_args() override { return {"--rate-address", "1/2"}; }
+  std::vector<std::string> server_args() override { return {"--rate-address", "0.01/2"}; }
 };
 
 TEST_F(Untrusted, AForwardedForFromAnyoneElseIsIgnored) {

@@ -1,0 +1,59 @@
+// The operators' commands of the real binary: the version, the help, one line and status 2 for
+// bad arguments, and a board printed as text.
+#include "api_fixture.hpp"
+
+#include <cstdio>
+
+namespace {
+
+using test::json;
+using test::Player;
+
+struct Ran {
+  int status = -1;
+  std::string out;  // standard output and error together
+};
+
+Ran run(const std::string& args) {
+  Ran r;
+  FILE* p = popen((std::string(YATAI_SERVICES_BIN) + " " + args + " 2>&1").c_str(), "r");
+  char buf[4096];
+  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) r.out.append(buf, n);
+  const int status = pclose(p);
+  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+TEST(Commands, VersionHelpAndBadArguments) {
+  EXPECT_EQ(run("--version").out, "yatai-services " YATAI_SERVICES_VERSION "\n");
+  const Ran help = run("--help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("yatai-services top BOARD"), std::string::npos);
+  for (const char* bad : {"--port 70000", "--bogus", "top", "top nope", "top high-score --period month",
+                          "--rate-player x", "--db"}) {
+    const Ran r = run(bad);
+    EXPECT_EQ(r.status, 2) << bad;
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << bad << ": " << r.out;
+  }
+}
+
+class TopCommand : public test::ServerTest {};
+
+TEST_F(TopCommand, PrintsTheBoardWithRanksNamesAndWhetherVerified) {
+  const Player a = api().signup("Alba"), b = api().signup("Bo");
+  for (const Player* p : {&a, &b}) ASSERT_EQ(post(*p, "high-score", 300, "run-for-top").status, 202);
+  ASSERT_EQ(post(a, "experience", 4, "top-level-a").status, 201);
+  ASSERT_EQ(post(b, "experience", 7, "top-level-b").status, 201);
+  const Ran r = run("top experience --period day --db " + db_.url());
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("experience, the day "), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("2 ranked"), std::string::npos) << r.out;
+  const auto bo = r.out.find("     1             7  no        Bo\n");
+  const auto alba = r.out.find("     2             4  no        Alba\n");
+  EXPECT_NE(bo, std::string::npos) << r.out;
+  EXPECT_NE(alba, std::string::npos) << r.out;
+  EXPECT_LT(bo, alba);
+  EXPECT_NE(run("top high-score --db " + db_.url()).out.find("0 ranked"), std::string::npos);
+}
+
+}  // namespace

@@ -1,9 +1,15 @@
 #include "app/loop.hpp"
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "engine/world.hpp"
+#include "game/core/globals.hpp"
 #include "game/frontend/pausa.hpp"
+#include "game/results/logros.hpp"
+#include "game/results/service_layer.hpp"
+#include "platform/services/remote_services.hpp"
 
 namespace app {
 
@@ -24,6 +30,13 @@ Loop::Loop(const Options& o, const std::string& data_dir, const std::string& sav
   // The header names the seed, so one is chosen before the game is made.
   if (!opts_.record.empty() && !recorder_.open(opts_.record, recording_header(opts_), error_)) return;
   runtime_ = std::make_unique<Runtime>(opts_, data_dir, save_dir, clock_, input_);
+  std::string why;
+  if (const auto server = eng::parse_server_address(opts_.services_url, why)) {
+    remote_ = std::make_unique<eng::RemoteServices>(*server, save_dir, eng::make_transport(*server));
+    remote_->set_saved_unlocks(game::saved_achievements);
+    game::setup.services = remote_.get();
+  }
+  screens_ = std::make_unique<game::ServiceLayer>(world(), input_);
   listener_ = std::make_unique<Listener>(*this);
   input_.set_listener(listener_.get());
   demo_.player().give_up_after(opts_.give_up);
@@ -34,6 +47,24 @@ Loop::~Loop() {
   input_.set_listener(nullptr);
   if (runtime_) world().end_game();
 }
+
+namespace {
+
+// What the loop queues itself (a script's events, the built-in player's) is the game's input
+// even while a services screen takes the person's.
+class Undiverted {
+ public:
+  explicit Undiverted(eng::Input& in) : in_(in), to_(in.diverted_to()) { in_.divert_to(nullptr); }
+  ~Undiverted() { in_.divert_to(to_); }
+  Undiverted(const Undiverted&) = delete;
+  Undiverted& operator=(const Undiverted&) = delete;
+
+ private:
+  eng::Input& in_;
+  eng::Input* to_;
+};
+
+}  // namespace
 
 void Loop::start() { runtime_->start(); }
 
@@ -57,6 +88,7 @@ void Loop::apply(const ScriptEvent& e) {
     away(e.kind == ScriptEvent::Away);
     return;
   }
+  const Undiverted to_the_game(input_);
   applying_ = true;
   double px = 0, py = 0;
   if (e.kind != ScriptEvent::Key) world().display().to_display(e.x, e.y, px, py);
@@ -71,7 +103,10 @@ void Loop::apply(const ScriptEvent& e) {
   applying_ = false;
 }
 
-bool Loop::leave() { return away(!demo_.playing()); }
+bool Loop::leave() {
+  screens_->let_go();
+  return away(!demo_.playing());
+}
 
 // The event stands for the releases it makes, in a replay as here: they are not recorded.
 bool Loop::away(bool pause) {
@@ -97,9 +132,15 @@ bool Loop::step() {
     }
   }
   applying_ = true;  // the player records what it does itself
-  demo_.before_frame(world(), input_);
+  {
+    const Undiverted to_the_game(input_);
+    demo_.before_frame(world(), input_);
+  }
   applying_ = false;
-  // A game-services client takes its turn here, once a frame, never waiting on the network.
+  // The game services take their turn, never waiting on the network; their screens open
+  // once the demo has handed over.
+  if (remote_) remote_->step();
+  screens_->step(demo_.playing());
   if (hooks_) hooks_->before_frame();
   world().frame();
   if (hooks_) hooks_->after_frame();
@@ -121,6 +162,15 @@ int Loop::run_due(double now_ms) {
     }
   }
   return ran;
+}
+
+void Loop::settle_services(double max_ms) {
+  using Clock = std::chrono::steady_clock;
+  const auto end = Clock::now() + std::chrono::duration<double, std::milli>(max_ms);
+  while (remote_ && !remote_->idle() && Clock::now() < end) {
+    remote_->step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
 }
 
 bool Loop::close_recording(long frames) {

@@ -3,7 +3,8 @@
 // the demo, the recording of the input and the platform's hooks around each frame. A platform
 // feeds it input between frames, asks it for one game frame (step) or for the frames its
 // display has time for (run_due, the hit-stop's hold included), and presents the canvas's
-// last frame.
+// last frame. The game services' client is made and stepped here, and their screens opened
+// over the game.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -18,6 +19,13 @@
 #include "app/runtime.hpp"
 #include "engine/clock.hpp"
 #include "engine/input.hpp"
+
+namespace eng {
+class RemoteServices;
+}
+namespace game {
+class ServiceLayer;
+}
 
 namespace app {
 
@@ -94,6 +102,14 @@ class Loop {
   bool demo_playing() const { return demo_.playing(); }
   // The sounds the last frame started (the mixer's ids).
   const std::vector<int>& sounds_started() const { return started_; }
+  // The game services' screens over the game (the platform shows their text field and puts
+  // their copies on the clipboard).
+  game::ServiceLayer& screens() { return *screens_; }
+  // The client of the game-services server, when the options name one (else null).
+  eng::RemoteServices* services_client() { return remote_.get(); }
+  // Steps the client alone, for at most `max_ms` of real time, until it has sent everything
+  // it holds: a headless run's end (a window's leaves it for the next start).
+  void settle_services(double max_ms);
 
  private:
   class Listener;
@@ -112,6 +128,8 @@ class Loop {
   std::unique_ptr<ScriptReader> script_;
   Demo demo_;
   FramePacer pacer_;
+  std::unique_ptr<eng::RemoteServices> remote_;  // before the layer, which reads it
+  std::unique_ptr<game::ServiceLayer> screens_;
   FrameHooks* hooks_ = nullptr;
   std::vector<int> started_;
   double hold_ = 0;        // the last frame's hit-stop, for run_due

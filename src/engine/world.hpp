@@ -55,6 +55,9 @@ class World {
   // Work spread over frames, outside the game: after each frame, the oldest piece of work
   // runs one step, and is dropped once its step returns false.
   void add_idle_work(std::function<bool()> step) { idle_work_.push_back(std::move(step)); }
+  // Drawn last in every frame, over every object: screens that are not the game's (the game
+  // services' own). Null: nothing.
+  void set_overlay(std::function<void()> draw) { overlay_ = std::move(draw); }
 
   // --- running ---
   void start();  // first stage build
@@ -226,6 +229,7 @@ class World {
   int builds_ = 0;
   std::function<void(World&)> builder_, restart_hook_;
   std::vector<std::function<bool()>> idle_work_;
+  std::function<void()> overlay_;
   std::optional<std::uint64_t> fixed_seed_;
   Color background_ = kBlack;
   enum class Pending { None, Rebuild, Restart } pending_ = Pending::None;

@@ -22,7 +22,6 @@
 #include "game/results/levels.hpp"
 #include "game/results/logros.hpp"
 #include "game/results/record.hpp"
-#include "game/results/servicios.hpp"
 #include "game/stage/aviso.hpp"
 
 namespace game {
@@ -195,15 +194,12 @@ void resultados::on_step() {
       break;
   }
   slide_and_bob();
-  const bool covered = world().exists<servicios>();  // the services screen takes the touches
-  if (!covered) {
-    keys();
-    on_release();
-  }
+  keys();
+  on_release();
   count_experience();
   level_pulse();
   zona_ = 0;
-  if (!covered) track_touch();
+  track_touch();
 }
 
 bool resultados::counting() const { return timer[0] < 0 && experiencia > 0; }
@@ -316,7 +312,6 @@ void resultados::choose(int control) {
       pulsar = 0;
       if (setup.services && setup.services->available()) {
         setup.services->show_achievements();
-        open_service_screen(world());
       } else if (setup.services && !setup.services->signed_in()) {
         setup.services->sign_in();
       }
@@ -432,7 +427,7 @@ void resultados::on_draw() {
   }
   draw_scroll(Y);
   draw_rollers(Y);
-  if (foco != 0 && sacarb == kSlideOut && pulsar < 5 && !world().exists<servicios>()) {
+  if (foco != 0 && sacarb == kSlideOut && pulsar < 5) {
     const std::vector<Focusable> items = focusables(Y);
     if (const Focusable* f = find_focus(items, foco)) draw_focus(world().canvas(), *f);
   }

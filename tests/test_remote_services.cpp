@@ -288,8 +288,9 @@ TEST_F(ServicesClient, UnlocksTheServerLacksAreSentFromTheSave) {
 TEST_F(ServicesClient, AnAccountIsMadeWithItsNameAndItsRecoveryCodeShownOnce) {
   auto c = make();
   EXPECT_FALSE(c->signed_in());
-  c->sign_in();
+  c->show_leaderboards();  // signed out: sign-in first, then the boards
   EXPECT_EQ(c->requested_screen(), GameServices::Screen::SignIn);
+  c->clear_requested_screen();
   c->report_achievement("achievement_2");  // kept for the account to come
   EXPECT_FALSE(sends_within(*c, 20)) << "nothing goes before there is an account";
 
@@ -312,6 +313,7 @@ TEST_F(ServicesClient, AnAccountIsMadeWithItsNameAndItsRecoveryCodeShownOnce) {
   EXPECT_EQ(a.recovery_code, "ABCDE-FGHJK-MNPQR-STVWX-YZ012-34");
   c->end_sign_in();
   EXPECT_EQ(c->account().recovery_code, "");
+  EXPECT_EQ(c->requested_screen(), GameServices::Screen::Leaderboards);
   // The account is on disk, its code nowhere.
   std::string text;
   for (int i = 0; i < 1000 && text.find("player=77") == std::string::npos; ++i) {
@@ -380,7 +382,7 @@ TEST_F(ServicesClient, AnswersThatMakeNoSenseLeaveItOfflineOrEmptyNeverBroken) {
   take_session(*c);
   c->refresh_board("board_level", GameServices::Period::Week);
   const Sent top = next(*c);
-  EXPECT_EQ(top.r.path, "/v1/boards/board_level?period=week&limit=10");
+  EXPECT_EQ(top.r.path, "/v1/boards/board_level?period=week&limit=25");
   answer(top, 200,
          {{"ranked", "many"},
           {"next_reset", 17},

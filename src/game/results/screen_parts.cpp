@@ -64,7 +64,13 @@ bool takes(TextField::Kind kind, char32_t c) {
 eng::Rect ServiceScreen::view(int display_w, int display_h) {
   const double w = std::max(1, display_w), h = std::max(1, display_h);
   if (270 * h / w >= 480) return {0, 0, 270, 270 * h / w};
-  return {0, 0, 480 * w / h, 480};
+  const double wide = 480 * w / h;
+  return {-(wide - 270) / 2, 0, wide, 480};
+}
+
+eng::Rect ServiceScreen::column(int display_w, int display_h) {
+  const eng::Rect v = view(display_w, display_h);
+  return {0, 0, 270, v.h};
 }
 
 int ScreenControls::step(const eng::Input& in, const std::vector<Control>& cs, bool typing, int primary) {
@@ -117,8 +123,9 @@ void ScreenControls::draw_focus(eng::Canvas& cv, const std::vector<Control>& cs)
 }
 
 void draw_panel(eng::Canvas& cv, const eng::Rect& v, const char* title, bool back_held) {
-  cv.rect(v.x - 1, v.y - 1, v.x + v.w + 1, v.y + v.h + 1, kTeal);
-  cv.rect(v.x - 1, v.y - 1, v.x + v.w + 1, v.y + kHeader, kCreamLight);
+  const eng::Rect& all = cv.view();
+  cv.rect(all.x - 1, all.y - 1, all.x + all.w + 1, all.y + all.h + 1, kTeal);
+  cv.rect(all.x - 1, all.y - 1, all.x + all.w + 1, all.y + kHeader, kCreamLight);
   const int font = fnt("fnt_resul");
   const double room = v.w - 2 * 52;  // clear of the back button on either side
   const double s = std::min(1.0, room / std::max(1.0, cv.text_width(font, title)));

@@ -43,8 +43,8 @@ class ScreenControls {
   int focus_ = 0;
 };
 
-// The panel every screen stands on: the teal page, the header band with its title, and the
-// back button (held while `back_held`).
+// The panel every screen stands on: the teal page and the header band across the canvas's view,
+// the title and the back button (held while `back_held`) in the column `v`.
 void draw_panel(eng::Canvas& cv, const eng::Rect& v, const char* title, bool back_held);
 inline constexpr double kHeader = 48;
 // The back button's control.
@@ -71,9 +71,11 @@ struct TextField {
 class ServiceScreen {
  public:
   virtual ~ServiceScreen() = default;
-  // The view a screen is laid out in on a display of w x h pixels: 270 units wide, or 480
-  // tall where the display is wider than 9:16.
+  // The view a screen is drawn in on a display of w x h pixels: 270 units wide, or 480 tall
+  // where the display is wider than 9:16; and the column of it the screen is laid out in, at
+  // most 270 units wide, in the middle.
   static eng::Rect view(int display_w, int display_h);
+  static eng::Rect column(int display_w, int display_h);
 
   // One frame, on the screen's own input (sampled in `v`): false once it has closed.
   virtual bool step(const eng::Input& in, const eng::Rect& v) = 0;

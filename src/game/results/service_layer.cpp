@@ -37,10 +37,11 @@ void ServiceLayer::step(bool hold) {
   if (stack_.empty()) return;
   const eng::Display& d = world_.display();
   view_ = ServiceScreen::view(d.display_w, d.display_h);
+  column_ = ServiceScreen::column(d.display_w, d.display_h);
   eng::Display own = d;
   own.view = view_;
   input_.sample(own);
-  if (stack_.back()->step(input_, view_)) return;
+  if (stack_.back()->step(input_, column_)) return;
   stack_.pop_back();
   if (stack_.empty()) {
     game_input_.divert_to(nullptr);
@@ -75,7 +76,7 @@ void ServiceLayer::draw() {
   if (const ServiceScreen* t = top()) {
     const eng::Rect game_view = cv.view();
     cv.set_view(view_);
-    t->draw(cv, view_);
+    t->draw(cv, column_);
     cv.set_view(game_view);
   }
   if (notice_ > 0) {
@@ -91,7 +92,8 @@ std::optional<ServiceLayer::Field> ServiceLayer::field() const {
   if (!f) return std::nullopt;
   const eng::Display& d = world_.display();
   const double s = d.display_w / std::max(1.0, view_.w);
-  return Field{{f->x1 * s, f->y1 * s, (f->x2 - f->x1) * s, (f->y2 - f->y1) * s}, f->text, f->kind == TextField::Kind::Code};
+  return Field{{(f->x1 - view_.x) * s, (f->y1 - view_.y) * s, (f->x2 - f->x1) * s, (f->y2 - f->y1) * s}, f->text,
+               f->kind == TextField::Kind::Code};
 }
 
 void ServiceLayer::set_field_text(const std::string& text) {

@@ -64,7 +64,7 @@ class ServiceLayer {
   eng::Input& game_input_;
   eng::Input input_;  // the person's, while a screen is open
   std::vector<std::unique_ptr<ServiceScreen>> stack_;
-  eng::Rect view_;
+  eng::Rect view_, column_;  // drawn in, and laid out in (ServiceScreen)
   int notice_ = 0;  // frames the offline notice has left
 };
 

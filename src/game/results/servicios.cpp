@@ -308,10 +308,10 @@ void servicios::draw_entries(eng::Canvas& cv, const eng::Rect& v, const Services
                              double bottom) const {
   const int font = fnt("fnt_resul");
   const int rows = static_cast<int>((bottom - top) / kEntryRow);
-  const bool mine_in_top = std::any_of(b.top.begin(), b.top.end(), [](const Services::Entry& e) { return e.mine; });
-  const bool below = !mine_in_top && !b.around.empty();
-  const int top_rows = std::min<int>(static_cast<int>(b.top.size()),
-                                     below ? rows - 1 - static_cast<int>(b.around.size()) : rows);
+  const int fit_top = std::min(static_cast<int>(b.top.size()), rows);
+  const bool mine_shown = std::any_of(b.top.begin(), b.top.begin() + fit_top, [](const Services::Entry& e) { return e.mine; });
+  const bool below = !mine_shown && !b.around.empty();
+  const int top_rows = below ? std::clamp(rows - 1 - static_cast<int>(b.around.size()), 0, fit_top) : fit_top;
   const auto row = [&](const Services::Entry& e, double y) {
     if (e.mine) cv.rect(v.x + 8, y, v.x + v.w - 8, y + kEntryRow - 1, kCream);
     const double mid = y + kEntryRow / 2;
@@ -328,12 +328,16 @@ void servicios::draw_entries(eng::Canvas& cv, const eng::Rect& v, const Services
   };
   double y = top;
   for (int i = 0; i < top_rows; ++i, y += kEntryRow) row(b.top[static_cast<std::size_t>(i)], y);
-  if (!below || top_rows <= 0) return;
-  cv.text(font, v.x + v.w / 2, y + kEntryRow / 2 - 3, ". . .", eng::HAlign::Center, eng::VAlign::Middle, 1, 1, 0,
-          kTealDark);
-  y += kEntryRow;
+  if (!below) return;
+  // The player's neighbourhood, under a gap where it does not follow on from the top.
+  const std::int64_t last = top_rows > 0 ? b.top[static_cast<std::size_t>(top_rows - 1)].rank : 0;
+  if (b.around.front().rank > last + 1) {
+    cv.text(font, v.x + v.w / 2, y + kEntryRow / 2 - 3, ". . .", eng::HAlign::Center, eng::VAlign::Middle, 1, 1, 0,
+            kTealDark);
+    y += kEntryRow;
+  }
   for (const Services::Entry& e : b.around) {
-    if (e.rank <= b.top.back().rank && top_rows == static_cast<int>(b.top.size())) continue;  // already shown
+    if (e.rank <= last) continue;
     row(e, y);
     y += kEntryRow;
   }

@@ -169,12 +169,23 @@ void RemoteServices::post_score(const std::string& board, double value) {
   queue_post({Post::Kind::Score, board, static_cast<std::int64_t>(value), new_key()});
 }
 
+// A player who is not signed in is offered sign-in first, as the game starts it there; the
+// screen asked for follows when the sign-in screen closes, however it went.
 void RemoteServices::show_achievements() {
-  screen_ = Screen::Achievements;
+  show(Screen::Achievements);
   refresh_achievements();
 }
 
-void RemoteServices::show_leaderboards() { screen_ = Screen::Leaderboards; }
+void RemoteServices::show_leaderboards() { show(Screen::Leaderboards); }
+
+void RemoteServices::show(Screen s) {
+  if (signed_in()) {
+    screen_ = s;
+  } else {
+    screen_ = Screen::SignIn;
+    after_sign_in_ = s;
+  }
+}
 
 void RemoteServices::queue_post(Post p) {
   if (record_.outbox.size() >= kMaxOutbox) {
@@ -290,6 +301,7 @@ void RemoteServices::end_sign_in() {
   outcome_ = Outcome::None;
   recovery_code_.clear();
   if (action_ && action_->ask != Ask::Rename) action_.reset();
+  screen_ = std::exchange(after_sign_in_, Screen::None);
 }
 
 bool RemoteServices::take_offline_notice() { return std::exchange(notice_due_, false); }

@@ -27,8 +27,9 @@ namespace eng {
 
 class RemoteServices final : public GameServices {
  public:
-  // Entries a board read shows: the top, and the player's neighbours on each side.
-  static constexpr int kTopEntries = 10;
+  // Entries a board read asks for: the top (as many as a tall screen shows), and the
+  // player's neighbours on each side.
+  static constexpr int kTopEntries = 25;
   static constexpr int kAround = 2;
 
   // The client of `server`, its file in `folder` (the save's; see file_for), its requests
@@ -107,6 +108,7 @@ class RemoteServices final : public GameServices {
   void reached();
   void unreachable(int retry_after);
   void want(Want w);
+  void show(Screen s);
   std::uint64_t save();  // the file's number for the record handed over
   void forget_account(const char* why);
   void queue_post(Post p);
@@ -134,6 +136,7 @@ class RemoteServices final : public GameServices {
   bool synced_ = false;  // the server's achievements compared with the save's this run
 
   Screen screen_ = Screen::None;
+  Screen after_sign_in_ = Screen::None;  // asked for while signed out: shown after sign-in
   Outcome outcome_ = Outcome::None;
   std::string recovery_code_;  // shown once, never kept
 

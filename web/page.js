@@ -133,6 +133,8 @@
     canvas: canvas,
     arguments: args,
     preRun: [function () {
+      // The test hook's environment for the game (YATAI_EXACT_DUMPS: its dumps to the last bit).
+      Object.keys(test.env || {}).forEach(function (k) { ENV[k] = String(test.env[k]); });
       Module.addRunDependency('yatai-data');
       data.then(function (files) {
         files.forEach(function (f) {
@@ -191,9 +193,10 @@
       // Game frames run so far.
       frames: function () { return Module._yatai_frames(); },
       // The state after the last frame, as the headless runner dumps it, with every object of
-      // the comma-separated kinds.
-      state: function (kinds) {
-        return JSON.parse(Module.ccall('yatai_state', 'string', ['string'], [kinds || '']));
+      // the comma-separated kinds; stateText gives the dump's text itself.
+      state: function (kinds) { return JSON.parse(window.yatai.stateText(kinds)); },
+      stateText: function (kinds) {
+        return Module.ccall('yatai_state', 'string', ['string'], [kinds || '']);
       },
       // Runs n game frames at once, without drawing.
       run: function (n) { Module._yatai_run_frames(n); },

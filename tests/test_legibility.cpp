@@ -1,6 +1,7 @@
 // What must read at a glance, measured on the picture as a player sees it: the first
-// instruction of the tutorial over the dragon's tail and column on a tall phone. Contrasts are
-// the usual ratio of relative luminances ((L1 + 0.05) / (L2 + 0.05)): 4.5 for text.
+// instruction of the tutorial over the dragon's tail and column on a tall phone, and the
+// keys' focus ring on the pause page. Contrasts are the usual ratio of relative luminances
+// ((L1 + 0.05) / (L2 + 0.05)): 4.5 for text, 3 for a control's outline.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,8 +10,12 @@
 #include <vector>
 
 #include "engine/canvas.hpp"
+#include "engine/input.hpp"
 #include "engine/pixmap.hpp"
+#include "game/core/globals.hpp"
 #include "game/core/palette.hpp"
+#include "game/frontend/controls.hpp"
+#include "game/frontend/pausa.hpp"
 #include "game/tutorial/tutorial.hpp"
 #include "scenario.hpp"
 
@@ -70,6 +75,32 @@ TEST(Legibility, TheFirstInstructionReadsOverTheDragonOnATallPhone) {
   }
   ASSERT_GT(behind.size(), 1000u);
   EXPECT_GE(tenth_percentile(behind), 4.5);
+}
+
+TEST(Legibility, TheFocusRingStandsOutOnThePausePage) {
+  test::TempDir dir;
+  test::save_with_tutorials_done(dir.path);
+  test::Scenario s(tall_phone(dir.path));
+  s.run(60);
+  ASSERT_TRUE(game::open_pause_page_if_allowed(s.world()));
+  s.run(1);
+  s.session().key(eng::kKeyDown, true);  // the keys show the focus, on the way back first
+  s.run(1);
+  s.session().key(eng::kKeyDown, false);
+  s.run(1);
+  ASSERT_EQ(s.find<game::pausa>()->foco, game::pausa::Control::Back);
+  const eng::Pixmap frame = s.world().canvas().render_last_frame();
+  const eng::Display& d = s.world().display();
+  // The ring runs 2 units outside the back button's box; its surroundings lie 6 units out.
+  const game::Focusable f = game::back_button_focus(0, game::g.winx, game::g.winy);
+  std::vector<double> ratios;
+  for (double t = 0.1; t < 0.9; t += 0.02) {
+    const double x = f.x1 + (f.x2 - f.x1) * t;
+    ratios.push_back(contrast(luminance(pixel(frame, d, x, f.y2 + 2)), luminance(pixel(frame, d, x, f.y2 + 8))));
+    const double y = f.y1 + (f.y2 - f.y1) * t;
+    ratios.push_back(contrast(luminance(pixel(frame, d, f.x2 + 2, y)), luminance(pixel(frame, d, f.x2 + 8, y))));
+  }
+  EXPECT_GE(tenth_percentile(ratios), 3);
 }
 
 }  // namespace

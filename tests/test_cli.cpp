@@ -210,8 +210,11 @@ TEST(CommandLine, VersionAndHelp) {
   };
   EXPECT_EQ(out("--version").rfind("yatai-crane ", 0), 0u);
   const std::string help = out("--help");
+  // The keys as the README's table gives them: Space is the game button only outside play.
   for (const char* what : {"--headless", "--record", "--autoplay", "F11", "Esc", "gamepad",
-                           "YATAI_SOFTWARE_RENDER", "XDG_DATA_HOME", "relative one is ignored", "SIGTERM"}) {
+                           "Down arrow              open the order card", "(Space too,\n",
+                           "outside play", "Backspace", "YATAI_SOFTWARE_RENDER", "XDG_DATA_HOME",
+                           "relative one is ignored", "SIGTERM"}) {
     EXPECT_NE(help.find(what), std::string::npos) << what;
   }
 }

@@ -157,21 +157,23 @@ void paint_music(eng::Pixmap& t, double density, int frame) {
   if (frame >= 2) off_cross(p, 23, y, 11);
 }
 
-// The language board, hanging in from the right edge of the view: the current language's
-// name between two switch arrows, on paper framed in wood. Frames 0 English, 1 held,
-// 2 Spanish, 3 held. The origin is its top-right corner, 21 units above its hanger.
+// The language board, standing whole just inside the right edge of the view (a board cut by
+// the edge reads as one running off the screen): the current language's name between two
+// switch arrows, on paper framed in wood. Frames 0 English, 1 held, 2 Spanish, 3 held. The
+// origin is its top-right corner, 21 units above its hanger.
 void paint_idiomas1(eng::Pixmap& t, double density, int frame) {
   Painter p(t, density);
   const double w = t.w / density, h = t.h / density;
   const double dy = held(frame) ? kSink : 0;
+  const double left = 6, right = w - 3;  // the board's edges, inside the picture
   if (!held(frame)) {
-    p.rounded_rect(6, 8, w, h - 12, 8);
+    p.rounded_rect(left, 8, right - left, h - 12, 8);
     p.fill(kDeepTeal.with_alpha(0.8));
   }
-  plank(p, 6, 5 + dy, w, h - 12, 8);
-  p.rounded_rect(12, 11 + dy, w - 12, h - 24, 6);
+  plank(p, left, 5 + dy, right - left, h - 12, 8);
+  p.rounded_rect(left + 6, 11 + dy, right - left - 12, h - 24, 6);
   p.fill(Paint::linear(0, 11 + dy, 0, h - 13 + dy, kWhite, kPaperEdge));
-  const double mid = (w + 6) / 2 + 3;
+  const double mid = (left + right) / 2;
   // A speech bubble above the word: what the switch is about.
   p.rounded_rect(mid - 9, 16 + dy, 18, 12, 4);
   p.fill(kTeal);
@@ -184,7 +186,7 @@ void paint_idiomas1(eng::Pixmap& t, double density, int frame) {
   word(p, frame < 2 ? "ENGLISH" : "ESPA~OL", mid, 42 + dy, 12, kTeal);
   // Switch arrows either side of the word.
   for (const double side : {-1.0, 1.0}) {
-    const double ax = mid + side * 55;
+    const double ax = mid + side * 52;
     p.polygon({{ax + side * 5, 48 + dy}, {ax - side * 2, 43 + dy}, {ax - side * 2, 53 + dy}});
     p.fill(kRed);
   }
@@ -195,21 +197,23 @@ void paint_idiomas1(eng::Pixmap& t, double density, int frame) {
   }
 }
 
-// The tutorial tab, reaching in from the left edge of the view: a claw holding a piece and
-// a replay arrow. Frames 0, 1 held. The origin is on its left edge, 17 units down.
+// The tutorial tab, standing whole just inside the left edge of the view: a claw holding a
+// piece, the word TUTORIAL (the same in both languages) and a replay arrow. Frames 0, 1 held.
+// The origin is on its left edge, 17 units down.
 void paint_tuto(eng::Pixmap& t, double density, int frame) {
   Painter p(t, density);
   const double w = t.w / density, h = t.h / density;
   const double dy = held(frame) ? kSink : 0;
+  const double left = 3, right = w - 3;
   if (!held(frame)) {
-    p.rounded_rect(-10, 5, w + 6, h - 6, 8);
+    p.rounded_rect(left, 5, right - left, h - 6, 8);
     p.fill(kDeepTeal.with_alpha(0.8));
   }
-  plank(p, -10, 2 + dy, w + 6, h - 6, 8);
-  p.rounded_rect(-10, 7 + dy, w - 4, h - 16, 5);
+  plank(p, left, 2 + dy, right - left, h - 6, 8);
+  p.rounded_rect(left + 5, 7 + dy, right - left - 10, h - 16, 5);
   p.fill(Paint::linear(0, 7 + dy, 0, h - 9 + dy, kWhite, kPaperEdge));
   // The claw: a cable, a head and two jaws around a rice piece.
-  const double cx = 40, top = 9 + dy;
+  const double cx = 21, top = 9 + dy;
   p.begin_path();
   p.move_to(cx, top);
   p.line_to(cx, top + 5);
@@ -226,8 +230,9 @@ void paint_tuto(eng::Pixmap& t, double density, int frame) {
     p.quad_to(cx + side * 9, top + 13, cx + side * 6.5, top + 18);
     p.stroke(kTeal, 1.8);
   }
+  word(p, "TUTORIAL", 72, 12 + dy, 10, kTeal);
   // The replay arrow: round, anticlockwise, with its head.
-  const double rx = 90, ry = 17 + dy, r = 7;
+  const double rx = 123, ry = 17 + dy, r = 7;
   p.begin_path();
   p.arc(rx, ry, r, 70, -220);
   p.stroke(kRed, 2.6);

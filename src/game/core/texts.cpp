@@ -68,14 +68,14 @@ constexpr Row kRows[] = {
     {Text::NoScoresYet, {{{"No scores\nyet"}, {"Aun no hay\nmarcas"}}}},
     {Text::Total, {{{"TOTAL:"}, {"TOTAL:"}}}},
     {Text::Experience, {{{"exp"}, {"exp"}}}},
-    // The credits name the runtime, the team and the fonts: the same words in every language.
-    {Text::Credits1, {{{"Engine: the Yatai runtime, in C++"}, {"Engine: the Yatai runtime, in C++"}}}},
+    // The credits: the runtime, the team and the fonts (whose names stay as they are).
+    {Text::Credits1, {{{"Engine: the Yatai runtime, in C++"}, {"Motor: el motor Yatai, en C++"}}}},
     {Text::Credits2,
      {{{"Game and art by the Yatai Crane team, 2026"},
-       {"Game and art by the Yatai Crane team, 2026"}}}},
+       {"Juego y arte del equipo de Yatai Crane, 2026"}}}},
     {Text::Credits3,
      {{{"Fonts: Dosis, Bebas Neue, Comfortaa (SIL OFL)"},
-       {"Fonts: Dosis, Bebas Neue, Comfortaa (SIL OFL)"}}}},
+       {"Fuentes: Dosis, Bebas Neue, Comfortaa (SIL OFL)"}}}},
     {Text::CannotSave, {{{"Progress cannot be saved"}, {"No se puede guardar el progreso"}}}},
     {Text::SaveRepaired, {{{"Save repaired; a copy was kept"}, {"Partida reparada; hay una copia"}}}},
     {Text::Demo, {{{"DEMO"}, {"DEMO"}}}},

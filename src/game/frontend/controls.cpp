@@ -77,9 +77,11 @@ int move_focus(const std::vector<Focusable>& controls, int current, Nav nav) {
   return best;
 }
 
+// Light on a dark edge: it stands out on the pages' warm wash, their dark panels and the
+// bright scenery alike.
 void draw_focus(eng::Canvas& cv, const Focusable& f) {
-  cv.rect_outline(f.x1 - 1, f.y1 - 1, f.x2 + 1, f.y2 + 1, 3, kTealDark, 0.8);
-  cv.rect_outline(f.x1 - 1, f.y1 - 1, f.x2 + 1, f.y2 + 1, 1.5, kSunRed);
+  cv.rect_outline(f.x1 - 2, f.y1 - 2, f.x2 + 2, f.y2 + 2, 5, kTealDark, 0.9);
+  cv.rect_outline(f.x1 - 2, f.y1 - 2, f.x2 + 2, f.y2 + 2, 2.5, kCreamLight);
 }
 
 }  // namespace game

@@ -463,7 +463,7 @@ void pausa::draw_backdrop(bool band) const {
           kTeal);
 }
 
-// The question over an opaque panel, and the yes and no buttons.
+// The question over an opaque panel (its answers are buttons).
 void pausa::draw_confirmation(bool stripes) const {
   eng::Canvas& cv = world().canvas();
   const View v = view();
@@ -480,43 +480,71 @@ void pausa::draw_confirmation(bool stripes) const {
             kTealDark);
   }
   cv.text(font, v.cx, qy, txt[2], eng::HAlign::Center, eng::VAlign::Middle, 2, 2, 0, kCreamLight);
-  const int exit = spr("spr_exit");
-  cv.sprite(exit, pulsar == Control::Yes ? 3 : 2, v.vx + v.W / 4 - 6, v.cy + 10);
-  cv.sprite(exit, pulsar == Control::No ? 5 : 4, v.vx + 3 * v.W / 4 - 26, v.cy + 10);
 }
 
-// The sound and music toggles, each by its setting and held state.
-void pausa::draw_toggles(double sx, double sy, double mx, double my) const {
+std::vector<pausa::Button> pausa::buttons() const {
+  const View v = view();
+  const int exit = spr("spr_exit");
+  if (confirming()) {
+    return {{Control::Yes, exit, pulsar == Control::Yes ? 3 : 2, v.vx + v.W / 4 - 6, v.cy + 10},
+            {Control::No, exit, pulsar == Control::No ? 5 : 4, v.vx + 3 * v.W / 4 - 26, v.cy + 10}};
+  }
+  const Button back{Control::Back, exit, held(Control::Back), v.vx + 10, v.vy + 10};
+  // The toggles by their settings and held states.
+  const int sound = (g.sonido == 1 ? 0 : 2) + held(Control::Sound);
+  const int music = (musica == 1 ? 0 : 2) + held(Control::Music);
+  switch (menu) {
+    case Page::Pause:
+      return {{Control::Sound, spr("spr_sonido2"), sound, v.cx + 35, v.cy - 75},
+              {Control::Music, spr("spr_music"), music, v.cx - 35, v.cy - 75},
+              {Control::Ask, spr("spr_restart"), 2 * g.idioma + held(Control::Ask), v.cx, v.cy + 75},
+              back};
+    case Page::Settings:
+      return {back,
+              {Control::Ask, spr("spr_tuto"), held(Control::Ask), v.vx, v.cy + 65},
+              {Control::Language, spr("spr_idiomas1"), 2 * g.idioma + held(Control::Language),
+               v.vx + v.W, v.cy - 114},
+              {Control::Sound, spr("spr_sonido2"), sound, v.cx - 75, v.cy - 70},
+              {Control::Music, spr("spr_music"), music, v.cx - 75, v.cy - 130}};
+    case Page::Profile: {
+      const int banner = spr("spr_marco_des1");
+      return {{Control::Leaderboards, banner, 4 + 2 * g.idioma + held(Control::Leaderboards),
+               v.cx - 78, v.cy - 159},
+              {Control::Achievements, banner, 2 * g.idioma + held(Control::Achievements),
+               v.cx + 78, v.cy - 159},
+              back};
+    }
+  }
+  return {};
+}
+
+std::vector<eng::Rect> pausa::button_boxes() const {
+  std::vector<eng::Rect> out;
+  for (const Button& b : buttons()) out.push_back(sprite_rect(b.sprite, b.x, b.y));
+  return out;
+}
+
+void pausa::draw_buttons() const {
   eng::Canvas& cv = world().canvas();
-  cv.sprite(spr("spr_sonido2"), (g.sonido == 1 ? 0 : 2) + held(Control::Sound), sx, sy);
-  cv.sprite(spr("spr_music"), (musica == 1 ? 0 : 2) + held(Control::Music), mx, my);
+  for (const Button& b : buttons()) cv.sprite(b.sprite, b.frame, b.x, b.y);
 }
 
 void pausa::draw_pause() const {
-  eng::Canvas& cv = world().canvas();
-  const View v = view();
   draw_backdrop(true);
-  if (confirming()) {
-    draw_confirmation(true);
-    return;
-  }
-  draw_toggles(v.cx + 35, v.cy - 75, v.cx - 35, v.cy - 75);
-  cv.sprite(spr("spr_restart"), 2 * g.idioma + held(Control::Ask), v.cx, v.cy + 75);
-  cv.sprite(spr("spr_exit"), held(Control::Back), v.vx + 10, v.vy + 10);
+  if (confirming()) draw_confirmation(true);
+  draw_buttons();
 }
 
 void pausa::draw_settings() const {
   eng::Canvas& cv = world().canvas();
   const View v = view();
   draw_backdrop(true);
-  cv.sprite(spr("spr_exit"), held(Control::Back), v.vx + 10, v.vy + 10);
-  cv.sprite(spr("spr_tuto"), held(Control::Ask), v.vx, v.cy + 65);
   if (confirming()) {
     draw_confirmation(false);
+    draw_buttons();
     return;
   }
-  cv.sprite(spr("spr_idiomas1"), 2 * g.idioma + held(Control::Language), v.vx + v.W, v.cy - 114);
-  draw_toggles(v.cx - 75, v.cy - 70, v.cx - 75, v.cy - 130);
+  draw_buttons();
   const int font = fnt("fnt_base");
   // A light band under the credits, which would otherwise sit on whatever the frozen screen shows.
   cv.rect(v.vx, v.vy + v.H - 60, v.vx + v.W, v.vy + v.H, kCreamLight, 0.6);
@@ -553,16 +581,13 @@ void pausa::draw_profile() const {
   if (barraexp > 0) cv.rect(v.cx - 13, v.cy + 4 - barraexp, v.cx + 12, v.cy + 4, kSunRed);
   cv.sprite(bar, 0, v.cx, v.cy - 65);
 
-  const int banner = spr("spr_marco_des1");
-  cv.sprite(banner, 4 + 2 * g.idioma + held(Control::Leaderboards), v.cx - 78, v.cy - 159);
   const std::string worth[] = {whole_text(logros) + "/20", multiplier_text(logros),
                                text(Text::Experience)};
   const double worth_y[] = {v.cy - 204, v.cy - 189, v.cy - 179};
   for (int i = 0; i < 3; ++i)
     cv.text(font, v.cx + 78, worth_y[i], worth[i], eng::HAlign::Center, eng::VAlign::Top, 1, 1, 0,
             kCreamLight);
-  cv.sprite(banner, 2 * g.idioma + held(Control::Achievements), v.cx + 78, v.cy - 159);
-  cv.sprite(spr("spr_exit"), held(Control::Back), v.vx + 10, v.vy + 10);
+  draw_buttons();
 
   cv.rect(v.vx, v.cy + 40, v.vx + v.W, v.cy + 80, kCreamLight);
   cv.text(fnt("fnt_miss"), v.cx, v.cy + 46, txt[2], eng::HAlign::Center, eng::VAlign::Top, 1, 1, 0,

@@ -6,10 +6,12 @@
 #pragma once
 #include <array>
 #include <string>
+#include <vector>
 
 #include "engine/canvas.hpp"
 #include "engine/input.hpp"
 #include "engine/object.hpp"
+#include "engine/view.hpp"
 
 namespace eng {
 class World;
@@ -53,11 +55,25 @@ class pausa : public eng::Object {
   double logros = 0;
   double Rpuntosrecord = 0, Rpiezastotales = 0, Rperfectastotales = 0, Rcomandastotales = 0;
 
+  // A button of the page as it is drawn now: its control, image, frame and anchor.
+  struct Button {
+    Control code;
+    int sprite;
+    int frame;
+    double x, y;
+  };
+
   pausa() { depth = -90; }
   // The question (restart? replay the tutorials?) is open: only its answers respond.
   bool confirming() const { return pulsar >= Control::Asking; }
   // 1 while the control is held (its image's pressed frame follows its normal one), else 0.
   int held(Control c) const { return pulsar == c ? 1 : 0; }
+  // The page's buttons as they are drawn this frame, in their drawing order (only the
+  // question's answers while it is open: its panel hides the rest).
+  std::vector<Button> buttons() const;
+  // Where they are drawn, in stage units: what a look at the layout checks.
+  std::vector<eng::Rect> button_boxes() const;
+
   void on_create() override;
   void on_step() override;
   void on_draw() override;
@@ -79,7 +95,7 @@ class pausa : public eng::Object {
 
   void draw_backdrop(bool band) const;
   void draw_confirmation(bool stripes) const;
-  void draw_toggles(double sx, double sy, double mx, double my) const;
+  void draw_buttons() const;
   void draw_pause() const;
   void draw_settings() const;
   void draw_profile() const;

@@ -423,6 +423,18 @@ void resultados::track_touch() {
 
 // --- draw ---
 
+std::vector<eng::Rect> resultados::button_boxes() const {
+  const eng::Rect& v = world().display().view;
+  const double Y = v.y + v.h / 2;
+  std::vector<eng::Rect> out;
+  for (const Focusable& f : focusables(Y)) {
+    if (f.code == 4) continue;
+    out.push_back({f.x1 - 5, f.y1, f.x2 - f.x1 + 5, f.y2 - f.y1 + 5});  // the shadow below left
+  }
+  out.push_back(sprite_rect(spr("spr_marco_des1"), 83, Y - 139));
+  return out;
+}
+
 void resultados::on_draw() {
   const eng::Rect& v = world().display().view;
   const double Y = v.y + v.h / 2;

@@ -7,9 +7,11 @@
 #pragma once
 #include <array>
 #include <string>
+#include <vector>
 
 #include "engine/canvas.hpp"
 #include "engine/object.hpp"
+#include "engine/view.hpp"
 
 namespace game {
 
@@ -36,6 +38,10 @@ class resultados : public eng::Object {
   double desafio = 0.01;    // bob: the scroll hangs |desafio| x 100 units lower
   std::array<std::string, 5> txtr;  // [1] play-again label, [3] title label, [4] level label
   eng::ImageId surf_resultados = 0;  // the session summary, 90 x 180 units
+
+  // Where the controls are drawn once everything has slid out, in stage units (the buttons
+  // with their shadows, the achievements panel's image): what a look at the layout checks.
+  std::vector<eng::Rect> button_boxes() const;
 
   void on_create() override;
   void on_step() override;

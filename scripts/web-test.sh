@@ -5,6 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 # The icon tool comes from the native debug build the other tests use.
 YATAI_NATIVE_PRESET=debug ./scripts/web.sh
+# A native replay confirms the runs the page records.
+cmake --build --preset debug --target yatai-verify-runs
 cd tests/web
 npm ci --no-audit --no-fund --loglevel=error
 exec node --test --test-concurrency=1 --test-timeout=120000 *.test.mjs

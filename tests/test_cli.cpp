@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/replay.hpp"
 #include "temp_dir.hpp"
 
 namespace {
@@ -92,6 +93,21 @@ TEST(CommandLine, ARecordingReplaysTheRunExactly) {
   EXPECT_EQ(slurp(d.file("a.jsonl")), slurp(d.file("b.jsonl")));
 }
 
+// --runs DIR: a file a session that reached its results screen, each one a run that replays.
+TEST(CommandLine, EachFinishedSessionIsWrittenAsARun) {
+  test::TempDir d;
+  const Result r = run("--autoplay --start play --give-up 300 --frames 5000 --runs " + d.file("runs") +
+                       " --save-dir " + tutorials_done(d, "save"));
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<std::string> files;
+  for (const auto& e : std::filesystem::directory_iterator(d.file("runs"))) files.push_back(e.path().string());
+  std::sort(files.begin(), files.end());
+  ASSERT_GE(files.size(), 2u);
+  EXPECT_EQ(std::filesystem::path(files[0]).filename(), "run-0001.txt");
+  std::ostringstream out, err;
+  EXPECT_EQ(app::verify_files(files, out, err, YATAI_BUILD_DIR), 0) << out.str() << err.str();
+}
+
 TEST(CommandLine, BadArgumentsScriptsAndFilesGiveOneLineAndStatusTwo) {
   test::TempDir d;
   const std::vector<std::pair<std::string, std::string>> scripts = {
@@ -112,6 +128,7 @@ TEST(CommandLine, BadArgumentsScriptsAndFilesGiveOneLineAndStatusTwo) {
                                     "--input " + d.path, "--data-dir " + d.file("nowhere"),
                                     "--data-dir " + d.path, "--dump /dev/full",
                                     "--screenshot 5:/dev/full", "--record /dev/full",
+                                    "--runs /dev/null",
                                     "--bad\x1b[2Joption"};
   for (const auto& [name, text] : scripts) {
     std::ofstream(d.file(name)) << text;
@@ -144,7 +161,7 @@ TEST(CommandLine, VersionAndHelp) {
   };
   EXPECT_EQ(out("--version").rfind("yatai-crane ", 0), 0u);
   const std::string help = out("--help");
-  for (const char* what : {"--headless", "--record", "--autoplay", "F11", "Esc", "gamepad",
+  for (const char* what : {"--headless", "--record", "--runs", "--autoplay", "F11", "Esc", "gamepad",
                            "YATAI_SOFTWARE_RENDER"}) {
     EXPECT_NE(help.find(what), std::string::npos) << what;
   }

@@ -197,6 +197,8 @@
       },
       // Runs n game frames at once, without drawing.
       run: function (n) { Module._yatai_run_frames(n); },
+      // The texts of the last sessions' runs, oldest first.
+      runs: function () { return JSON.parse(text(Module._yatai_runs())); },
       // Milliseconds of a game frame and of its drawing, over n frames.
       time: function (n) { return JSON.parse(text(Module._yatai_time_frames(n))); },
       // How far the WebGL picture strays from the software one, per channel (0..255).

@@ -22,6 +22,7 @@
 #include "game/play/trail.hpp"
 #include "game/play/transportar_dcha.hpp"
 #include "game/play/transportar_izda.hpp"
+#include "game/core/haptics.hpp"
 #include "game/results/logros.hpp"
 #include "game/stage/aviso.hpp"
 #include "game/stage/base.hpp"
@@ -301,6 +302,7 @@ void sushi::land_on_tower() {
     sparkles(w, x, y);
     c.cuentaperfe += 1;
     if (!fever) {
+      buzz(w, Buzz::Perfect);
       w.create<zoom>(x, y);
       if (f.combo < 3) {
         if (f.combo == 0 || f.combo == 1) play_at("snd_combo", 0.6);
@@ -350,6 +352,7 @@ void sushi::land_on_base() {
 
   if (x >= kPerfectLeft && x <= kPerfectRight) {
     play("snd_colocar3");
+    buzz(w, Buzz::Perfect);
     c.cuentaperfe += 1;
     if (f.combo < 3) {
       play_at("snd_combo", 0.6);

@@ -11,6 +11,7 @@
 #include "game/core/texts.hpp"
 #include "game/fever/efecto.hpp"
 #include "game/fever/efectoencender.hpp"
+#include "game/frontend/controls.hpp"
 #include "game/play/claw_rates.hpp"
 #include "game/play/constructor.hpp"
 #include "game/play/gancho2.hpp"
@@ -189,9 +190,9 @@ void efectotut::on_draw() {
   }
 
   const int font = fnt("fnt_resul");
-  c.text(font, 185, 330, text(Text::RecoveryLesson), eng::HAlign::Left, eng::VAlign::Bottom, 1, 1,
-         0, kCreamLight);
-  if (const std::optional<Accent> a = accent(Text::RecoveryLesson)) {
+  const Text lesson = for_hand(Text::RecoveryLesson, hand_in_use(world().input()));
+  c.text(font, 185, 330, text(lesson), eng::HAlign::Left, eng::VAlign::Bottom, 1, 1, 0, kCreamLight);
+  if (const std::optional<Accent> a = accent(lesson)) {
     // Over its letter wherever the font sets it: the word begins the last line, drawn from x 185.
     const double ax = 185 + c.text_width(font, a->word.substr(0, a->letter)) +
                       c.text_width(font, a->word.substr(a->letter, 1)) / 2;

@@ -1,0 +1,175 @@
+// What makes the game feel at home on a phone, beside the design's pages: the short
+// vibrations and when they stay quiet, the settings file of its own beside the save, and the
+// prompts that name the keys or the pad a player is using.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "app/input_script.hpp"
+#include "engine/feedback.hpp"
+#include "engine/input.hpp"
+#include "game/core/ajustes.hpp"
+#include "game/core/globals.hpp"
+#include "game/core/haptics.hpp"
+#include "game/core/save_file.hpp"
+#include "game/core/texts.hpp"
+#include "game/frontend/controls.hpp"
+#include "game/frontend/pausa.hpp"
+#include "scenario.hpp"
+
+namespace {
+
+eng::RecordedFeedback& recorded() { return *static_cast<eng::RecordedFeedback*>(game::setup.feedback); }
+
+std::string slurp(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(f), {}};
+}
+
+// How many vibrations of each length were asked for.
+std::map<int, int> vibrations() {
+  std::map<int, int> n;
+  for (const std::string& c : recorded().calls)
+    if (c.rfind("vibrate ", 0) == 0) ++n[std::stoi(c.substr(8))];
+  return n;
+}
+
+// The golden recording plays through grabs, perfect landings, lost lives and a fever: each
+// vibrates with its own length (12, 25, 90 and 160 ms), and nothing else does.
+TEST(Haptics, ARecordedSessionVibratesOnGrabsPerfectLandingsLostLivesAndTheFever) {
+  app::ScriptReader script;
+  std::string error;
+  ASSERT_TRUE(script.open(std::string(YATAI_SOURCE_DIR) + "/tests/golden/run.txt", error)) << error;
+  const app::ScriptHeader& h = script.header();
+  test::TempDir save;
+  test::save_with_tutorials_done(save.path);
+  app::Options o = test::scenario_options(save.path, *h.start_play);
+  o.seed = h.seed;
+  o.display_w = *h.display_w;
+  o.display_h = *h.display_h;
+  app::Session s(o);
+  for (long f = 1; f <= *h.frames; ++f) {
+    ASSERT_TRUE(script.events_at(f, [&](const app::ScriptEvent& e) { s.apply(e); }, error)) << error;
+    s.frame();
+  }
+  std::map<int, int> n = vibrations();
+  EXPECT_GT(n[12], 0);  // grabs
+  EXPECT_GT(n[25], 0);  // perfect landings
+  EXPECT_GT(n[90], 0);  // lives lost
+  EXPECT_GT(n[160], 0); // the fever
+  EXPECT_EQ(n.size(), 4u);
+}
+
+TEST(Haptics, NoneWhilePausedOrSwitchedOff) {
+  test::Scenario s;
+  s.run(60);
+  eng::World& w = s.world();
+  game::buzz(w, game::Buzz::Grab);
+  EXPECT_EQ(recorded().calls.size(), 1u);
+  ASSERT_TRUE(game::open_pause_page_if_allowed(w));
+  game::buzz(w, game::Buzz::LifeLost);
+  EXPECT_EQ(recorded().calls.size(), 1u) << "paused";
+  s.find<game::pausa>()->remove();
+  s.run(1);
+  game::Ajustes a = game::ajustes();
+  a.vibrar = 0;
+  game::set_ajustes(a);
+  game::buzz(w, game::Buzz::Fever);
+  EXPECT_EQ(recorded().calls.size(), 1u) << "switched off";
+}
+
+// The settings file: what it holds, what a damaged one reads as (set aside whole first), and a
+// file that is not the game's, which is kept as it is.
+TEST(PhoneSettings, ReadAsTheSavesOtherFilesAre) {
+  struct Case {
+    const char* what;
+    std::string text;
+    game::Ajustes expected;
+    bool set_aside;
+  };
+  const Case cases[] = {
+      {"missing", "", {}, false},
+      {"every key", "[ajustes]\nvibrar=0\nmovimiento=1\nmarcas=1\ninstalar=1\n", {0, 1, 1, 1}, false},
+      {"out of range and not numbers", "[ajustes]\nvibrar=7\nmovimiento=x\nmarcas=1\n", {1, -1, 1, 0}, true},
+      {"garbled lines", "[ajustes]\nmarcas=1\n\x01\x02 garbage\n", {1, -1, 1, 0}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TempDir dir;
+    if (!c.text.empty()) std::ofstream(dir.file("ajustes.ini")) << c.text;
+    test::Scenario s(dir.path, false);
+    const game::Ajustes& a = game::ajustes();
+    EXPECT_EQ(a.vibrar, c.expected.vibrar);
+    EXPECT_EQ(a.movimiento, c.expected.movimiento);
+    EXPECT_EQ(a.marcas, c.expected.marcas);
+    EXPECT_EQ(a.instalar, c.expected.instalar);
+    EXPECT_EQ(std::filesystem::exists(dir.file("ajustes.ini.damaged")), c.set_aside);
+    if (c.set_aside) {
+      EXPECT_EQ(slurp(dir.file("ajustes.ini.damaged")), c.text);
+    }
+    // A change is on disk at once, and the save never holds these keys.
+    game::Ajustes changed = a;
+    changed.marcas = 1 - changed.marcas;
+    game::set_ajustes(changed);
+    test::Scenario again(dir.path, false);
+    EXPECT_EQ(game::ajustes().marcas, changed.marcas);
+    game::flush_saves();
+    EXPECT_EQ(slurp(dir.file("guardar.ini")).find("marcas"), std::string::npos);
+  }
+}
+
+TEST(PhoneSettings, AFileThatIsNotTheGamesIsKeptAndTheRunKeepsItsSettings) {
+  test::TempDir dir;
+  std::filesystem::create_directory(dir.file("ajustes.ini"));  // a folder where the file goes
+  testing::internal::CaptureStderr();
+  test::Scenario s(dir.path, false);
+  game::Ajustes a = game::ajustes();
+  a.vibrar = 0;
+  game::set_ajustes(a);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("ajustes.ini"), std::string::npos) << said;
+  EXPECT_EQ(said.find('\n'), said.size() - 1) << "one line: " << said;
+  EXPECT_EQ(game::ajustes().vibrar, 0);
+  EXPECT_TRUE(std::filesystem::is_directory(dir.file("ajustes.ini")));
+}
+
+// Touch keeps the design's wording; the keys and a pad name their own button, where the
+// platform has them (headless runs stand for a phone and always read as touch).
+TEST(HandPrompts, NameTheKeyOrButtonOfTheLastPress) {
+  test::Scenario s(false);
+  eng::Input& in = s.session().input();
+  EXPECT_EQ(game::hand_in_use(in), game::Hand::Touch);
+  game::setup.hand_prompts = true;
+  struct Step {
+    int key;  // -1: a touch
+    game::Hand hand;
+    game::Text grab;
+  };
+  const Step steps[] = {{eng::kKeyUp, game::Hand::Keys, game::Text::GrabKeys},
+                        {-1, game::Hand::Touch, game::Text::Grab},
+                        {eng::kPadA, game::Hand::Pad, game::Text::GrabPad},
+                        {eng::kKeyEscape, game::Hand::Keys, game::Text::GrabKeys}};
+  for (const Step& st : steps) {
+    if (st.key < 0) {
+      s.touch(200, 300, true);
+      s.run(1);
+      s.touch(200, 300, false);
+    } else {
+      s.session().key(st.key, true);
+      s.run(1);
+      s.session().key(st.key, false);
+    }
+    s.run(1);
+    EXPECT_EQ(game::hand_in_use(in), st.hand) << st.key;
+    EXPECT_EQ(game::for_hand(game::Text::Grab, st.hand), st.grab) << st.key;
+  }
+  EXPECT_EQ(game::for_hand(game::Text::Memorize, game::Hand::Pad), game::Text::Memorize);
+  game::setup.hand_prompts = false;
+}
+
+}  // namespace

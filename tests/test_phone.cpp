@@ -138,6 +138,54 @@ TEST(PhoneSettings, AFileThatIsNotTheGamesIsKeptAndTheRunKeepsItsSettings) {
   EXPECT_TRUE(std::filesystem::is_directory(dir.file("ajustes.ini")));
 }
 
+// A tap: down this frame, up the next.
+void tap(test::Scenario& s, double x, double y) {
+  s.touch(x, y, true);
+  s.run(1);
+  s.touch(x, y, false);
+  s.run(1);
+}
+
+// The options page opens from the pause and the settings pages' top-right corner, switches
+// each setting (into ajustes.ini, never the save) and goes back to the page it came from.
+TEST(OptionsPage, OpensFromThePagesSwitchesTheSettingsAndGoesBack) {
+  using game::pausa;
+  for (const bool in_play : {true, false}) {
+    SCOPED_TRACE(in_play ? "pause page" : "settings page");
+    test::TempDir dir;
+    test::save_with_tutorials_done(dir.path);
+    test::Scenario s(dir.path, in_play);
+    s.run(60);
+    if (in_play) {
+      ASSERT_TRUE(game::open_pause_page_if_allowed(s.world()));
+    } else {
+      tap(s, game::g.winx + 15, 570);  // the settings gear
+    }
+    s.run(1);
+    pausa* m = s.find<pausa>();
+    ASSERT_TRUE(m);
+    const pausa::Page opener = m->menu;
+    tap(s, game::g.winx + game::g.anchura - 20, game::g.winy + 20);
+    ASSERT_EQ(m->menu, pausa::Page::Options);
+    const double cx = game::g.winx + game::g.anchura / 2, cy = game::g.winy + game::g.altura / 2;
+    tap(s, cx, cy - 85);  // vibration: off
+    tap(s, cx, cy - 25);  // less motion: on (the system asks for nothing here)
+    tap(s, cx, cy + 35);  // marks: on
+    const game::Ajustes& a = game::ajustes();
+    EXPECT_EQ(a.vibrar, 0);
+    EXPECT_EQ(a.movimiento, 1);
+    EXPECT_EQ(a.marcas, 1);
+    EXPECT_TRUE(game::reduced_motion());
+    EXPECT_EQ(slurp(dir.file("ajustes.ini")), "[ajustes]\nvibrar=0\nmovimiento=1\nmarcas=1\ninstalar=0\n");
+    tap(s, game::g.winx + 20, game::g.winy + 20);  // back
+    EXPECT_EQ(m->menu, opener);
+    tap(s, game::g.winx + 20, game::g.winy + 20);  // and back again: closed
+    EXPECT_FALSE(s.find<pausa>());
+    game::flush_saves();
+    EXPECT_EQ(slurp(dir.file("guardar.ini")).find("vibrar"), std::string::npos);
+  }
+}
+
 // Touch keeps the design's wording; the keys and a pad name their own button, where the
 // platform has them (headless runs stand for a phone and always read as touch).
 TEST(HandPrompts, NameTheKeyOrButtonOfTheLastPress) {

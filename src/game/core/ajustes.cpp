@@ -31,6 +31,7 @@ constexpr Key kKeys[] = {{"vibrar", &Ajustes::vibrar, 0, 1},
                          {"instalar", &Ajustes::instalar, 0, 1}};
 
 struct Store {
+  int folder = -1;      // the save folder (by its count) they were read for
   std::string path;     // the file these settings were read from
   eng::IniFile ini;     // as read, other keys and comments kept
   Ajustes values;
@@ -62,6 +63,7 @@ void write(Store& s) {
 
 void load(Store& s) {
   s = Store{};
+  s.folder = save_folder_count();
   s.path = settings_path();
   eng::remove_stale_temps(s.path);
   const eng::FileRead r = eng::read_file_capped(s.path, eng::kMaxSmallFileBytes);
@@ -101,7 +103,7 @@ void load(Store& s) {
 
 const Ajustes& ajustes() {
   Store& s = store();
-  if (s.path != settings_path()) load(s);
+  if (s.folder != save_folder_count()) load(s);
   return s.values;
 }
 

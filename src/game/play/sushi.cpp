@@ -17,6 +17,7 @@
 #include "game/play/fallo2.hpp"
 #include "game/play/fantasma.hpp"
 #include "game/play/gancho2.hpp"
+#include "game/play/piece_marks.hpp"
 #include "game/play/piece_motion.hpp"
 #include "game/play/suelo.hpp"
 #include "game/play/trail.hpp"
@@ -391,6 +392,7 @@ void draw_outlined_piece(const eng::Object& p, double outline_alpha) {
   c.sprite_flat(p.sprite, p.frame, p.x, p.y + 1, 1.13 * p.xscale, 1.17 * p.yscale, p.angle,
                 kPieceOutline, outline_alpha);
   c.sprite(p.sprite, p.frame, p.x, p.y, p.xscale, p.yscale, p.angle, p.colour, p.alpha);
+  draw_mark(p);
 }
 
 void sushi::on_draw() { draw_outlined_piece(*this, 0.5); }

@@ -22,6 +22,7 @@
 #include "game/play/constructor.hpp"
 #include "game/play/fantasma.hpp"
 #include "game/play/gancho2.hpp"
+#include "game/play/piece_marks.hpp"
 #include "game/play/sushi.hpp"
 #include "game/stage/fondo.hpp"
 #include "game/stage/object33.hpp"
@@ -847,7 +848,7 @@ void tutorial::draw_step4() const {
 void tutorial::draw_step6() const {
   eng::Canvas& cv = world().canvas();
   draw_band(187, 290);
-  cv.sprite(spr("spr_tutopiezas"), 0, 125, 275);
+  cv.sprite(spr("spr_tutopiezas"), marks_shown() ? 1 : 0, 125, 275);
   const std::string count = std::to_string(static_cast<int>(tuto2)) + "/4";
   draw_text(202, 238, text(Text::Stack) + count, eng::HAlign::Left, eng::VAlign::Middle);
 
@@ -903,6 +904,7 @@ void tutorial::draw_step13() const {
   const auto piece = [&](int s, double px, double py, double a) {
     cv.sprite_flat(s, 0, px, py + 1, 1.13, 1.17, a, kPieceOutline, 0.5);
     cv.sprite(s, 0, px, py, 1, 1, a);
+    draw_mark(cv, s, px, py, 1, 1, a);
   };
   cv.sprite(spr("spr_bol"), 0, 107, 307);
   cv.sprite(spr("spr_bol"), 0, 203, 307);

@@ -10,7 +10,6 @@
 #include <map>
 #include <string>
 
-#include "app/input_script.hpp"
 #include "engine/feedback.hpp"
 #include "engine/input.hpp"
 #include "game/core/ajustes.hpp"
@@ -20,7 +19,7 @@
 #include "game/core/texts.hpp"
 #include "game/frontend/controls.hpp"
 #include "game/frontend/pausa.hpp"
-#include "scenario.hpp"
+#include "golden_run.hpp"
 
 namespace {
 
@@ -31,33 +30,18 @@ std::string slurp(const std::string& path) {
   return {std::istreambuf_iterator<char>(f), {}};
 }
 
-// How many vibrations of each length were asked for.
-std::map<int, int> vibrations() {
-  std::map<int, int> n;
+// Counts the vibrations asked for so far by their lengths, and forgets the calls.
+void count_vibrations(std::map<int, int>& n) {
   for (const std::string& c : recorded().calls)
     if (c.rfind("vibrate ", 0) == 0) ++n[std::stoi(c.substr(8))];
-  return n;
+  recorded().calls.clear();
 }
 
 // The golden recording plays through grabs, perfect landings, lost lives and a fever: each
 // vibrates with its own length (12, 25, 90 and 160 ms), and nothing else does.
 TEST(Haptics, ARecordedSessionVibratesOnGrabsPerfectLandingsLostLivesAndTheFever) {
-  app::ScriptReader script;
-  std::string error;
-  ASSERT_TRUE(script.open(std::string(YATAI_SOURCE_DIR) + "/tests/golden/run.txt", error)) << error;
-  const app::ScriptHeader& h = script.header();
-  test::TempDir save;
-  test::save_with_tutorials_done(save.path);
-  app::Options o = test::scenario_options(save.path, *h.start_play);
-  o.seed = h.seed;
-  o.display_w = *h.display_w;
-  o.display_h = *h.display_h;
-  app::Session s(o);
-  for (long f = 1; f <= *h.frames; ++f) {
-    ASSERT_TRUE(script.events_at(f, [&](const app::ScriptEvent& e) { s.apply(e); }, error)) << error;
-    s.frame();
-  }
-  std::map<int, int> n = vibrations();
+  std::map<int, int> n;
+  test::replay_golden(nullptr, [&](app::Session&) { count_vibrations(n); });
   EXPECT_GT(n[12], 0);  // grabs
   EXPECT_GT(n[25], 0);  // perfect landings
   EXPECT_GT(n[90], 0);  // lives lost

@@ -1,6 +1,5 @@
 #include "game/core/ajustes.hpp"
 
-#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
@@ -47,8 +46,9 @@ std::string settings_path() {
   return (std::filesystem::path(save_path()).parent_path() / "ajustes.ini").string();
 }
 
+// Once a run, and not where the save has already said that this run cannot save.
 void say_once(Store& s, const std::string& what) {
-  if (s.warned) return;
+  if (s.warned || !save_problem().empty()) return;
   s.warned = true;
   std::fprintf(stderr, "yatai-crane: %s; the settings are kept for this run\n", what.c_str());
 }
@@ -56,8 +56,7 @@ void say_once(Store& s, const std::string& what) {
 void write(Store& s) {
   if (s.kept) return;
   const eng::WriteResult w = eng::write_file_atomic(s.path, s.ini.serialize());
-  // Another copy of the game holding the folder has been said by the save already.
-  if (!w && !w.replaced && w.error != EWOULDBLOCK)
+  if (!w && !w.replaced)
     say_once(s, "cannot write " + eng::printable(s.path) + " (" + std::generic_category().message(w.error) + ")");
 }
 

@@ -436,7 +436,7 @@ std::vector<eng::Rect> resultados::button_boxes() const {
 }
 
 void resultados::on_draw() {
-  const eng::Rect& v = world().display().view;
+  const eng::Rect& v = world().display().drawn;  // the picture's camera: steady with less motion
   const double Y = v.y + v.h / 2;
   if (sacarb > 0) {
     draw_panels(Y);

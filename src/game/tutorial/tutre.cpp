@@ -104,7 +104,7 @@ void tutre::finish() {
 void tutre::on_draw() {
   eng::World& w = world();
   if (activar != 2 || !w.canvas().image_exists(pausafondotut)) return;
-  const eng::Rect& v = w.display().view;
+  const eng::Rect& v = w.display().drawn;
   w.canvas().image_stretched(pausafondotut, v.x, v.y, v.w, v.h);
 }
 
@@ -170,7 +170,7 @@ void efectotut::on_timer(int n) {
 
 void efectotut::on_draw() {
   eng::Canvas& c = world().canvas();
-  const eng::Rect& v = world().display().view;
+  const eng::Rect& v = world().display().drawn;
   // The tint under the message, and over the left belts' edge when the view shows it.
   c.rect(180, v.y, v.x + v.w, v.y + v.h, kTint, 0.7);
   if (g.winx < 45) c.rect(v.x, v.y, 40, v.y + v.h, kTint, 0.7);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/canvas.hpp"
+#include "engine/feedback.hpp"
 #include "engine/sprite.hpp"
 #include "engine/view.hpp"
 #include "game/core/globals.hpp"
@@ -99,12 +100,15 @@ TEST(Layout, EveryPageKeepsItsButtonsInsideTheViewFromThreeByFourToNineByTwentyO
       test::save_with_tutorials_done(dir.path);
       test::Scenario s(on(shape, dir.path, true));
       s.run(60);
+      // With the offer to install, which shows across the foot of the view once the count is done.
+      static_cast<eng::RecordedFeedback*>(game::setup.feedback)->offer = eng::Feedback::Install::Prompt;
       s.find<game::fondo>()->vida = 0;
       s.run(120);  // the scroll opens and everything slides out
       const game::resultados* r = s.find<game::resultados>();
       ASSERT_NE(r, nullptr);
       ASSERT_EQ(r->sacarb, 194);
       expect_inside(r->button_boxes(), "results");
+      EXPECT_EQ(r->button_boxes().size(), 5u) << "play again, the title, share, install, achievements";
     }
   }
 }

@@ -19,6 +19,8 @@
 #include "game/core/texts.hpp"
 #include "game/frontend/controls.hpp"
 #include "game/frontend/pausa.hpp"
+#include "game/results/resultados.hpp"
+#include "game/stage/fondo.hpp"
 #include "golden_run.hpp"
 
 namespace {
@@ -167,6 +169,61 @@ TEST(OptionsPage, OpensFromThePagesSwitchesTheSettingsAndGoesBack) {
     EXPECT_FALSE(s.find<pausa>());
     game::flush_saves();
     EXPECT_EQ(slurp(dir.file("guardar.ini")).find("vibrar"), std::string::npos);
+  }
+}
+
+// The results screen of a session ended at once, everything slid out and the count done.
+game::resultados& results_of_a_short_session(test::Scenario& s) {
+  s.run(60);
+  s.find<game::fondo>()->vida = 0;
+  s.run(150);
+  return *s.find<game::resultados>();
+}
+
+// Share, under the two buttons: a 9:16 picture of the session in the game's art, and a line
+// of its figures, handed to the platform; what became of it shows on the screen.
+TEST(Share, TheResultsScreenSharesAPictureAndALineOfTheSession) {
+  test::Scenario s;
+  game::resultados& r = results_of_a_short_session(s);
+  const double Y = game::g.winy + game::g.altura / 2;
+  tap(s, 180, Y + 180);
+  ASSERT_EQ(recorded().calls.size(), 1u);
+  EXPECT_EQ(recorded().calls[0], "share yatai-crane.png My sushi tower in Yatai Crane: TOTAL: 0, Pieces 0, Level 0");
+  const eng::Pixmap& card = recorded().last_shared;
+  EXPECT_EQ(card.w * 16, card.h * 9);
+  EXPECT_EQ(card.w, s.world().canvas().surface_w());
+  EXPECT_EQ(r.pulsar, 0) << "the screen stays";
+  EXPECT_TRUE(s.find<game::resultados>());
+}
+
+// The one offer to install comes once the count is done, where the platform can install; its
+// button shows the platform's prompt; it is made once, ever (ajustes.ini remembers it).
+TEST(Install, OneOfferAfterTheCountWhereThePlatformCanInstall) {
+  using Install = eng::Feedback::Install;
+  struct Case {
+    Install offer;
+    bool shown;
+  };
+  for (const Case& c : {Case{Install::None, false}, Case{Install::Hint, true}, Case{Install::Prompt, true}}) {
+    SCOPED_TRACE(static_cast<int>(c.offer));
+    test::TempDir dir;
+    test::save_with_tutorials_done(dir.path);
+    {
+      test::Scenario s(dir.path, true);
+      recorded().offer = c.offer;
+      game::resultados& r = results_of_a_short_session(s);
+      EXPECT_EQ(r.button_boxes().size(), c.shown ? 5u : 4u);
+      EXPECT_EQ(game::ajustes().instalar, c.shown ? 1 : 0);
+      const eng::Rect& v = s.world().display().view;
+      tap(s, v.x + v.w - 40, v.y + v.h - 26);  // the offer's button
+      EXPECT_EQ(recorded().calls.size(), c.offer == Install::Prompt ? 1u : 0u);
+      if (c.offer == Install::Prompt) {
+        EXPECT_EQ(recorded().calls[0], "install");
+      }
+    }
+    test::Scenario again(dir.path, true);
+    recorded().offer = c.offer;
+    EXPECT_EQ(results_of_a_short_session(again).button_boxes().size(), 4u) << "never offered twice";
   }
 }
 

@@ -1,5 +1,6 @@
-# yatai-services: the game-services server (accounts, achievements, leaderboards) and its
-# tests. Everything comes from Debian's packages (scripts/install-deps.sh).
+# yatai-services: the game-services server (accounts, achievements, leaderboards, the runs
+# replayed with the game core) and its tests. Everything comes from Debian's packages
+# (scripts/install-deps.sh).
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(YATAI_SVC_DEPS REQUIRED IMPORTED_TARGET cpp-httplib sqlite3 libsodium libpqxx)
 find_package(nlohmann_json 3 REQUIRED)
@@ -9,7 +10,8 @@ file(GLOB YATAI_SERVICES_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/servi
 list(FILTER YATAI_SERVICES_SOURCES EXCLUDE REGEX ".*/main\\.cpp$")
 add_library(yatai_services_lib STATIC ${YATAI_SERVICES_SOURCES})
 target_include_directories(yatai_services_lib PUBLIC ${CMAKE_SOURCE_DIR}/src)
-target_link_libraries(yatai_services_lib PUBLIC PkgConfig::YATAI_SVC_DEPS nlohmann_json::nlohmann_json
+# The game core replays the runs: no SDL, no window, no browser code.
+target_link_libraries(yatai_services_lib PUBLIC yatai_core PkgConfig::YATAI_SVC_DEPS nlohmann_json::nlohmann_json
                       Threads::Threads)
 target_compile_definitions(yatai_services_lib PUBLIC YATAI_SERVICES_VERSION="${PROJECT_VERSION}")
 

@@ -2,7 +2,12 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "runs.hpp"
 #include "server_process.hpp"
+#include "services/secrets.hpp"
+#include "services/sql.hpp"
 
 namespace test {
 
@@ -24,11 +29,32 @@ class ServerTest : public testing::Test {
   }
   Api& api() { return *api_; }
 
-  // A post to a board with its own key.
+  // A post to a board with its own key: a high score as an offline session's run of its own
+  // (seeded from the key).
   Reply post(const Player& p, const std::string& board, std::int64_t value, const std::string& key) {
-    json body = {{"value", value}};
-    if (board == "high-score") body["run"] = some_run();
-    return api().call("POST", "/v1/boards/" + board + "/posts", p.token, body, key);
+    if (board == "high-score") return post_run(p, run_for(std::hash<std::string>{}(key) >> 12, value), key);
+    return api().call("POST", "/v1/boards/" + board + "/posts", p.token, json{{"value", value}}, key);
+  }
+  // A run posted with the points it claims.
+  Reply post_run(const Player& p, const std::string& run, const std::string& key,
+                 const std::string& board = "high-score") {
+    return api().call("POST", "/v1/boards/" + board + "/posts", p.token,
+                      json{{"value", points_of(run)}, {"run", svc::base64_encode(run)}}, key);
+  }
+  // The post once it is decided (verified or refused), or as it stands after a minute.
+  json decided(const Player& p, const json& posted) {
+    json r;
+    for (int i = 0; i < 600; ++i) {
+      r = api().call("GET", "/v1/me/posts/" + posted.value("post", std::string()), p.token).body;
+      if (r.value("state", "") != "pending") break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return r;
+  }
+  // Verified points for a player, straight into the database (the reach of their levels).
+  void grant_points(const Player& p, std::int64_t points) {
+    svc::sql::connect(db_.url())->query("UPDATE players SET verified_points = verified_points + $1 WHERE id = $2",
+                                        {points, std::stoll(p.id)});
   }
 
   FreshDatabase db_;

@@ -72,7 +72,9 @@ TEST_F(Accounts, TheRecoveryCodeMovesTheAccountToAnotherDevice) {
 
 TEST_F(Accounts, ARenameShowsOnTheBoardsAndDeletionRemovesEverything) {
   const Player p = api().signup("Old name");
-  ASSERT_EQ(post(p, "high-score", 400, "run-0001").status, 202);
+  const Reply run = post(p, "high-score", 400, "run-0001");
+  ASSERT_EQ(run.status, 202);
+  ASSERT_EQ(decided(p, run.body)["state"], "verified");
   ASSERT_EQ(post(p, "experience", 3, "level-0001").status, 201);
   EXPECT_EQ(api().call("GET", "/v1/boards/experience").body["entries"][0]["name"], "Old name");
   ASSERT_EQ(api().call("PUT", "/v1/me/name", p.token, json{{"name", "New name"}}).status, 200);
@@ -82,6 +84,8 @@ TEST_F(Accounts, ARenameShowsOnTheBoardsAndDeletionRemovesEverything) {
   ASSERT_EQ(api().call("PUT", "/v1/me/achievements/achievement_4", p.token, json::object()).status, 200);
   ASSERT_EQ(api().call("DELETE", "/v1/me", p.token).status, 204);
   EXPECT_EQ(api().call("GET", "/v1/boards/experience").body["ranked"], 0);
+  EXPECT_EQ(api().call("GET", "/v1/boards/high-score").body["ranked"], 0);
+  EXPECT_EQ(api().call("GET", "/v1/runs/" + run.body["post"].get<std::string>()).status, 404);
   EXPECT_EQ(api().call("GET", "/v1/me", p.token).status, 401);
   EXPECT_EQ(api().call("POST", "/v1/sessions", "", json{{"player", p.id}, {"secret", p.secret}}).status, 401);
   EXPECT_EQ(api().call("GET", "/v1/achievements").body["achievements"][3]["holders"], 0);
@@ -99,7 +103,7 @@ TEST_F(Accounts, ATokenReachesOnlyItsOwnPlayersRecords) {
   EXPECT_EQ(api().call("GET", path, a.token).status, 200);
   EXPECT_EQ(api().call("GET", path, b.token).status, 404);
   // The same key from another player is another post, not a replay of A's.
-  const Reply other = post(b, "high-score", 120, "a-post-0001");
+  const Reply other = post_run(b, test::run_for(7, 120), "a-post-0001");
   EXPECT_EQ(other.status, 202);
   EXPECT_NE(other.body["post"], posted.body["post"]);
   EXPECT_EQ(api().call("GET", "/v1/me", b.token).body["name"], "B");

@@ -30,6 +30,7 @@ TEST(Commands, VersionHelpAndBadArguments) {
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("yatai-services top BOARD"), std::string::npos);
   for (const char* bad : {"--port 70000", "--bogus", "top", "top nope", "top high-score --period month",
+                          "top daily --period week", "verify", "verify --port 1 x.run", "--replay-workers 65",
                           "--rate-player x", "--db"}) {
     const Ran r = run(bad);
     EXPECT_EQ(r.status, 2) << bad;
@@ -41,19 +42,24 @@ class TopCommand : public test::ServerTest {};
 
 TEST_F(TopCommand, PrintsTheBoardWithRanksNamesAndWhetherVerified) {
   const Player a = api().signup("Alba"), b = api().signup("Bo");
-  for (const Player* p : {&a, &b}) ASSERT_EQ(post(*p, "high-score", 300, "run-for-top").status, 202);
+  const test::Reply posted = post(b, "high-score", 300, "run-for-top");
+  ASSERT_EQ(decided(b, posted.body)["state"], "verified");
+  grant_points(a, 300);
   ASSERT_EQ(post(a, "experience", 4, "top-level-a").status, 201);
   ASSERT_EQ(post(b, "experience", 7, "top-level-b").status, 201);
   const Ran r = run("top experience --period day --db " + db_.url());
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_NE(r.out.find("experience, the day "), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("2 ranked"), std::string::npos) << r.out;
-  const auto bo = r.out.find("     1             7  no        Bo\n");
-  const auto alba = r.out.find("     2             4  no        Alba\n");
+  const auto bo = r.out.find("     1             7  yes       Bo\n");
+  const auto alba = r.out.find("     2             4  yes       Alba\n");
   EXPECT_NE(bo, std::string::npos) << r.out;
   EXPECT_NE(alba, std::string::npos) << r.out;
   EXPECT_LT(bo, alba);
-  EXPECT_NE(run("top high-score --db " + db_.url()).out.find("0 ranked"), std::string::npos);
+  // A run of a session without a ticket is marked offline.
+  const Ran high = run("top high-score --db " + db_.url());
+  EXPECT_NE(high.out.find("     1           300  offline   Bo\n"), std::string::npos) << high.out;
+  EXPECT_NE(run("top daily --db " + db_.url()).out.find("daily, the day "), std::string::npos);
 }
 
 }  // namespace

@@ -9,7 +9,9 @@
 #include <fstream>
 #include <iterator>
 
+#include "runs.hpp"
 #include "server_process.hpp"
+#include "services/secrets.hpp"
 
 namespace {
 
@@ -128,8 +130,16 @@ TEST(TwoProcesses, APostThroughOneIsRankedByTheOtherAndBothServeThroughNginx) {
 
   // Straight to each process: made and posted through A, renamed through B, read through both.
   const Player p = via_a.signup("Two");
-  json run = {{"value", 400}, {"run", test::some_run()}};
-  ASSERT_EQ(via_a.call("POST", "/v1/boards/high-score/posts", p.token, run, "two-run-01").status, 202);
+  const auto run_of = [](std::uint64_t seed) {
+    return json{{"value", 400}, {"run", svc::base64_encode(test::run_for(seed, 400))}};
+  };
+  const Reply posted = via_a.call("POST", "/v1/boards/high-score/posts", p.token, run_of(1), "two-run-01");
+  ASSERT_EQ(posted.status, 202);
+  // Replayed by either process, ranked by both.
+  EXPECT_TRUE(eventually([&] {
+    Reply r = via_b.call("GET", "/v1/boards/high-score/around-me?k=0", p.token);
+    return r.status == 200 && r.body["me"].is_object() && r.body["me"]["rank"] == 1;
+  }));
   ASSERT_EQ(via_a.call("POST", "/v1/boards/experience/posts", p.token, json{{"value", 9}}, "two-lvl-01").status, 201);
   EXPECT_TRUE(eventually([&] {
     Reply r = via_b.call("GET", "/v1/boards/experience/around-me?k=0", p.token);
@@ -157,13 +167,14 @@ TEST(TwoProcesses, APostThroughOneIsRankedByTheOtherAndBothServeThroughNginx) {
     const std::string token = json::parse(r->body)["token"];
     tokens.push_back(token);
     const httplib::Headers h = {{"Authorization", "Bearer " + token}, {"Idempotency-Key", "via-nginx-" + std::to_string(i)}};
-    r = tls.Post("/v1/boards/high-score/posts", h, run.dump(), "application/json");
+    r = tls.Post("/v1/boards/high-score/posts", h, run_of(10 + i).dump(), "application/json");
     ASSERT_TRUE(r);
     EXPECT_EQ(r->status, 202);
+    // Within the reach of the run, once it is replayed: accepted then, or waiting for it.
     const httplib::Headers lh = {{"Authorization", "Bearer " + token}, {"Idempotency-Key", "via-nginx-lvl-" + std::to_string(i)}};
     r = tls.Post("/v1/boards/experience/posts", lh, json{{"value", 1 + i}}.dump(), "application/json");
     ASSERT_TRUE(r);
-    EXPECT_EQ(r->status, 201);
+    EXPECT_TRUE(r->status == 201 || r->status == 202) << r->status;
   }
   EXPECT_TRUE(eventually([&] {
     const auto r = tls.Get("/v1/boards/experience", {{"Authorization", "Bearer " + tokens[0]}});

@@ -200,6 +200,8 @@
       },
       // Runs n game frames at once, without drawing.
       run: function (n) { Module._yatai_run_frames(n); },
+      // The texts of the last sessions' runs, oldest first.
+      runs: function () { return JSON.parse(text(Module._yatai_runs())); },
       // Milliseconds of a game frame (n run at once, undrawn) and of the drawing of n more
       // (each finished on the graphics card): 2n frames run.
       time: function (n) { return JSON.parse(text(Module._yatai_time_frames(n))); },

@@ -80,15 +80,19 @@ class Input {
   double pointer_x() const { return p_ux_; }
   double pointer_y() const { return p_uy_; }
 
+  // --- what the last sample left held: the keys by key_held(), and the pointers down, in
+  // display pixels (what a recording that starts between frames starts from) ---
+  struct Pointer {
+    int id;
+    double x, y;
+  };
+  const std::vector<Pointer>& pointers_down() const { return down_; }
+
  private:
   static bool valid(int c) { return c >= 0 && c < 256; }
   struct Event {
     enum Kind { Key, PointerDown, PointerUp, PointerMove } kind;
     int code;  // key code or pointer id
-    double x, y;
-  };
-  struct Pointer {
-    int id;
     double x, y;
   };
   struct VKey {

@@ -360,9 +360,9 @@ void Api::new_ticket(const Request& req, Response& res) {
   if (!p) return;
   if (!req.body.empty() && req.body != "{}") return reply_error(res, 400, "a ticket is asked for with no body");
   const std::int64_t now = now_ms();
-  const std::string ticket = tickets_.issue(p, now);
-  reply_json(res, 201, {{"ticket", ticket},
-                        {"seed", std::to_string(tickets_.read(ticket)->seed)},
+  const std::uint64_t seed = Tickets::random_seed();
+  reply_json(res, 201, {{"ticket", tickets_.issue(p, seed, now)},
+                        {"seed", std::to_string(seed)},
                         {"issued_at", time_text(now)},
                         {"build", core_build()}});
 }
@@ -376,9 +376,10 @@ void Api::challenge(const Request& req, Response& res) {
   const std::vector<std::int64_t> days = store_.daily_days(p, 1000);
   const bool played_today = !days.empty() && days.front() == today.start_day;
   const std::int64_t streak = streak_of(days, today.start_day);
+  const std::uint64_t seed = tickets_.daily_seed(today.start_day);
   reply_json(res, 200, {{"day", day_text(today.start_day)},
-                        {"seed", std::to_string(tickets_.daily_seed(today.start_day))},
-                        {"ticket", tickets_.issue_daily(p, today.start_day, now)},
+                        {"seed", std::to_string(seed)},
+                        {"ticket", tickets_.issue(p, seed, now, today.start_day)},
                         {"issued_at", time_text(now)},
                         {"next_at", time_text(today.next_reset())},
                         {"ms_to_next", today.next_reset() - now},

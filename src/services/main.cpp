@@ -97,10 +97,14 @@ int serve(const Options& o) {
     return 1;
   }
   const std::string data_dir = data_dir_of(o);
-  if (o.replay_workers > 0 && !std::filesystem::exists(std::filesystem::path(data_dir) / "idiomas.ini.txt")) {
-    std::fprintf(stderr, "yatai-services: the game's data is not in %s (no idiomas.ini.txt): give --data-dir\n",
-                 data_dir.c_str());
-    return 1;
+  // A replay lays out the game's text as the session did (its language table and fonts), though
+  // it draws no pixel: without them the figures of some runs would differ.
+  for (const char* needed : {"idiomas.ini.txt", "fonts"}) {
+    if (o.replay_workers > 0 && !std::filesystem::exists(std::filesystem::path(data_dir) / needed)) {
+      std::fprintf(stderr, "yatai-services: the game's data is not in %s (no %s): give --data-dir\n",
+                   data_dir.c_str(), needed);
+      return 1;
+    }
   }
   std::optional<StaticFiles> web;
   if (o.web) web.emplace(*o.web);

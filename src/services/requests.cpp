@@ -119,8 +119,10 @@ Decoded<ScorePostRequest> decode_score_post(Board board, std::string_view body) 
   if (auto* e = std::get_if<std::string>(&o)) return *e;
   const json& j = std::get<json>(o);
   ScorePostRequest r;
-  const auto value = j.contains("value") ? whole(j["value"], 1, kMaxValue) : std::nullopt;
-  if (!value) return "value must be a whole number from 1 to " + std::to_string(kMaxValue);
+  // A session may end with no points: its run still counts (and shows that it was played).
+  const std::int64_t least = runs ? 0 : 1;
+  const auto value = j.contains("value") ? whole(j["value"], least, kMaxValue) : std::nullopt;
+  if (!value) return "value must be a whole number from " + std::to_string(least) + " to " + std::to_string(kMaxValue);
   r.value = *value;
   if (runs) {
     if (!j.contains("run") || !j["run"].is_string()) return std::string("a score must carry its run (base64)");

@@ -24,9 +24,11 @@ file(GLOB YATAI_SERVICES_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/test
 add_executable(yatai_services_tests ${YATAI_SERVICES_TEST_SOURCES})
 target_include_directories(yatai_services_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 target_link_libraries(yatai_services_tests PRIVATE yatai_services_lib GTest::gtest GTest::gtest_main)
+# The game itself records the runs the tests post.
 target_compile_definitions(yatai_services_tests PRIVATE
-  YATAI_SERVICES_BIN="$<TARGET_FILE:yatai-services>" YATAI_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-add_dependencies(yatai_services_tests yatai-services)
+  YATAI_SERVICES_BIN="$<TARGET_FILE:yatai-services>" YATAI_BIN="$<TARGET_FILE:yatai-crane>"
+  YATAI_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+add_dependencies(yatai_services_tests yatai-services yatai-crane)
 gtest_discover_tests(yatai_services_tests TEST_PREFIX "Services." DISCOVERY_TIMEOUT 60)
 
 # The request decoder's fuzz harness: its corpus replays in yatai_tests with the others.

@@ -63,23 +63,20 @@ Tickets::~Tickets() {
 
 // PAYLOAD.MAC, PAYLOAD being "1:PLAYER:SEED:ISSUED:NONCE[:DAY]", the MAC's base64 URL-safe:
 // characters a run's ticket line takes as they are.
-std::string Tickets::sign(const Ticket& t) const {
-  std::string payload = "1:" + std::to_string(t.player) + ":" + std::to_string(t.seed) + ":" +
-                        std::to_string(t.issued_at) + ":" + t.nonce;
-  if (t.day) payload += ":" + day_text(*t.day);
+std::string Tickets::issue(std::int64_t player, std::uint64_t seed, std::int64_t issued_at,
+                           std::optional<std::int64_t> day) const {
+  std::string payload = "1:" + std::to_string(player) + ":" + std::to_string(seed) + ":" + std::to_string(issued_at) +
+                        ":" + random_token(12);
+  if (day) payload += ":" + day_text(*day);
   unsigned char mac[crypto_auth_BYTES];
   crypto_auth(mac, reinterpret_cast<const unsigned char*>(payload.data()), payload.size(), ticket_key_);
   return payload + "." + base64_url(std::string_view(reinterpret_cast<const char*>(mac), sizeof mac));
 }
 
-std::string Tickets::issue(std::int64_t player, std::int64_t now) const {
+std::uint64_t Tickets::random_seed() {
   unsigned char bytes[8];
   randombytes_buf(bytes, sizeof bytes);
-  return sign({player, seed_of(bytes), now, random_token(12), std::nullopt});
-}
-
-std::string Tickets::issue_daily(std::int64_t player, std::int64_t day, std::int64_t now) const {
-  return sign({player, daily_seed(day), now, random_token(12), day});
+  return seed_of(bytes);
 }
 
 std::optional<Ticket> Tickets::read(std::string_view text) const {

@@ -38,17 +38,19 @@ class Tickets {
   Tickets(const Tickets&) = delete;
   Tickets& operator=(const Tickets&) = delete;
 
-  // A ticket for a session of `player`: a fresh random seed, or the day's challenge seed.
-  std::string issue(std::int64_t player, std::int64_t now) const;
-  std::string issue_daily(std::int64_t player, std::int64_t day, std::int64_t now) const;
+  // A ticket for a session of `player` seeded `seed`, issued at `issued_at`; one for the daily
+  // challenge names its day (and carries its seed).
+  std::string issue(std::int64_t player, std::uint64_t seed, std::int64_t issued_at,
+                    std::optional<std::int64_t> day = std::nullopt) const;
   // The ticket's contents, or nothing when this server did not issue it.
   std::optional<Ticket> read(std::string_view text) const;
 
   // The daily challenge's seed of a day (days since 1970).
   std::uint64_t daily_seed(std::int64_t day) const;
+  // A seed for a session of its own.
+  static std::uint64_t random_seed();
 
  private:
-  std::string sign(const Ticket& t) const;
   unsigned char ticket_key_[32];
   unsigned char daily_key_[32];
 };

@@ -61,7 +61,7 @@ void services_request(const std::uint8_t* data, std::size_t size) {
       const svc::Board b = data[0] % 8 == 4 ? svc::Board::HighScore : svc::Board::Experience;
       const auto d = svc::decode_score_post(b, body);
       if (const auto* r = svc::ok(d)) {
-        FUZZ_CHECK(r->value >= 1 && r->value <= svc::kMaxValue);
+        FUZZ_CHECK(r->value >= (svc::board_of_runs(b) ? 0 : 1) && r->value <= svc::kMaxValue);
         FUZZ_CHECK(svc::board_of_runs(b) ? r->run && !r->run->empty() && r->run->size() <= svc::kMaxRunBytes
                                          : !r->run);
       }

@@ -2,12 +2,11 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include "runs.hpp"
 #include "server_process.hpp"
 #include "services/secrets.hpp"
 #include "services/sql.hpp"
+#include "services/tickets.hpp"
 
 namespace test {
 
@@ -29,10 +28,8 @@ class ServerTest : public testing::Test {
   }
   Api& api() { return *api_; }
 
-  // A post to a board with its own key: a high score as an offline session's run of its own
-  // (seeded from the key).
+  // A level posted with its own key.
   Reply post(const Player& p, const std::string& board, std::int64_t value, const std::string& key) {
-    if (board == "high-score") return post_run(p, run_for(std::hash<std::string>{}(key) >> 12, value), key);
     return api().call("POST", "/v1/boards/" + board + "/posts", p.token, json{{"value", value}}, key);
   }
   // A run posted with the points it claims.
@@ -55,6 +52,11 @@ class ServerTest : public testing::Test {
   void grant_points(const Player& p, std::int64_t points) {
     svc::sql::connect(db_.url())->query("UPDATE players SET verified_points = verified_points + $1 WHERE id = $2",
                                         {points, std::stoll(p.id)});
+  }
+  // The server's tickets, made with its secret: a test issues the ticket of a run it recorded.
+  svc::Tickets tickets() {
+    const auto rows = svc::sql::connect(db_.url())->query("SELECT value FROM meta WHERE key = 'secret'");
+    return svc::Tickets(svc::sql::as_text(rows.at(0).at(0)));
   }
 
   FreshDatabase db_;

@@ -1,37 +1,54 @@
-// runs.hpp -- session runs for the server's tests: made with the points a test wants, and
-// edited as a cheat would edit one (a figure, an input line, the seed, a ticket added).
+// runs.hpp -- session runs for the server's tests, played by the game itself (the headless
+// game's built-in player, one session a seed) and kept in the build folder for this build of
+// the game core, so that the test programs record each only once; and edited as a cheat would
+// edit one (a figure, an input line, the seed).
 #pragma once
+#include <unistd.h>
+
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
-#include <vector>
 
 #include "services/run_core.hpp"
+#include "temp_dir.hpp"
 
 namespace test {
 
-// A run of the stand-in core that replays to `points` (at least 1), of the session seeded
-// `seed`: each down scores its frame modulo 97, plus one.
-inline std::string run_for(std::uint64_t seed, std::int64_t points, const std::string& ticket = "",
-                           const std::string& challenge = "") {
-  std::string events;
-  std::int64_t last = 0;
-  const auto down = [&](std::int64_t frame) {
-    events += std::to_string(frame) + " down\n" + std::to_string(frame + 1) + " up\n";
-    last = frame + 1;
-  };
-  const std::int64_t full = points / 97, left = points % 97;
-  for (std::int64_t i = 0; i < full; ++i) down(97 * i + 96);  // 97 points each
-  if (left >= 2) down(97 * full + left - 1);
-  if (left == 1) down(97 * (full + 1));
-  std::string text = "# yatai-crane run 1\n# build " + svc::core_build() + "\n# seed " + std::to_string(seed) +
-                     "\n# display 1080x1920\n";
-  if (!ticket.empty()) text += "# ticket " + ticket + "\n";
-  if (!challenge.empty()) text += "# challenge " + challenge + "\n";
-  return text + events + "# frames " + std::to_string(last + 10) + "\n# points " + std::to_string(points) +
-         "\n# pieces 0\n# perfect 0\n# orders 0\n# end\n";
+inline std::string read_text(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// The number a header or figures line holds ("# points 120" for "points").
+// The built-in player's session seeded `seed` (the first of a launch straight into play, its
+// tutorials done), about 1,700 frames that end with its results screen; kept for the next
+// test unless asked not to (a seed no other test plays).
+inline std::string recorded_run(std::uint64_t seed, bool keep = true) {
+  namespace fs = std::filesystem;
+  const fs::path kept = fs::path(YATAI_BUILD_DIR) / "test-runs" / svc::core_build() / (std::to_string(seed) + ".txt");
+  if (fs::exists(kept)) return read_text(kept.string());
+  TempDir dir;
+  std::ofstream(dir.file("guardar.ini")) << "[guardar1]\ntutorial=MA==\ntutorialrecov=MA==\n";
+  // The first stage build takes the seed given plus one.
+  const std::string command = std::string(YATAI_BIN) + " --headless --autoplay --start play --give-up 500 " +
+                              "--frames 2400 --seed " + std::to_string(seed - 1) + " --save-dir " + dir.path +
+                              " --runs " + dir.file("runs") + " >/dev/null";
+  if (std::system(command.c_str()) != 0) return "";
+  const std::string run = read_text(dir.file("runs/run-0001.txt"));
+  if (!keep) return run;
+  // Test programs running at once may record the same run: each writes its own, and the
+  // rename of the last one stands.
+  std::error_code ec;
+  fs::create_directories(kept.parent_path(), ec);
+  const std::string part = kept.string() + "." + std::to_string(::getpid());
+  std::ofstream(part, std::ios::binary) << run;
+  fs::rename(part, kept, ec);
+  return run;
+}
+
+// The number a header or figures line holds ("# points 12" for "points").
 inline std::string line_of(const std::string& run, const std::string& key) {
   const auto at = run.find("\n# " + key + " ");
   if (at == std::string::npos) return "";
@@ -47,21 +64,26 @@ inline std::string with_line(std::string run, const std::string& key, const std:
   return run.replace(start, run.find('\n', start) - start, value);
 }
 
-// The run with its first input line moved a frame later, as a hand edit would.
-inline std::string with_input_edited(std::string run) {
-  for (std::size_t at = run.find('\n'); at != std::string::npos; at = run.find('\n', at + 1)) {
-    if (at + 1 < run.size() && run[at + 1] >= '1' && run[at + 1] <= '9') {
-      const auto space = run.find(' ', at + 1);
-      const long frame = std::stol(run.substr(at + 1, space - at - 1));
-      return run.replace(at + 1, space - at - 1, std::to_string(frame + 1));
-    }
-  }
-  return run;
+// The run with a header line added after its build's (a ticket, a challenge).
+inline std::string with_header(std::string run, const std::string& key, const std::string& value) {
+  const auto build = run.find("\n# build ");
+  return run.insert(run.find('\n', build + 1) + 1, "# " + key + " " + value + "\n");
 }
 
+// The run with its second press of the button and what followed it left out, as an edit of
+// its input lines would.
+inline std::string with_input_edited(std::string run) {
+  std::size_t at = run.find(" down\n");
+  at = run.find(" down\n", at + 1);
+  const std::size_t start = run.rfind('\n', at) + 1;
+  const std::size_t next = run.find('\n', run.find('\n', at + 1) + 1);
+  return run.erase(start, next + 1 - start);
+}
+
+// The points a run claims (1 when it cannot say, so that a post of it is still a post).
 inline std::int64_t points_of(const std::string& run) {
-  const auto facts = svc::read_run(run);
-  return std::holds_alternative<svc::RunFacts>(facts) ? std::get<svc::RunFacts>(facts).points : 0;
+  const std::string points = line_of(run, "points");
+  return points.empty() || points.find_first_not_of("0123456789") != std::string::npos ? 1 : std::stoll(points);
 }
 
 }  // namespace test

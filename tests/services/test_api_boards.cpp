@@ -47,7 +47,9 @@ TEST_F(Boards, AnUnlockIsIdempotentAndReadsWithItsShare) {
 
 TEST_F(Boards, LevelsStayWithinTheReachOfVerifiedRuns) {
   const Player p = api().signup("P");
-  const Reply run = post(p, "high-score", 182, "run-00001");  // 182 points reach level 5
+  const std::string recorded = test::recorded_run(1001);
+  grant_points(p, 182 - test::points_of(recorded));  // with the run's, 182 points: level 5
+  const Reply run = post_run(p, recorded, "run-00001");
   ASSERT_EQ(run.status, 202);
   EXPECT_EQ(run.body["state"], "pending");
   ASSERT_EQ(decided(p, run.body)["state"], "verified");
@@ -86,11 +88,12 @@ TEST_F(Boards, APostCountsOnceWhateverTheRetries) {
   EXPECT_EQ(api().call("POST", "/v1/boards/experience/posts", p.token, json{{"value", 4}}).status, 400);
   EXPECT_EQ(api().call("POST", "/v1/boards/experience/posts", p.token, json{{"value", 4}}, "bad key").status, 400);
   // A run's points count once: a retried run post adds nothing to the reach.
-  const Reply run = post(p, "high-score", 1000, "run-big-01");
-  EXPECT_EQ(post(p, "high-score", 1000, "run-big-01").status, 200);
+  const std::string recorded = test::recorded_run(1001);
+  const Reply run = post_run(p, recorded, "run-big-01");
+  EXPECT_EQ(post_run(p, recorded, "run-big-01").status, 200);
   ASSERT_EQ(decided(p, run.body)["state"], "verified");
-  EXPECT_EQ(api().call("GET", "/v1/me", p.token).body["level_reach"],
-            (1000 + (10 * 400 + 10) / 11 + 1) * 11 / 400);
+  EXPECT_EQ(api().call("GET", "/v1/me", p.token).body["verified_points"],
+            test::points_of(recorded) + (10 * 400 + 10) / 11 + 1);
 }
 
 TEST_F(Boards, RanksPagesAndTheEntriesAroundAPlayer) {

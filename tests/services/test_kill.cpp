@@ -4,10 +4,7 @@
 // then replayed once a server replays again.
 #include "api_fixture.hpp"
 
-#include <functional>
-
 #include <atomic>
-#include <map>
 #include <mutex>
 #include <random>
 
@@ -35,16 +32,19 @@ class KillTest : public test::ServerTest {
   bool replays_ = false;
 };
 
-std::string run_of(const Sent& s) {
-  return test::run_for(std::hash<std::string>{}(s.key) >> 12, s.value);
-}
 
 TEST_F(KillTest, EveryAnsweredPostSurvivesASigkill) {
   const char* env = std::getenv("YATAI_SERVICES_KILLS");
   const int rounds = env ? std::max(1, std::atoi(env)) : 2;
   constexpr int kPlayers = 6;
   std::vector<Player> players;
-  for (int i = 0; i < kPlayers; ++i) players.push_back(api().signup("K" + std::to_string(i)));
+  // Each player posts one run of theirs again and again: its first post waits for its replay,
+  // the others are refused as its copies; every answer counts.
+  std::vector<std::string> runs_of;
+  for (int i = 0; i < kPlayers; ++i) {
+    players.push_back(api().signup("K" + std::to_string(i)));
+    runs_of.push_back(test::recorded_run(1001 + static_cast<std::uint64_t>(i)));
+  }
   std::vector<std::vector<Sent>> sent(kPlayers);
   std::mt19937 rng(std::random_device{}());
 
@@ -58,9 +58,9 @@ TEST_F(KillTest, EveryAnsweredPostSurvivesASigkill) {
           Sent s;
           s.board = n % 3 == 2 ? "experience" : "high-score";
           s.key = "r" + std::to_string(round) + "-" + std::to_string(i) + "-" + std::to_string(n) + "-key";
-          s.value = s.board == "experience" ? 1 + n / 30 : 50 + n;
+          s.value = s.board == "experience" ? 1 + n / 30 : test::points_of(runs_of[i]);
           json body = {{"value", s.value}};
-          if (s.board == "high-score") body["run"] = svc::base64_encode(run_of(s));
+          if (s.board == "high-score") body["run"] = svc::base64_encode(runs_of[i]);
           const Reply r = client.call("POST", "/v1/boards/" + s.board + "/posts", players[i].token, body, s.key);
           if (r.status == 201 || r.status == 202) {
             s.post = r.body["post"];
@@ -85,7 +85,6 @@ TEST_F(KillTest, EveryAnsweredPostSurvivesASigkill) {
   std::int64_t runs = 0;
   std::vector<std::int64_t> run_points_of(kPlayers);
   for (int i = 0; i < kPlayers; ++i) {
-    std::map<std::string, bool> run_posts;
     std::int64_t run_points = 0;
     for (const Sent& s : sent[i]) {
       if (!s.post.empty()) {
@@ -95,7 +94,7 @@ TEST_F(KillTest, EveryAnsweredPostSurvivesASigkill) {
         EXPECT_EQ(r.body["value"], s.value);
       }
       json body = {{"value", s.value}};
-      if (s.board == "high-score") body["run"] = svc::base64_encode(run_of(s));
+      if (s.board == "high-score") body["run"] = svc::base64_encode(runs_of[i]);
       const Reply again = api().call("POST", "/v1/boards/" + s.board + "/posts", players[i].token, body, s.key);
       if (!s.post.empty()) {
         EXPECT_EQ(again.status, 200);
@@ -103,9 +102,8 @@ TEST_F(KillTest, EveryAnsweredPostSurvivesASigkill) {
       } else {
         EXPECT_TRUE(again.status == 200 || again.status == 201 || again.status == 202) << again.status;
       }
-      if (s.board == "high-score" && !run_posts[s.key]) {
-        run_posts[s.key] = true;
-        run_points += s.value;
+      if (s.board == "high-score" && run_points == 0) {
+        run_points = s.value;
         ++runs;
       }
     }

@@ -135,6 +135,7 @@ TEST(Requests, DecodesWhatIsValidAndSaysWhyNot) {
   }
   EXPECT_EQ(why(decode_score_post(Board::Experience, R"({"value":3,"run":"AAAA"})")), "unknown field \"run\"");
   EXPECT_FALSE(ok(decode_score_post(Board::HighScore, R"({"value":3})")));
+  EXPECT_EQ(ok(decode_score_post(Board::Daily, R"({"value":0,"run":"aGk="})"))->value, 0);  // a session of no points
   EXPECT_FALSE(ok(decode_score_post(Board::HighScore, R"({"value":3,"run":"not base64!"})")));
   EXPECT_EQ(*ok(decode_score_post(Board::HighScore, R"({"value":3,"run":"aGk="})"))->run, "hi");
   EXPECT_EQ(why(decode_score_post(Board::Experience, std::string(kMaxBody + 1, ' '))), "body is too large");

@@ -23,7 +23,7 @@ constexpr std::int64_t kNow = 1'800'000'000'000;  // 2027-01-15
 TEST(Tickets, ReadBackOnlyAsIssuedByThisServer) {
   ASSERT_TRUE(init_secrets());
   const Tickets tickets("the server's secret"), other("another server's secret");
-  const std::string text = tickets.issue(42, kNow);
+  const std::string text = tickets.issue(42, Tickets::random_seed(), kNow);
   const auto t = tickets.read(text);
   ASSERT_TRUE(t);
   EXPECT_EQ(t->player, 42);
@@ -31,7 +31,7 @@ TEST(Tickets, ReadBackOnlyAsIssuedByThisServer) {
   EXPECT_FALSE(t->day);
   EXPECT_GT(t->seed, 0u);
   EXPECT_LT(t->seed, std::uint64_t{1} << 53);
-  EXPECT_NE(tickets.read(tickets.issue(42, kNow))->nonce, t->nonce);
+  EXPECT_NE(tickets.read(tickets.issue(42, t->seed, kNow))->nonce, t->nonce);
   // Every character a run's ticket line takes, and nothing of it can be changed.
   EXPECT_EQ(text.find_first_not_of("0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ.:_-"),
             std::string::npos);
@@ -44,7 +44,7 @@ TEST(Tickets, ReadBackOnlyAsIssuedByThisServer) {
   EXPECT_FALSE(tickets.read("1:42:7:1800000000000:nonce."));
 
   const std::int64_t day = kNow / 86'400'000;
-  const auto daily = tickets.read(tickets.issue_daily(7, day, kNow));
+  const auto daily = tickets.read(tickets.issue(7, tickets.daily_seed(day), kNow, day));
   ASSERT_TRUE(daily);
   EXPECT_EQ(daily->day, day);
   EXPECT_EQ(daily->seed, tickets.daily_seed(day));
@@ -70,43 +70,52 @@ TEST(Streak, CountsTheDaysInARowUpToTodayOrYesterday) {
 TEST(RunChecks, RefuseBeforeAnyReplayWhatTheRunItselfBetrays) {
   ASSERT_TRUE(init_secrets());
   const Tickets tickets("secret");
-  const std::string day = day_text(kNow / 86'400'000);
-  const std::string ticket = tickets.issue(1, kNow - 10'000);  // ten seconds ago: 720 frames
-  const std::string seed = std::to_string(tickets.read(ticket)->seed);
-  const std::string good = test::run_for(std::stoull(seed), 90, ticket);
-  const std::string daily_ticket = tickets.issue_daily(1, kNow / 86'400'000, kNow - 10'000);
-  const std::string daily = test::run_for(tickets.daily_seed(kNow / 86'400'000), 90, daily_ticket, day);
+  const std::int64_t today = kNow / 86'400'000;
+  const std::string day = day_text(today);
+  const std::string session = test::recorded_run(1001);
+  const std::uint64_t seed = std::stoull(test::line_of(session, "seed"));
+  const std::int64_t points = test::points_of(session), frames = std::stoll(test::line_of(session, "frames"));
+  ASSERT_GT(points, 0);
+  // Its ticket a minute before the post: 3,600 frames and the slack; ten seconds: 720.
+  const std::string ticket = tickets.issue(1, seed, kNow - 60'000);
+  const std::string good = test::with_header(session, "ticket", ticket);
+  const std::string late = test::with_header(session, "ticket", tickets.issue(1, seed, kNow - 10'000));
+  const std::uint64_t daily_seed = tickets.daily_seed(today);
+  const std::string daily_session = test::with_line(session, "seed", std::to_string(daily_seed));
+  const std::string daily = test::with_header(
+      test::with_header(daily_session, "challenge", day), "ticket", tickets.issue(1, daily_seed, kNow - 60'000, today));
   struct Case {
     const char* what;
     std::string run;
     Board board;
     std::int64_t value, player;
     const char* code;  // "" waits for its replay, "400" a bad request
-    const char* reason;
+    std::string reason;
   } cases[] = {
-      {"ticketed", good, Board::HighScore, 90, 1, "", ""},
-      {"offline", test::run_for(5, 90), Board::HighScore, 90, 1, "", ""},
-      {"daily", daily, Board::Daily, 90, 1, "", ""},
-      {"another value", good, Board::HighScore, 91, 1, "figures", "is not its run's points (90)"},
-      {"another player's ticket", good, Board::HighScore, 90, 2, "ticket", "issued to another player"},
-      {"another seed", test::with_line(good, "seed", "12345"), Board::HighScore, 90, 1, "ticket",
+      {"ticketed", good, Board::HighScore, points, 1, "", ""},
+      {"offline", session, Board::HighScore, points, 1, "", ""},
+      {"daily", daily, Board::Daily, points, 1, "", ""},
+      {"another value", good, Board::HighScore, points + 1, 1, "figures",
+       "is not its run's points (" + std::to_string(points) + ")"},
+      {"another player's ticket", good, Board::HighScore, points, 2, "ticket", "issued to another player"},
+      {"another seed", test::with_line(good, "seed", "12345"), Board::HighScore, points, 1, "ticket",
        "seed 12345 is not its ticket's"},
-      {"a forged ticket", test::with_line(good, "ticket", ticket + "x"), Board::HighScore, 90, 1, "ticket",
+      {"a forged ticket", test::with_line(good, "ticket", ticket + "x"), Board::HighScore, points, 1, "ticket",
        "not issued by this server"},
-      {"too fast", test::with_line(good, "frames", "900"), Board::HighScore, 90, 1, "too-fast",
-       "900 frames, more than the 720"},
-      {"another build", test::with_line(good, "build", "0123456789abcdef"), Board::HighScore, 90, 1, "old-build",
-       "too old to rank"},
-      {"too long", test::with_line(test::run_for(5, 90), "frames", "432001"), Board::HighScore, 90, 1, "too-long",
+      {"too fast", late, Board::HighScore, points, 1, "too-fast",
+       std::to_string(frames) + " frames, more than the 720"},
+      {"another build", test::with_line(good, "build", "0123456789abcdef"), Board::HighScore, points, 1,
+       "old-build", "too old to rank"},
+      {"too long", test::with_line(session, "frames", "432001"), Board::HighScore, points, 1, "too-long",
        "more than 2 hours"},
-      {"truncated", good.substr(0, good.size() - 6), Board::HighScore, 90, 1, "malformed", "truncated"},
-      {"malformed", test::with_line(good, "points", "lots"), Board::HighScore, 90, 1, "malformed", "malformed"},
-      {"a daily run without its ticket", test::run_for(9, 90, "", day), Board::Daily, 90, 1, "ticket",
-       "needs its ticket"},
-      {"a daily run with a session's ticket", test::run_for(std::stoull(seed), 90, ticket, day), Board::Daily, 90, 1,
+      {"truncated", good.substr(0, good.size() - 6), Board::HighScore, points, 1, "malformed", "truncated"},
+      {"malformed", test::with_line(good, "points", "lots"), Board::HighScore, points, 1, "malformed", "malformed"},
+      {"a daily run without its ticket", test::with_header(daily_session, "challenge", day), Board::Daily, points, 1,
+       "ticket", "needs its ticket"},
+      {"a daily run with a session's ticket", test::with_header(good, "challenge", day), Board::Daily, points, 1,
        "ticket", "challenge is not its ticket's"},
-      {"a daily run as a high score", daily, Board::HighScore, 90, 1, "400", "daily board"},
-      {"a session's run as a daily one", good, Board::Daily, 90, 1, "400", "run of the challenge"},
+      {"a daily run as a high score", daily, Board::HighScore, points, 1, "400", "daily board"},
+      {"a session's run as a daily one", good, Board::Daily, points, 1, "400", "run of the challenge"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -120,12 +129,13 @@ TEST(RunChecks, RefuseBeforeAnyReplayWhatTheRunItselfBetrays) {
     EXPECT_NE(r.refusal.find(c.reason), std::string::npos) << r.refusal;
   }
   // A ticket's run, and its copies under other tickets, are one run; another session is not.
-  const RunCheck a = check_run(good, Board::HighScore, 90, 1, tickets, kNow);
-  EXPECT_FALSE(a.ticket.empty());
-  EXPECT_EQ(a.run_key, check_run(test::with_line(good, "ticket", tickets.issue(1, kNow)), Board::HighScore, 90, 1,
-                                 tickets, kNow).run_key);
-  EXPECT_NE(a.run_key, check_run(test::run_for(5, 90), Board::HighScore, 90, 1, tickets, kNow).run_key);
-  EXPECT_EQ(check_run(daily, Board::Daily, 90, 1, tickets, kNow).day, kNow / 86'400'000);
+  const RunCheck a = check_run(good, Board::HighScore, points, 1, tickets, kNow);
+  EXPECT_EQ(a.ticket, tickets.read(ticket)->nonce);
+  EXPECT_EQ(a.run_key, check_run(late, Board::HighScore, points, 1, tickets, kNow).run_key);
+  EXPECT_EQ(a.run_key, check_run(session, Board::HighScore, points, 1, tickets, kNow).run_key);
+  const std::string other = test::recorded_run(1002);
+  EXPECT_NE(a.run_key, check_run(other, Board::HighScore, test::points_of(other), 1, tickets, kNow).run_key);
+  EXPECT_EQ(check_run(daily, Board::Daily, points, 1, tickets, kNow).day, today);
 }
 
 // A stand-in for the worker: a script that answers, or not, as a worker might.

@@ -31,21 +31,26 @@ target_compile_definitions(yatai_services_tests PRIVATE
 add_dependencies(yatai_services_tests yatai-services yatai-crane)
 gtest_discover_tests(yatai_services_tests TEST_PREFIX "Services." DISCOVERY_TIMEOUT 60)
 
-# The request decoder's fuzz harness: its corpus replays in yatai_tests with the others.
-target_sources(yatai_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/fuzz/fuzz_services_request.cpp)
+# The fuzz harnesses of the request decoders and of the checks of a posted run: their corpora
+# replay in yatai_tests with the others.
+set(YATAI_SERVICES_FUZZ_NAMES services_request services_run)
+foreach(name ${YATAI_SERVICES_FUZZ_NAMES})
+  target_sources(yatai_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/fuzz/fuzz_${name}.cpp)
+  if(YATAI_FUZZ)
+    add_executable(fuzz_${name} ${CMAKE_SOURCE_DIR}/tests/fuzz/fuzz_${name}.cpp)
+    target_compile_definitions(fuzz_${name} PRIVATE YATAI_FUZZ_TARGET=1)
+    target_link_libraries(fuzz_${name} PRIVATE yatai_services_lib)
+    target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+  endif()
+endforeach()
 target_link_libraries(yatai_tests PRIVATE yatai_services_lib)
 target_compile_definitions(yatai_tests PRIVATE YATAI_HAVE_SERVICES=1)
-if(YATAI_FUZZ)
-  add_executable(fuzz_services_request ${CMAKE_SOURCE_DIR}/tests/fuzz/fuzz_services_request.cpp)
-  target_compile_definitions(fuzz_services_request PRIVATE YATAI_FUZZ_TARGET=1)
-  target_link_libraries(fuzz_services_request PRIVATE yatai_services_lib)
-  target_link_options(fuzz_services_request PRIVATE -fsanitize=fuzzer)
-endif()
 
 # The load generator (bench/services): the server under load on loopback, figures printed.
 if(YATAI_BENCH)
   add_executable(yatai-services-load ${CMAKE_SOURCE_DIR}/bench/services/load.cpp)
   target_link_libraries(yatai-services-load PRIVATE yatai_services_lib)
-  target_compile_definitions(yatai-services-load PRIVATE YATAI_SERVICES_BIN="$<TARGET_FILE:yatai-services>")
-  add_dependencies(yatai-services-load yatai-services)
+  target_compile_definitions(yatai-services-load PRIVATE YATAI_SERVICES_BIN="$<TARGET_FILE:yatai-services>"
+                             YATAI_BIN="$<TARGET_FILE:yatai-crane>")
+  add_dependencies(yatai-services-load yatai-services yatai-crane)
 endif()

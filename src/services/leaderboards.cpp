@@ -9,7 +9,7 @@ namespace {
 constexpr std::int64_t kIdlePeriodMs = 10 * 60'000;  // a past period unread this long is let go
 constexpr std::size_t kMaxPastPeriods = 64;          // past periods held at once, the least read let go
 
-RankEntry entry_of(const ScoreRow& r) { return {r.player, r.value, r.posted_at, r.verified, r.seq, 0}; }
+RankEntry entry_of(const ScoreRow& r) { return {r.player, r.value, r.posted_at, r.verified, r.seq, 0, r.post, r.offline}; }
 }  // namespace
 
 Leaderboards::Leaderboards(Store& store) : store_(store) {}

@@ -1,8 +1,11 @@
 // bench.mjs -- the browser build's figures (a benchmark, not a test): `node bench.mjs` after
-// ./scripts/web.sh prints the gzipped size of every file, the time to the first drawn frame and
-// to the first tap the game takes in headless Chromium, the cost of a busy play frame, and the
-// heap after a long session of the built-in player. `node bench.mjs heap [FRAMES]` prints only
-// the heap's use, on the largest displays, over FRAMES frames (default 108,000: 30 minutes).
+// ./scripts/web.sh (and the native release build, for the ratios) prints each file's size as
+// the servers send it and what two visits move over the network, the time to the first drawn
+// frame and to the first tap the game takes in headless Chromium, the busy stretch's game work
+// beside the native build's, the cost of a busy play frame, and the heap after a long session
+// of the built-in player. One part alone: `node bench.mjs download`, `startup`, `busy [TURNS]`,
+// `smooth [MINUTES]` (play on a processor slowed 4x, default ten minutes), or `heap [FRAMES]`
+// (the heap's use on the largest displays over FRAMES frames, default 108,000: 30 minutes).
 import {existsSync, mkdtempSync, readdirSync, rmSync, statSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join, relative} from 'node:path';
@@ -321,6 +324,8 @@ const server = await serve();
 if (process.argv[2] === 'download') {
   sizes();
   await download();
+} else if (process.argv[2] === 'startup') {
+  await startup(server, 5);
 } else if (process.argv[2] === 'busy') {
   await busy(server, Number(process.argv[3]) || 3);
 } else if (process.argv[2] === 'smooth') {

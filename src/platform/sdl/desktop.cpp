@@ -24,6 +24,7 @@
 #include "platform/sdl/audio_device.hpp"
 #include "platform/sdl/game_window.hpp"
 #include "platform/sdl/gamepads.hpp"
+#include "platform/sdl/sdl_feedback.hpp"
 
 namespace platform {
 
@@ -127,6 +128,7 @@ int run_game(const app::Options& opts, GameWindow& window) {
   app::Runtime rt(o, o.data_dir.empty() ? app::default_data_dir() : o.data_dir, o.save_dir, clock,
                   input);
   AudioDevice audio(rt.mixer());
+  rt.use_feedback(&sdl_feedback());
   rt.start();
   int status = run_loop(o, window, rt, clock, input, audio, recorder);
   if (!recorder.close(static_cast<long>(rt.world().frame_number()), error)) {

@@ -12,6 +12,7 @@
 #include "engine/pixmap.hpp"
 #include "engine/world.hpp"
 #include "game/frontend/pausa.hpp"
+#include "platform/web/web_feedback.hpp"
 #include "platform/web/web_storage.hpp"
 
 extern "C" {
@@ -60,6 +61,7 @@ Browser::Browser(const app::Options& o, std::vector<app::ScriptEvent> script)
   keep_saves_in_storage();
   rt_ = std::make_unique<app::Runtime>(opts_, opts_.data_dir.empty() ? kDataDir : opts_.data_dir,
                                        kSaveDir, clock_, input_);
+  rt_->use_feedback(&web_feedback());
 
   EmscriptenWebGLContextAttributes attrs;
   emscripten_webgl_init_context_attributes(&attrs);

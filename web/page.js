@@ -1,7 +1,8 @@
 // page.js -- the page around the game: sizes the canvas (portrait, letterboxed, at the
 // display's pixel ratio), loads the game's files with a progress line, starts the game with
-// its options, shows the turn-upright hint, and registers the service worker that keeps the
-// game playable offline. window.yatai is the test hook.
+// its options, shows the turn-upright hint, keeps the browser's install prompt for the game to
+// offer, and registers the service worker that keeps the game playable offline. window.yatai
+// is the test hook.
 (function () {
   'use strict';
 
@@ -112,6 +113,22 @@
     attention();  // the page may have gone away while it loaded
   });
 
+  // --- installing ---
+  // The browser's install prompt is kept for the game, which offers it once, at a calm moment;
+  // a phone's browser that has none gets a hint instead, unless the game already runs installed.
+  var installPrompt = null;
+  window.addEventListener('beforeinstallprompt', function (e) {
+    e.preventDefault();
+    installPrompt = e;
+  });
+  window.addEventListener('appinstalled', function () { installPrompt = null; });
+  function installed() {
+    if (navigator.standalone === true) return true;
+    return !!window.matchMedia && ['fullscreen', 'standalone'].some(function (mode) {
+      return window.matchMedia('(display-mode: ' + mode + ')').matches;
+    });
+  }
+
   // --- the game's options ---
   var query = new URLSearchParams(location.search);
   // The game's display is the canvas's backing store, but at most 1080 pixels wide and 2400
@@ -163,6 +180,16 @@
         receive(result.instance, result.module);
       }, failed);
       return {};
+    },
+    // 0 nothing to offer, 1 the browser's prompt, 2 the hint (library_yatai.js asks).
+    installOffer: function () {
+      if (installed()) return 0;
+      return installPrompt ? 1 : coarse.matches ? 2 : 0;
+    },
+    install: function () {
+      if (!installPrompt) return;
+      installPrompt.prompt();
+      installPrompt = null;  // a prompt shows once
     },
     onRuntimeInitialized: function () {
       if (performance.mark) performance.mark('yatai-engine');  // compiled, main() is next

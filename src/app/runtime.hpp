@@ -69,6 +69,9 @@ class Runtime {
 
 // The folder of the running program (its data files ship beside it).
 std::string program_dir();
+// The user's home: $HOME where it is an absolute path, else the user's home in the system's
+// user database; empty when there is none.
+std::string user_home_dir();
 // The user's data folder for the save file (not created here: the save's start does that):
 // $XDG_DATA_HOME/yatai-crane where XDG_DATA_HOME is an absolute path, else
 // HOME/.local/share/yatai-crane, HOME being $HOME where it is absolute, else the user's home in

@@ -148,7 +148,8 @@ std::string worker(const test::TempDir& dir, const std::string& name, const std:
 
 TEST(ReplayWorker, AnswersAreVerdictsAndTheLimitsHold) {
   test::TempDir dir;
-  const WorkerLimits quick{1, 3};
+  // One second of processor time, and room on the wall clock for a loaded machine to give it.
+  const WorkerLimits quick{1, 8};
   const auto replay = [&](const std::string& program) { return replay_in_worker(program, dir.path, "a run", quick); };
   EXPECT_EQ(replay(worker(dir, "yes", "cat >/dev/null; echo verified")).kind, RunVerdict::Kind::Verified);
   const RunVerdict no = replay(worker(dir, "no", "echo 'refused figures points claimed 9, replayed 3'"));

@@ -401,6 +401,7 @@ void Api::recording(const Request& req, Response& res) {
   }
   res.status = 200;
   res.set_header("Cache-Control", "no-store");
+  res.set_header("X-Content-Type-Options", "nosniff");  // a player's text, never a page
   res.set_content(rec->run, "text/plain; charset=utf-8");
 }
 

@@ -358,7 +358,7 @@ void Api::post_state(const Request& req, Response& res) {
 void Api::new_ticket(const Request& req, Response& res) {
   const std::int64_t p = caller(req, res);
   if (!p) return;
-  if (!req.body.empty() && req.body != "{}") return reply_error(res, 400, "a ticket is asked for with no body");
+  if (refuse_bad(res, decode_nothing(req.body))) return;
   const std::int64_t now = now_ms();
   const std::uint64_t seed = Tickets::random_seed();
   reply_json(res, 201, {{"ticket", tickets_.issue(p, seed, now)},

@@ -79,10 +79,14 @@ Runtime::Runtime(const Options& o, Assets& assets, const std::string& data_dir,
   services_ = std::make_unique<eng::LocalServices>(save_dir, o.services);
   game::install_assets(assets_.sprites, assets_.fonts, assets_.mixer);
   game::setup.services = services_.get();
+  game::setup.feedback = &recorded_;
   game::setup.desktop_boot = o.desktop_boot;
+  game::setup.hand_prompts = !o.headless;
   if (!o.lang.empty()) game::setup.os_language = o.lang;
   if (!o.headless) paint_ahead_ = assets_.sprites.paint_ahead();
 }
+
+void Runtime::use_feedback(eng::Feedback* f) { game::setup.feedback = f ? f : &recorded_; }
 
 void Runtime::start() { game::start(*world_, {opts_.start_play}); }
 

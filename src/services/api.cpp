@@ -395,9 +395,9 @@ void Api::recording(const Request& req, Response& res) {
   const auto id = decode_player_id(req.matches[1].str());  // the same shape as a player's id
   const auto rec = id ? store_.recording(*id) : std::nullopt;
   if (!rec) return reply_error(res, 404, "no verified run there");
-  // Today's challenge is everyone's seed: its runs are shown to others once the day is over.
-  if (rec->day && *rec->day >= period_at(Period::Day, now_ms()).start_day && rec->player != p) {
-    return reply_error(res, 403, "a run of today's challenge is shown once the day is over");
+  // A day's challenge is everyone's seed: its runs are shown to others once it is closed.
+  if (rec->day && now_ms() < daily_closes_at(*rec->day) && rec->player != p) {
+    return reply_error(res, 403, "a run of the day's challenge is shown once the challenge is closed");
   }
   res.status = 200;
   res.set_header("Cache-Control", "no-store");

@@ -56,6 +56,9 @@ RunCheck check_run(std::string_view run, Board board, std::int64_t value, std::i
   if (day != f.challenge) return refuse("its challenge is not its ticket's", "ticket");
   c.day = t->day;
   if (now - t->issued_at > kTicketLifeMs) return refuse("its ticket has expired (30 days)", "ticket");
+  if (t->day && now > daily_closes_at(*t->day)) {
+    return refuse("the challenge of " + day + " closed at " + time_text(daily_closes_at(*t->day)), "ticket");
+  }
   const std::int64_t allowed = frames_allowed(t->issued_at, now);
   if (f.frames > allowed) {
     return refuse(std::to_string(f.frames) + " frames, more than the " + std::to_string(allowed) +

@@ -358,7 +358,7 @@ void Api::post_state(const Request& req, Response& res) {
 void Api::new_ticket(const Request& req, Response& res) {
   const std::int64_t p = caller(req, res);
   if (!p) return;
-  if (!req.body.empty() && req.body != "{}") return reply_error(res, 400, "a ticket is asked for with no body");
+  if (refuse_bad(res, decode_nothing(req.body))) return;
   const std::int64_t now = now_ms();
   const std::uint64_t seed = Tickets::random_seed();
   reply_json(res, 201, {{"ticket", tickets_.issue(p, seed, now)},
@@ -395,12 +395,13 @@ void Api::recording(const Request& req, Response& res) {
   const auto id = decode_player_id(req.matches[1].str());  // the same shape as a player's id
   const auto rec = id ? store_.recording(*id) : std::nullopt;
   if (!rec) return reply_error(res, 404, "no verified run there");
-  // Today's challenge is everyone's seed: its runs are shown to others once the day is over.
-  if (rec->day && *rec->day >= period_at(Period::Day, now_ms()).start_day && rec->player != p) {
-    return reply_error(res, 403, "a run of today's challenge is shown once the day is over");
+  // A day's challenge is everyone's seed: its runs are shown to others once it is closed.
+  if (rec->day && now_ms() < daily_closes_at(*rec->day) && rec->player != p) {
+    return reply_error(res, 403, "a run of the day's challenge is shown once the challenge is closed");
   }
   res.status = 200;
   res.set_header("Cache-Control", "no-store");
+  res.set_header("X-Content-Type-Options", "nosniff");  // a player's text, never a page
   res.set_content(rec->run, "text/plain; charset=utf-8");
 }
 

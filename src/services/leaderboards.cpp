@@ -34,7 +34,7 @@ void Leaderboards::start(int interval_ms) {
   }
   const std::int64_t now = now_ms();
   for (const Board b : kBoards) {
-    for (const Period p : {Period::All, Period::Week, Period::Day}) slot(b, period_at(p, now));
+    for (const Period p : periods_of(b)) slot(b, period_at(p, now));
   }
   if (interval_ms > 0) tailer_ = std::thread([this, interval_ms] { tail_loop(interval_ms); });
 }

@@ -97,8 +97,8 @@ int serve(const Options& o) {
     return 1;
   }
   const std::string data_dir = data_dir_of(o);
-  // A replay lays out the game's text as the session did (its language table and fonts), though
-  // it draws no pixel: without them the figures of some runs would differ.
+  // A replay lays the game's text out as the session did (its language table and fonts), though
+  // it draws no pixel: the same core on the same data as the game's.
   for (const char* needed : {"idiomas.ini.txt", "fonts"}) {
     if (o.replay_workers > 0 && !std::filesystem::exists(std::filesystem::path(data_dir) / needed)) {
       std::fprintf(stderr, "yatai-services: the game's data is not in %s (no %s): give --data-dir\n",

@@ -46,6 +46,7 @@ const char* usage_text() {
   return "usage: yatai-services [OPTION...]            serve the API (and the browser game)\n"
          "       yatai-services top BOARD [--period all|week|day] [--start YYYY-MM-DD] [--limit N] [--db DB]\n"
          "       yatai-services verify [--data-dir DIR] FILE...   replay run files: their figures, or why not\n"
+         "       yatai-services replay [--data-dir DIR]   the server's worker: one run on standard input\n"
          "       yatai-services --help | --version\n"
          "\n"
          "Serving:\n"

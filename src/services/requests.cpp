@@ -135,6 +135,13 @@ Decoded<ScorePostRequest> decode_score_post(Board board, std::string_view body) 
   return r;
 }
 
+Decoded<bool> decode_nothing(std::string_view body) {
+  if (body.empty()) return true;
+  auto o = object_of(body, {});
+  if (auto* e = std::get_if<std::string>(&o)) return *e;
+  return true;
+}
+
 Decoded<BoardQuery> decode_board_query(Board board, const std::multimap<std::string, std::string>& params,
                                        std::int64_t now) {
   BoardQuery q;

@@ -64,6 +64,8 @@ Decoded<SignInRequest> decode_sign_in(std::string_view body);
 Decoded<RecoverRequest> decode_recover(std::string_view body);
 Decoded<RenameRequest> decode_rename(std::string_view body);
 Decoded<ScorePostRequest> decode_score_post(Board board, std::string_view body);
+// A request that carries nothing: no body, or a JSON object without fields.
+Decoded<bool> decode_nothing(std::string_view body);
 // The query of a board read, its period taken at `now` unless a start date names a past one;
 // the board's first period when none is named (all time; the day for the daily board).
 Decoded<BoardQuery> decode_board_query(Board board, const std::multimap<std::string, std::string>& params,

@@ -2,6 +2,7 @@
 
 #include <variant>
 
+#include "engine/printable.hpp"
 #include "services/periods.hpp"
 #include "services/run_core.hpp"
 
@@ -32,7 +33,7 @@ RunCheck check_run(std::string_view run, Board board, std::int64_t value, std::i
     if (t && t->player == player) c.ticket = t->nonce;  // used by this post, whatever becomes of it
   }
   if (f.build != core_build()) {
-    return refuse("this build of the game (" + f.build.substr(0, 32) +
+    return refuse("this build of the game (" + eng::printable(f.build.substr(0, 32)) +
                       ") is too old to rank: this server replays build " + core_build() + "; update the game",
                   "old-build");
   }
@@ -55,6 +56,9 @@ RunCheck check_run(std::string_view run, Board board, std::int64_t value, std::i
   if (day != f.challenge) return refuse("its challenge is not its ticket's", "ticket");
   c.day = t->day;
   if (now - t->issued_at > kTicketLifeMs) return refuse("its ticket has expired (30 days)", "ticket");
+  if (t->day && now > daily_closes_at(*t->day)) {
+    return refuse("the challenge of " + day + " closed at " + time_text(daily_closes_at(*t->day)), "ticket");
+  }
   const std::int64_t allowed = frames_allowed(t->issued_at, now);
   if (f.frames > allowed) {
     return refuse(std::to_string(f.frames) + " frames, more than the " + std::to_string(allowed) +

@@ -6,16 +6,18 @@
 #include "app/data_dir.hpp"
 #include "app/replay.hpp"
 #include "app/run.hpp"
+#include "engine/printable.hpp"
 #include "services/secrets.hpp"
 
 namespace svc {
 
 namespace {
 
-// The reader's bounds of size and length; everything else it refuses is malformed.
-RunRefusal refusal_of(std::string reason) {
+// The reader's bounds of size and length; everything else it refuses is malformed. A reason
+// may quote the run's line: it is kept to one printable line, as it is stored and shown.
+RunRefusal refusal_of(const std::string& reason) {
   const bool long_run = reason.rfind("too long", 0) == 0 || reason.rfind("larger than", 0) == 0;
-  return {long_run ? RunFault::TooLong : RunFault::Malformed, std::move(reason)};
+  return {long_run ? RunFault::TooLong : RunFault::Malformed, eng::printable(reason)};
 }
 
 std::int64_t whole(double v) { return static_cast<std::int64_t>(v); }
@@ -49,13 +51,13 @@ RunVerdict replay_run(std::string_view text, const std::string& data_dir) {
     return {RunVerdict::Kind::Refused, r.fault == RunFault::TooLong ? "too-long" : "malformed", r.reason};
   }
   if (run->build != app::build_id()) {
-    return {RunVerdict::Kind::Refused, "old-build", "unknown build " + run->build.substr(0, 32)};
+    return {RunVerdict::Kind::Refused, "old-build", "unknown build " + eng::printable(run->build.substr(0, 32))};
   }
   const app::Verdict v = app::replay_run(*run, data_dir);
   if (v.verified) return {RunVerdict::Kind::Verified, "", ""};
   // The one refusal that is the machine's and not the run's: no folder to replay in.
   if (v.reason.rfind("cannot ", 0) == 0) return {RunVerdict::Kind::Failed, "", v.reason};
-  return {RunVerdict::Kind::Refused, "figures", v.reason};
+  return {RunVerdict::Kind::Refused, "figures", eng::printable(v.reason)};
 }
 
 const std::string& core_build() {

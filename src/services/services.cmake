@@ -17,6 +17,8 @@ target_compile_definitions(yatai_services_lib PUBLIC YATAI_SERVICES_VERSION="${P
 
 add_executable(yatai-services ${CMAKE_SOURCE_DIR}/src/services/main.cpp)
 target_link_libraries(yatai-services PRIVATE yatai_services_lib)
+# Its replays read the game's data beside it, as the game does: the fonts baked once here.
+add_dependencies(yatai-services yatai_baked_fonts)
 
 # The API tests start the real server binary; YATAI_TEST_PG (a postgresql:// URL of a role that
 # may create databases) runs them again on PostgreSQL.

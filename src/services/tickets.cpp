@@ -47,6 +47,8 @@ std::int64_t frames_allowed(std::int64_t issued_at, std::int64_t now) {
   return elapsed * 60 / 1000 + kTicketSlackFrames;
 }
 
+std::int64_t daily_closes_at(std::int64_t day) { return (day + 1) * 86'400'000 + kDailyGraceMs; }
+
 Tickets::Tickets(std::string_view secret) {
   unsigned char master[crypto_kdf_KEYBYTES] = {};
   crypto_generichash(master, sizeof master, reinterpret_cast<const unsigned char*>(secret.data()), secret.size(),

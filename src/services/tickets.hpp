@@ -18,6 +18,11 @@ namespace svc {
 constexpr std::int64_t kTicketSlackFrames = 120;
 // A ticket is good for a post this long after it was issued.
 constexpr std::int64_t kTicketLifeMs = 30LL * 86'400'000;
+// A day's challenge closes this long after the day ends (a session of up to two hours begun
+// before midnight, and an hour to post it): its runs are posted by then, and shown to other
+// players only from then on, so that nobody posts a copy of one.
+constexpr std::int64_t kDailyGraceMs = 3 * 3'600'000;
+std::int64_t daily_closes_at(std::int64_t day);
 
 struct Ticket {
   std::int64_t player = 0;

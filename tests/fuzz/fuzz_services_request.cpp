@@ -81,6 +81,7 @@ void services_request(const std::uint8_t* data, std::size_t size) {
       if (const auto k = svc::decode_idempotency_key(body)) FUZZ_CHECK(k->size() >= 8 && k->size() <= 64);
       if (const auto t = svc::decode_bearer(body)) FUZZ_CHECK(t->size() >= 16);
       svc::decode_player_id(body);
+      svc::decode_nothing(body);
   }
 }
 

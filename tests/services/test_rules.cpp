@@ -122,6 +122,9 @@ TEST(Requests, DecodesWhatIsValidAndSaysWhyNot) {
   EXPECT_EQ(*ok(decode_new_player(R"({"name":" Kai "})"))->name, "Kai");
   EXPECT_EQ(why(decode_new_player(R"({"nick":"Kai"})")), "unknown field \"nick\"");
   EXPECT_EQ(why(decode_new_player("[1]")), "body must be a JSON object");
+  EXPECT_TRUE(ok(decode_nothing("")));
+  EXPECT_TRUE(ok(decode_nothing(" { } ")));
+  EXPECT_EQ(why(decode_nothing(R"({"seed":"7"})")), "unknown field \"seed\"");
   EXPECT_EQ(why(decode_new_player("{\"name\":\"\xff\"}")), "body is not valid JSON");
   EXPECT_TRUE(ok(decode_sign_in(R"({"player":"12","secret":"xyzxyzxyzxyz"})")));
   EXPECT_FALSE(ok(decode_sign_in(R"({"player":12,"secret":"xyz"})")));

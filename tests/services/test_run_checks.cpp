@@ -114,6 +114,11 @@ TEST(RunChecks, RefuseBeforeAnyReplayWhatTheRunItselfBetrays) {
        "ticket", "needs its ticket"},
       {"a daily run with a session's ticket", test::with_header(good, "challenge", day), Board::Daily, points, 1,
        "ticket", "challenge is not its ticket's"},
+      {"a daily run posted once its challenge closed",
+       test::with_header(test::with_header(test::with_line(session, "seed", std::to_string(tickets.daily_seed(today - 1))),
+                                           "challenge", day_text(today - 1)),
+                         "ticket", tickets.issue(1, tickets.daily_seed(today - 1), kNow - 50'000'000, today - 1)),
+       Board::Daily, points, 1, "ticket", "closed at"},
       {"a daily run as a high score", daily, Board::HighScore, points, 1, "400", "daily board"},
       {"a session's run as a daily one", good, Board::Daily, points, 1, "400", "run of the challenge"},
   };

@@ -115,3 +115,48 @@ TEST(RunQueue, LevelsWaitForTheRunsThatWouldReachThem) {
 }
 
 }  // namespace
+
+// A database of the schema before runs were replayed is brought to this one at start: its
+// posts keep their states and the runs that waited wait still.
+TEST(RunQueue, ADatabaseOfTheFirstSchemaIsBroughtUpToDate) {
+  ASSERT_TRUE(init_secrets());
+  test::FreshDatabase db;
+  {
+    auto c = sql::connect(db.url());
+    const std::string id = db.postgres() ? "BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY"
+                                         : "INTEGER PRIMARY KEY AUTOINCREMENT";
+    c->script("CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT NOT NULL);"
+              "INSERT INTO meta (key, value) VALUES ('schema', '1');"
+              "CREATE TABLE players (id " + id + ", secret_hash TEXT NOT NULL, recovery_hash TEXT NOT NULL UNIQUE, "
+              "name TEXT, created_at BIGINT NOT NULL, verified_points BIGINT NOT NULL DEFAULT 0, "
+              "pending_points BIGINT NOT NULL DEFAULT 0, seq BIGINT NOT NULL);"
+              "INSERT INTO players (secret_hash, recovery_hash, name, created_at, pending_points, seq) "
+              "VALUES ('s', 'r', 'Old', 1, 120, 0);"
+              "CREATE TABLE posts (id " + id + ", player_id BIGINT NOT NULL REFERENCES players (id) ON DELETE CASCADE, "
+              "idem_key TEXT NOT NULL, request_hash TEXT NOT NULL, board TEXT NOT NULL, value BIGINT NOT NULL, "
+              "run " + std::string(db.postgres() ? "BYTEA" : "BLOB") + ", state TEXT NOT NULL, reason TEXT, "
+              "posted_at BIGINT NOT NULL, decided_at BIGINT, claimed_until BIGINT, "
+              "attempts INTEGER NOT NULL DEFAULT 0, UNIQUE (player_id, idem_key));"
+              "INSERT INTO posts (player_id, idem_key, request_hash, board, value, run, state, posted_at) "
+              "VALUES (1, 'old-post-1', 'h', 'high-score', 120, NULL, 'pending', 5);"
+              "CREATE TABLE scores (board TEXT NOT NULL, period TEXT NOT NULL, player_id BIGINT NOT NULL "
+              "REFERENCES players (id) ON DELETE CASCADE, value BIGINT NOT NULL, posted_at BIGINT NOT NULL, "
+              "post_id BIGINT, verified INTEGER NOT NULL, seq BIGINT NOT NULL, PRIMARY KEY (board, period, player_id));"
+              "INSERT INTO scores VALUES ('experience', 'all', 1, 3, 5, NULL, 0, 0);");
+    c->query("UPDATE posts SET run = $1", {sql::Blob{"# a run of the first schema\n"}});
+  }
+  Store store(db.url(), 2);
+  EXPECT_EQ(store.pending_runs(), 1);
+  EXPECT_FALSE(store.server_secret().empty());
+  const PostRecord old = *store.post_record(1, 1);
+  EXPECT_EQ(old.state, PostState::Pending);
+  EXPECT_FALSE(old.offline);
+  const auto runs = store.claim_runs(5, now_ms(), 1000);
+  ASSERT_EQ(runs.size(), 1u);
+  store.decide_run(runs[0], false, "malformed: not a run of this game", "malformed", now_ms());
+  EXPECT_EQ(store.player(1)->pending_points, 0);
+  EXPECT_EQ(store.load_board(Board::Experience, "all").rows.size(), 1u);
+  const std::string secret = store.server_secret();
+  Store again(db.url(), 1);  // a second start changes nothing, its secret included
+  EXPECT_EQ(again.server_secret(), secret);
+}

@@ -7,7 +7,8 @@ mergeInto(LibraryManager.library, {
   // --- sound ---
   // On the audio thread where the browser has AudioWorklet: at each display frame the page
   // mixes what web/audio-worklet.js lacks of being 75 ms ahead (a 50 ms stall, a display frame
-  // and a margin) and posts it there, so that a stall of the page's thread leaves no gap.
+  // and a margin; more after a gap) and posts it there, so that a stall of the page's thread
+  // leaves no gap.
   // Elsewhere (an older browser, a page not served securely) a ScriptProcessorNode pulls one
   // block at a time on the page's thread.
 
@@ -84,6 +85,9 @@ mergeInto(LibraryManager.library, {
         node.port.onmessage = function(e) {
           A.played = e.data.played;
           A.reported = e.data.time;
+          // A gap all the same (a page thread held up longer, a busy device): 25 ms more ahead
+          // from then on, up to 200.
+          if (e.data.underruns > A.underruns) A.ahead = Math.min(A.ahead + rate * 0.025, rate * 0.2);
           A.underruns = e.data.underruns;
         };
         A.port = node.port;

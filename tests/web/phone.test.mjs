@@ -150,7 +150,7 @@ test('with prefers-reduced-motion the shake is off in the dumps: the view jolts,
   }
 });
 
-test('installable: a maskable icon and screenshots in the manifest, and the browser\'s prompt offered once', async (t) => {
+test('installable: a maskable icon and screenshots in the manifest, and the browser\'s prompt offered once, remembered in the browser\'s storage', async (t) => {
   const manifest = await (await fetch(server.url + 'manifest.webmanifest')).json();
   assert.ok(manifest.icons.some((i) => i.purpose === 'maskable' && i.sizes === '512x512'));
   assert.ok(manifest.screenshots.length >= 2);
@@ -177,5 +177,9 @@ test('installable: a maskable icon and screenshots in the manifest, and the brow
   await clickStage(page, s, s.view.x + s.view.w - 40, s.view.y + s.view.h - 26);
   await page.evaluate(() => window.yatai.run(2));
   assert.equal(await page.evaluate(() => window.prompted), 1);
+  // Made once: ajustes.ini, beside the save in the browser's storage, remembers it.
+  await page.waitForFunction(() => window.yatai.storagePending() === 0);
+  await page.reload();
+  await open(page);
   assert.match(await page.evaluate(() => window.yatai.file('ajustes.ini')), /instalar=1/);
 });

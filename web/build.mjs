@@ -35,7 +35,9 @@ for (const f of files(dir).filter((f) => f.endsWith('.png'))) {
   execFileSync('zopflipng', ['-y', join(dir, f), join(dir, f)], {stdio: 'ignore'});
 }
 
-const all = files(dir).filter((f) => f !== 'sw.js');
+// What the service worker keeps for offline play: everything but itself and the manifest's
+// screenshots, which only an install sheet shows (and the browser fetches for it).
+const all = files(dir).filter((f) => f !== 'sw.js' && !f.startsWith('screenshot-'));
 const loaded = all.filter((f) => f.startsWith('data/') || f === 'yatai-crane.wasm');
 fill('page.js', {
   data: loaded.filter((f) => f.startsWith('data/')).map((f) => f.slice('data/'.length)),

@@ -227,6 +227,8 @@
       },
       // Runs n game frames at once, without drawing.
       run: function (n) { Module._yatai_run_frames(n); },
+      // ?autoplay's player stops where the game stands (no hand-over), so that a test acts there.
+      stopPlayer: function () { Module._yatai_stop_player(); },
       // The texts of the last sessions' runs, oldest first.
       runs: function () { return JSON.parse(text(Module._yatai_runs())); },
       // Milliseconds of a game frame (n run at once, undrawn) and of the drawing of n more

@@ -79,8 +79,10 @@ test('vibrations go through navigator.vibrate on grabs, and never while the page
   });
   assert.equal(hidden, 0);
 
-  // Paused (the page was hidden and is back), nothing happens that could.
+  // Paused (the page was hidden and is back), nothing happens that could. (The demo's player
+  // plays through a hidden page: stopped, the game is the player's and pauses.)
   const paused = await page.evaluate(() => {
+    window.yatai.stopPlayer();
     for (const v of ['hidden', 'visible']) {
       Object.defineProperty(document, 'visibilityState', {value: v, configurable: true});
       document.dispatchEvent(new Event('visibilitychange'));
@@ -114,6 +116,7 @@ test('the results screen shares its picture through navigator.share, else downlo
       const page = context.pages()[0];
       await open(page, server.url + '?autoplay&seed=7&start=play&give-up=60');
       const s = await runUntil(page, calmResults);
+      await page.evaluate(() => window.yatai.stopPlayer());  // a click would hand the demo over
       const download = sheet ? null : page.waitForEvent('download');
       await clickStage(page, s, 180, middle(s) + 179);
       await page.evaluate(() => window.yatai.run(2));
@@ -173,7 +176,7 @@ test('installable: a maskable icon and screenshots in the manifest, and the brow
   const page = context.pages()[0];
   await open(page, server.url + '?autoplay&seed=7&start=play&give-up=60');
   const s = await runUntil(page, calmResults);
-  await page.evaluate(() => window.yatai.run(2));
+  await page.evaluate(() => { window.yatai.stopPlayer(); window.yatai.run(2); });
   await clickStage(page, s, s.view.x + s.view.w - 40, s.view.y + s.view.h - 26);
   await page.evaluate(() => window.yatai.run(2));
   assert.equal(await page.evaluate(() => window.prompted), 1);

@@ -331,6 +331,11 @@ EMSCRIPTEN_KEEPALIVE void yatai_run_frames(double n) {
   if (platform::g_browser) platform::g_browser->run_frames(static_cast<long>(n));
 }
 
+// The demo's player stops where the game stands, with no hand-over.
+EMSCRIPTEN_KEEPALIVE void yatai_stop_player() {
+  if (platform::g_browser) platform::g_browser->stop_player();
+}
+
 EMSCRIPTEN_KEEPALIVE const char* yatai_time_frames(double n) {
   static std::string out;
   out = platform::g_browser ? platform::g_browser->time_frames(static_cast<long>(n)) : "{}";

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Installs what the browser build and its tests need, if any is missing: Debian's Emscripten
-# (with node-acorn for its JavaScript optimizer), fonttools to trim the fonts, Chromium for
-# the browser tests, and Node.js with npm when the machine has none. Works as root or through
-# sudo.
+# (with node-acorn for its JavaScript optimizer), fonttools to trim the fonts, zopfli to
+# compress the page's files, Chromium for the browser tests, and Node.js with npm when the
+# machine has none. Works as root or through sudo.
 set -euo pipefail
 
-packages=(emscripten node-acorn fonttools chromium)
+packages=(emscripten node-acorn fonttools zopfli chromium)
 command -v node >/dev/null || packages+=(nodejs)
 command -v npm >/dev/null || packages+=(npm)
 

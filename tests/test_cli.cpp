@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/replay.hpp"
 #include "scenario.hpp"
 #include "temp_dir.hpp"
 
@@ -96,6 +97,21 @@ TEST(CommandLine, ARecordingReplaysTheRunExactly) {
   EXPECT_EQ(slurp(d.file("a.jsonl")), slurp(d.file("b.jsonl")));
 }
 
+// --runs DIR: a file a session that reached its results screen, each one a run that replays.
+TEST(CommandLine, EachFinishedSessionIsWrittenAsARun) {
+  test::TempDir d;
+  const Result r = run("--autoplay --start play --give-up 300 --frames 5000 --runs " + d.file("runs") +
+                       " --save-dir " + tutorials_done(d, "save"));
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<std::string> files;
+  for (const auto& e : std::filesystem::directory_iterator(d.file("runs"))) files.push_back(e.path().string());
+  std::sort(files.begin(), files.end());
+  ASSERT_GE(files.size(), 2u);
+  EXPECT_EQ(std::filesystem::path(files[0]).filename(), "run-0001.txt");
+  std::ostringstream out, err;
+  EXPECT_EQ(app::verify_files(files, out, err, YATAI_BUILD_DIR), 0) << out.str() << err.str();
+}
+
 TEST(CommandLine, BadArgumentsScriptsAndFilesGiveOneLineAndStatusTwo) {
   test::TempDir d;
   const std::vector<std::pair<std::string, std::string>> scripts = {
@@ -119,7 +135,7 @@ TEST(CommandLine, BadArgumentsScriptsAndFilesGiveOneLineAndStatusTwo) {
                                     "--bad\x1b[2Joption", "--dump-at ''", "--dump-at 3,,5",
                                     "--dump-kinds nope,,sushi", "--dump-kinds ''", "--screenshot 11:" + d.file("late.png"),
                                     "--dump-at 4,11 --dump " + d.file("late.jsonl"), "--seed 18446744073709551616",
-                                    "--save-dir ''", "--data-dir ''"};
+                                    "--save-dir ''", "--data-dir ''", "--runs /dev/null"};
   for (const auto& [name, text] : scripts) {
     std::ofstream(d.file(name)) << text;
     cases.push_back("--input " + d.file(name));
@@ -210,8 +226,11 @@ TEST(CommandLine, VersionAndHelp) {
   };
   EXPECT_EQ(out("--version").rfind("yatai-crane ", 0), 0u);
   const std::string help = out("--help");
-  for (const char* what : {"--headless", "--record", "--autoplay", "F11", "Esc", "gamepad",
-                           "YATAI_SOFTWARE_RENDER", "XDG_DATA_HOME", "relative one is ignored", "SIGTERM"}) {
+  // The keys as the README's table gives them: Space is the game button only outside play.
+  for (const char* what : {"--headless", "--record", "--runs", "--autoplay", "F11", "Esc", "gamepad",
+                           "Down arrow              open the order card", "(Space too,\n",
+                           "outside play", "Backspace", "YATAI_SOFTWARE_RENDER", "XDG_DATA_HOME",
+                           "relative one is ignored", "SIGTERM"}) {
     EXPECT_NE(help.find(what), std::string::npos) << what;
   }
 }

@@ -125,6 +125,31 @@ TEST(FrameStore, PaintingAheadPaintsEveryFrameBeforeItIsDrawn) {
   }
 }
 
+// A frame that takes 1.5 ms to paint: two would not fit in one frame's budget.
+void paint_slow(Pixmap& p, double density, int frame) {
+  std::this_thread::sleep_for(std::chrono::microseconds(1500));
+  paint_test(p, density, frame);
+}
+
+TEST(FrameStore, WithoutAThreadPaintingAheadBeginsNoFrameThatWouldRunPastTheBudget) {
+  SpriteBank bank;
+  Sprite s;
+  s.name = "slow";
+  s.w = 20;
+  s.h = 10;
+  s.painter = paint_slow;
+  s.frames.resize(8);
+  bank.add(std::move(s));
+  bank.begin_frame(1080, 1920);
+  const auto ahead = bank.paint_ahead(false);
+  for (int call = 0; bank.painting_ahead(); ++call) {
+    ASSERT_LT(call, 100);
+    const int before = painted;
+    bank.begin_frame(1080, 1920);
+    EXPECT_EQ(painted, before + 1) << "one frame a call, never a second begun past the budget";
+  }
+}
+
 // A big animation that changes in part: a block steps along a fixed picture, frame by frame.
 void paint_block(Pixmap& p, double density, int frame) {
   for (int y = 0; y < p.h; ++y)

@@ -111,13 +111,14 @@ TEST(ShippedLanguageTable, HasEveryTextTheGameShowsInBothLanguages) {
   EXPECT_NE(lang_text(0, 1), lang_text(1, 1));
 }
 
-// The texts outside the table: every one written in every language, in letters the fonts have,
-// and each accent mark on a letter its text has (a rewording that drops the word would leave the
-// mark hanging at the text's edge).
+// The texts outside the table: every one written in every language (in its own words, but
+// for the few that are the same in both), in letters the fonts have, and each accent mark on a
+// letter its text has (a rewording that drops the word would leave the mark hanging at the
+// text's edge).
 TEST(GameTexts, EveryTextIsWrittenInEveryLanguageAndEachAccentFindsItsLetter) {
   for (int idioma = 0; idioma < game::kLanguages; ++idioma) {
     game::g.idioma = idioma;
-    for (int k = 0; k <= static_cast<int>(game::Text::PressAnyKey); ++k) {
+    for (int k = 0; k <= static_cast<int>(game::kLastText); ++k) {
       const auto key = static_cast<game::Text>(k);
       const std::string text = game::text(key);
       SCOPED_TRACE(std::to_string(idioma) + "/" + std::to_string(k) + ": " + text);
@@ -126,6 +127,13 @@ TEST(GameTexts, EveryTextIsWrittenInEveryLanguageAndEachAccentFindsItsLetter) {
       if (const auto a = game::accent(key)) {
         EXPECT_NE(text.find(a->word), std::string::npos);
         EXPECT_LT(a->letter, a->word.size());
+      }
+    }
+    if (idioma > 0) {
+      for (int k = 0; k <= static_cast<int>(game::kLastText); ++k) {
+        const auto key = static_cast<game::Text>(k);
+        if (key == game::Text::Total || key == game::Text::Experience || key == game::Text::Demo) continue;
+        EXPECT_STRNE(game::text(key, idioma), game::text(key, 0)) << k << " is left in English";
       }
     }
     for (int n = 1; n <= game::kAchievements; ++n) {

@@ -3,7 +3,6 @@
 // own pointers; and what it records replays headless to the same game.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <memory>
 #include <string>
 #include <utility>
@@ -14,24 +13,9 @@
 #include "game/frontend/pausa.hpp"
 #include "game/play/constructor.hpp"
 #include "scenario.hpp"
+#include "window_clock.hpp"
 
 namespace {
-
-// Real time as the window's loop sees it, set by the test: the hit-stop's sleep is a hold
-// that the loop takes after the frame, as with the system's clock.
-class WindowClock final : public eng::Clock {
- public:
-  double now = 0;
-  double now_ms() override { return now; }
-  double sleep(double ms) override {
-    hold_ += std::round(ms);
-    return std::round(ms);
-  }
-  double take_hold_ms() override { return std::exchange(hold_, 0.0); }
-
- private:
-  double hold_ = 0;
-};
 
 // The state after the last frame, sounds aside (the window's sound card mixes at its own pace).
 std::string state(eng::World& w) { return app::dump_frame(w, {}, {"sushi", "fantasma"}); }
@@ -52,21 +36,21 @@ std::string replay(const std::string& path, long frames) {
 }
 
 // The window's loop: a display frame every 1/60 s (a little early or late), the frames due run,
-// the picture presented; the demo plays; the window loses the player for a moment and gets
-// them back.
+// the picture presented; the demo plays; the window loses the player for a moment (the demo
+// goes on as it was) and gets them back.
 TEST(Loop, TheWindowsFramesHoldTheHitStopAndItsRecordingReplaysTheGame) {
   test::TempDir d, save;
   test::save_with_tutorials_done(save.path);
   app::Options o = test::scenario_options(save.path, true);
   o.autoplay = true;
   o.record = d.file("rec.txt");
-  WindowClock clock;
+  test::WindowClock clock;
   app::Loop loop(o, YATAI_BUILD_DIR, save.path, clock);
   ASSERT_TRUE(loop.ok()) << loop.error();
   loop.start();
   int held = 0, shown = 0;
   for (int i = 0; i < 3000; ++i, clock.now = 1000.0 * i / 60 + (i % 2 ? 0.7 : -0.7)) {
-    if (i == 2400) loop.leave();  // during the demo nothing pauses; what it held is let go of
+    EXPECT_FALSE(i == 2400 && loop.leave()) << "no pause page opens over the demo";
     if (i >= 2400 && i < 2460) continue;  // away: no frames, nothing presented
     if (i == 2460) loop.come_back(clock.now);
     ++shown;
@@ -88,7 +72,7 @@ TEST(Loop, LosingThePlayerInPlayPausesAndReplaysSo) {
   test::save_with_tutorials_done(save.path);
   app::Options o = test::scenario_options(save.path, true);
   o.record = d.file("rec.txt");
-  WindowClock clock;
+  test::WindowClock clock;
   app::Loop loop(o, YATAI_BUILD_DIR, save.path, clock);
   loop.start();
   loop.input().key_event(eng::kKeyUp, true);  // a person holds the button ...

@@ -219,13 +219,49 @@ void play_with_a_tower(test::Scenario& s) {
   s.find<game::fondo>()->combo = 0;
 }
 
+// A tutorial at `step` over play with a tower, nothing held.
+tutorial* tutorial_at(test::Scenario& s, Step step) {
+  play_with_a_tower(s);
+  tutorial* t = s.world().create<tutorial>(224, 144);
+  t->tuto = step;
+  t->tuto2 = t->movi = 0;
+  return t;
+}
+
+// The pieces that appear from its making on: the frame each first shows (counted by frames()),
+// where, and where the tower's axis was then.
+class Drops {
+ public:
+  struct Drop {
+    long frame;
+    double x, guide;
+  };
+  explicit Drops(const eng::World& w) : w_(w) {
+    for (const game::sushi* p : w.all<game::sushi>()) seen_.push_back(p->id());
+  }
+  // After each frame run.
+  void look() {
+    ++frame_;
+    for (const game::sushi* p : w_.all<game::sushi>())
+      if (std::find(seen_.begin(), seen_.end(), p->id()) == seen_.end()) {
+        seen_.push_back(p->id());
+        list.push_back({frame_, p->x, game::g.guide});
+      }
+  }
+  long frames() const { return frame_; }
+  void skip(long n) { frame_ += n; }  // frames run without a look
+  std::vector<Drop> list;
+
+ private:
+  const eng::World& w_;
+  std::vector<std::uint64_t> seen_;
+  long frame_ = 0;
+};
+
 // A tutorial at the settling step: it freezes, shows the OK of the piece lesson after 90
 // frames, and a tap on it opens the charging lesson.
 tutorial* at_charging_lesson(test::Scenario& s) {
-  play_with_a_tower(s);
-  tutorial* t = s.world().create<tutorial>(224, 144);
-  t->tuto = Step::Settle;
-  t->movi = 0;
+  tutorial* t = tutorial_at(s, Step::Settle);
   for (int i = 0; i < 200 && !(t->tuto == Step::PerfectPieces && t->movi == 1); ++i) s.run(1);
   tap(s, 180, 379);
   EXPECT_EQ(t->tuto, Step::Charge);
@@ -238,27 +274,16 @@ constexpr double kOkX = 153, kFirstOkY = 289, kSecondOkY = 409;
 TEST(Tutorial, ChargingLessonDropsNothingUntilThePlayerHasReadEachPart) {
   test::Scenario s;
   tutorial* t = at_charging_lesson(s);
-  eng::World& w = s.world();
   const game::fondo& f = *s.find<game::fondo>();
   // Every piece the lesson drops, by the frame it appears (counted from the OK) and where.
-  struct Drop {
-    long frame;
-    double x, guide;
-  };
-  std::vector<Drop> drops;
-  std::vector<std::uint64_t> seen;
-  for (const game::sushi* p : w.all<game::sushi>()) seen.push_back(p->id());
-  long frame = 0, click3 = 0;
+  Drops dropped(s.world());
+  const std::vector<Drops::Drop>& drops = dropped.list;
+  long click3 = 0;
   const auto run = [&](long n) {
     for (long i = 0; i < n; ++i) {
       s.run(1);
-      ++frame;
+      dropped.look();
       click3 += heard(s, "snd_click3");
-      for (const game::sushi* p : w.all<game::sushi>())
-        if (std::find(seen.begin(), seen.end(), p->id()) == seen.end()) {
-          seen.push_back(p->id());
-          drops.push_back({frame, p->x, game::g.guide});
-        }
     }
   };
   // A player who reads slowly: two perfect pieces light two lamps and nothing more falls.
@@ -266,15 +291,15 @@ TEST(Tutorial, ChargingLessonDropsNothingUntilThePlayerHasReadEachPart) {
   ASSERT_EQ(drops.size(), 2u);
   EXPECT_EQ(drops[0].frame, 180);
   EXPECT_EQ(drops[1].frame, 360);
-  for (const Drop& d : drops) EXPECT_DOUBLE_EQ(d.x, d.guide);
+  for (const Drops::Drop& d : drops) EXPECT_DOUBLE_EQ(d.x, d.guide);
   EXPECT_DOUBLE_EQ(f.combo, 2);
   EXPECT_EQ(t->movi, 1);
 
   // The OK: 240 frames later the misplaced piece discharges the crane, and that is all.
   tap(s, kOkX, kFirstOkY);
-  frame += 2;
+  dropped.skip(2);
   EXPECT_EQ(t->movi, 2);
-  const long ok = frame;  // the frame of the release
+  const long ok = dropped.frames();  // the frame of the release
   run(1000);
   ASSERT_EQ(drops.size(), 3u);
   EXPECT_EQ(drops[2].frame - ok, 240);
@@ -291,32 +316,26 @@ TEST(Tutorial, ChargingLessonDropsNothingUntilThePlayerHasReadEachPart) {
 // nothing more to fall (the step's timer is off).
 TEST(Tutorial, FullChargeDropsThreePerfectPiecesAndNoMore) {
   test::Scenario s;
-  play_with_a_tower(s);
-  eng::World& w = s.world();
-  tutorial* t = w.create<tutorial>(224, 144);
-  t->tuto = Step::FeverNews;
-  t->tuto2 = 0;
-  std::vector<std::uint64_t> seen;
-  for (const game::sushi* p : w.all<game::sushi>()) seen.push_back(p->id());
-  std::vector<long> drops;  // frames from the release that went on
+  tutorial* t = tutorial_at(s, Step::FeverNews);
   tap(s, 180, 349);
   ASSERT_EQ(t->tuto, Step::FullCharge);
-  long frame = 0, charged_at = -1;
-  for (; frame < 600 && t->tuto != Step::Shoot; ++frame) {
+  Drops dropped(s.world());  // frames from the release that went on
+  long charged_at = -1;
+  while (dropped.frames() < 600 && t->tuto != Step::Shoot) {
     s.run(1);
-    for (const game::sushi* p : w.all<game::sushi>())
-      if (std::find(seen.begin(), seen.end(), p->id()) == seen.end()) {
-        seen.push_back(p->id());
-        drops.push_back(frame + 1);
-        EXPECT_DOUBLE_EQ(p->x, game::g.guide);
-      }
+    dropped.look();
     if (t->tuto == Step::SteerCannon && charged_at < 0) {
-      charged_at = frame;
+      charged_at = dropped.frames();
       EXPECT_EQ(t->timer[0], -1) << "nothing left to drop";
     }
   }
-  EXPECT_EQ(drops, (std::vector<long>{45, 165, 285}));
-  EXPECT_GE(charged_at, 285);
+  std::vector<long> frames;
+  for (const Drops::Drop& d : dropped.list) {
+    frames.push_back(d.frame);
+    EXPECT_DOUBLE_EQ(d.x, d.guide);
+  }
+  EXPECT_EQ(frames, (std::vector<long>{45, 165, 285}));
+  EXPECT_GT(charged_at, 285);
   EXPECT_DOUBLE_EQ(s.find<game::fondo>()->combo, 3);
 }
 
@@ -350,11 +369,7 @@ TEST(Tutorial, ChargingLessonOkSlidOffIsCancelled) {
 // also holds the game button) does not press it either.
 TEST(Tutorial, KeysWorkTheOkButtonsAsATouchOnThemDoes) {
   test::Scenario s;
-  play_with_a_tower(s);
-  eng::World& w = s.world();
-  tutorial* t = w.create<tutorial>(224, 144);
-  t->tuto = Step::OrderReward;
-  t->tuto2 = 0;
+  tutorial* t = tutorial_at(s, Step::OrderReward);
   const auto key = [&](int code, bool down) {
     s.session().key(code, down);
     s.run(1);

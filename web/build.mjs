@@ -1,12 +1,13 @@
 // build.mjs -- finishes the page in a build folder (node web/build.mjs DIR): writes into its
 // page.js the data files and sizes for the progress line, and into its sw.js the build's
 // version and each file's hash (what a new version's worker must fetch again); deflates the
-// icons harder than the icon tool does; then puts beside each file its compressed forms
-// (`x.br`, `x.gz`) for the servers to send, where they are worth it.
+// icons harder than the icon tool does (zopflipng); then puts beside each file its compressed
+// forms (`x.br`, `x.gz`) for the servers to send, where they are worth it.
+import {execFileSync} from 'node:child_process';
 import {createHash} from 'node:crypto';
 import {readdirSync, readFileSync, statSync, writeFileSync} from 'node:fs';
 import {join, relative} from 'node:path';
-import {brotliCompressSync, constants, crc32, deflateSync, gzipSync, inflateSync} from 'node:zlib';
+import {brotliCompressSync, constants} from 'node:zlib';
 
 const dir = process.argv[2];
 if (!dir) {
@@ -29,45 +30,14 @@ function fill(name, value) {
   writeFileSync(path, filled);
 }
 
-// A PNG with its image data deflated again at the most thorough settings (the pixels and
-// their filters unchanged): whichever of a few strategies is smallest.
-function deflatedHarder(png) {
-  const chunks = [];
-  for (let at = 8; at < png.length;) {
-    const size = png.readUInt32BE(at);
-    chunks.push({type: png.toString('latin1', at + 4, at + 8), data: png.subarray(at + 8, at + 8 + size)});
-    at += 12 + size;
-  }
-  const image = Buffer.concat(chunks.filter((c) => c.type === 'IDAT').map((c) => c.data));
-  const raw = inflateSync(image);
-  let best = image;
-  for (const strategy of [constants.Z_DEFAULT_STRATEGY, constants.Z_FILTERED]) {
-    const d = deflateSync(raw, {level: 9, memLevel: 9, strategy});
-    if (d.length < best.length) best = d;
-  }
-  if (best === image) return png;
-  const chunk = (type, data) => {
-    const head = Buffer.alloc(8);
-    head.writeUInt32BE(data.length);
-    head.write(type, 4, 'latin1');
-    const tail = Buffer.alloc(4);
-    tail.writeUInt32BE(crc32(data, crc32(head.subarray(4))));
-    return [head, data, tail];
-  };
-  let wroteImage = false;
-  const parts = [png.subarray(0, 8)];
-  for (const c of chunks) {
-    if (c.type !== 'IDAT') parts.push(...chunk(c.type, c.data));
-    else if (!wroteImage) parts.push(...chunk('IDAT', best)), wroteImage = true;
-  }
-  return Buffer.concat(parts);
-}
-
+// The icons deflated again at the most thorough settings, their pixels unchanged.
 for (const f of files(dir).filter((f) => f.endsWith('.png'))) {
-  writeFileSync(join(dir, f), deflatedHarder(readFileSync(join(dir, f))));
+  execFileSync('zopflipng', ['-y', join(dir, f), join(dir, f)], {stdio: 'ignore'});
 }
 
-const all = files(dir).filter((f) => f !== 'sw.js');
+// What the service worker keeps for offline play: everything but itself and the manifest's
+// screenshots, which only an install sheet shows (and the browser fetches for it).
+const all = files(dir).filter((f) => f !== 'sw.js' && !f.startsWith('screenshot-'));
 const loaded = all.filter((f) => f.startsWith('data/') || f === 'yatai-crane.wasm');
 fill('page.js', {
   data: loaded.filter((f) => f.startsWith('data/')).map((f) => f.slice('data/'.length)),
@@ -80,12 +50,12 @@ const hashes = Object.fromEntries([['./', hashOf('index.html')], ...all.map((f) 
 const version = createHash('sha256').update(JSON.stringify(hashes)).digest('hex').slice(0, 16);
 fill('sw.js', {version, files: hashes});
 
-// The compressed forms: gzip for every browser, brotli where the request accepts it. Each is
-// kept only where it saves at least a twentieth of what it would replace (not for the icons,
-// which are compressed already).
+// The compressed forms: gzip for every browser (zopfli's, a twentieth smaller than zlib's
+// best), brotli where the request accepts it. Each is kept only where it saves at least a
+// twentieth of what it would replace (not for the icons, which are compressed already).
 for (const f of files(dir)) {
   const body = readFileSync(join(dir, f));
-  const gz = gzipSync(body, {level: 9, memLevel: 9});
+  const gz = execFileSync('zopfli', ['-c', join(dir, f)], {maxBuffer: 1 << 26});
   if (gz.length > body.length * 0.95) continue;
   writeFileSync(join(dir, f + '.gz'), gz);
   const br = brotliCompressSync(body, {params: {

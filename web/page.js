@@ -1,8 +1,8 @@
 // page.js -- the page around the game: sizes the canvas (portrait, letterboxed, at the
 // display's pixel ratio), loads the game's files with a progress line, finds the game
-// services' server, starts the game with its options, shows the turn-upright hint, and
-// registers the service worker that keeps the game playable offline. window.yatai is the test
-// hook.
+// services' server, starts the game with its options, shows the turn-upright hint, keeps the
+// browser's install prompt for the game to offer, and registers the service worker that keeps
+// the game playable offline. window.yatai is the test hook.
 (function () {
   'use strict';
 
@@ -118,6 +118,22 @@
     attention();  // the page may have gone away while it loaded
   });
 
+  // --- installing ---
+  // The browser's install prompt is kept for the game, which offers it once, at a calm moment;
+  // a phone's browser that has none gets a hint instead, unless the game already runs installed.
+  var installPrompt = null;
+  window.addEventListener('beforeinstallprompt', function (e) {
+    e.preventDefault();
+    installPrompt = e;
+  });
+  window.addEventListener('appinstalled', function () { installPrompt = null; });
+  function installed() {
+    if (navigator.standalone === true) return true;
+    return !!window.matchMedia && ['fullscreen', 'standalone'].some(function (mode) {
+      return window.matchMedia('(display-mode: ' + mode + ')').matches;
+    });
+  }
+
   // --- the game's options ---
   var query = new URLSearchParams(location.search);
   // The game's display is the canvas's backing store, but at most 1080 pixels wide and 2400
@@ -169,6 +185,8 @@
     canvas: canvas,
     arguments: args,
     preRun: [function () {
+      // The test hook's environment for the game (YATAI_EXACT_DUMPS: its dumps to the last bit).
+      Object.keys(test.env || {}).forEach(function (k) { ENV[k] = String(test.env[k]); });
       Module.addRunDependency('yatai-services');
       services.then(function (url) {
         if (url) args.push('--services', url);
@@ -203,6 +221,16 @@
       }, failed);
       return {};
     },
+    // 0 nothing to offer, 1 the browser's prompt, 2 the hint (library_yatai.js asks).
+    installOffer: function () {
+      if (installed()) return 0;
+      return installPrompt ? 1 : coarse.matches ? 2 : 0;
+    },
+    install: function () {
+      if (!installPrompt) return;
+      installPrompt.prompt();
+      installPrompt = null;  // a prompt shows once
+    },
     onRuntimeInitialized: function () {
       if (performance.mark) performance.mark('yatai-engine');  // compiled, main() is next
       hook();
@@ -232,12 +260,17 @@
       // Game frames run so far.
       frames: function () { return Module._yatai_frames(); },
       // The state after the last frame, as the headless runner dumps it, with every object of
-      // the comma-separated kinds.
-      state: function (kinds) {
-        return JSON.parse(Module.ccall('yatai_state', 'string', ['string'], [kinds || '']));
+      // the comma-separated kinds; stateText gives the dump's text itself.
+      state: function (kinds) { return JSON.parse(window.yatai.stateText(kinds)); },
+      stateText: function (kinds) {
+        return Module.ccall('yatai_state', 'string', ['string'], [kinds || '']);
       },
       // Runs n game frames at once, without drawing.
       run: function (n) { Module._yatai_run_frames(n); },
+      // ?autoplay's player stops where the game stands (no hand-over), so that a test acts there.
+      stopPlayer: function () { Module._yatai_stop_player(); },
+      // The texts of the last sessions' runs, oldest first.
+      runs: function () { return JSON.parse(text(Module._yatai_runs())); },
       // Milliseconds of a game frame (n run at once, undrawn) and of the drawing of n more
       // (each finished on the graphics card): 2n frames run.
       time: function (n) { return JSON.parse(text(Module._yatai_time_frames(n))); },

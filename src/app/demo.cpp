@@ -11,6 +11,12 @@ void Demo::before_frame(eng::World& w, eng::Input& in) {
   if (playing_) bot_.play(w, in);
 }
 
+void Demo::stop(eng::Input& in) {
+  if (!playing_) return;
+  playing_ = false;
+  in.reset();
+}
+
 bool Demo::admit(eng::World& w, eng::Input& in, Device d, std::int64_t id, Phase p) {
   // The mouse moves as one, whichever of its buttons is held.
   const auto it = std::find_if(swallowed_.begin(), swallowed_.end(), [&](const Held& h) {

@@ -19,40 +19,6 @@ namespace {
 // Lines longer than this are no script lines (and are never held whole).
 constexpr size_t kMaxLine = 4096;
 
-// A whole number lo..hi written in plain digits.
-bool whole(std::string_view s, long long lo, long long hi, long long& out) {
-  if (s.empty() || !std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; }))
-    return false;
-  long long v = 0;
-  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (ec != std::errc() || end != s.data() + s.size() || v < lo || v > hi) return false;
-  out = v;
-  return true;
-}
-
-// A decimal number within +-kMaxTouch.
-bool coordinate(std::string_view s, double& out) {
-  double v = 0;
-  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v) ||
-      std::fabs(v) > kMaxTouch)
-    return false;
-  out = v;
-  return true;
-}
-
-std::vector<std::string_view> words(std::string_view line) {
-  std::vector<std::string_view> w;
-  size_t i = 0;
-  while (i < line.size()) {
-    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
-    const size_t start = i;
-    while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
-    if (i > start) w.push_back(line.substr(start, i - start));
-  }
-  return w;
-}
-
 // A recording's comment (`# seed S`, `# display WxH`, `# start title|play`, `# lang en|es`,
 // `# frames N`) fills the header; any other comment, like one of those with a value out of
 // range, is only a comment.
@@ -60,16 +26,16 @@ void header_comment(const std::vector<std::string_view>& w, ScriptHeader& h) {
   if (w.size() != 3 || w[0] != "#") return;
   const std::string_view v = w[2];
   long long n, dw, dh;
-  if (w[1] == "seed" && whole(v, 0, std::numeric_limits<long long>::max(), n)) {
+  if (w[1] == "seed" && whole_number(v, 0, std::numeric_limits<long long>::max(), n)) {
     h.seed = static_cast<unsigned long long>(n);
   } else if (const size_t x = v.find('x'); w[1] == "display" && x != std::string_view::npos &&
-                                           whole(v.substr(0, x), 16, 8192, dw) &&
-                                           whole(v.substr(x + 1), 16, 8192, dh)) {
+                                           whole_number(v.substr(0, x), 16, 8192, dw) &&
+                                           whole_number(v.substr(x + 1), 16, 8192, dh)) {
     h.display_w = static_cast<int>(dw);
     h.display_h = static_cast<int>(dh);
   } else if (w[1] == "start" && (v == "title" || v == "play")) {
     h.start_play = v == "play";
-  } else if (w[1] == "frames" && whole(v, 1, kMaxFrame, n)) {
+  } else if (w[1] == "frames" && whole_number(v, 1, kMaxFrame, n)) {
     h.frames = static_cast<long>(n);
   } else if (w[1] == "lang" && (v == "en" || v == "es")) {
     h.lang = std::string(v);
@@ -100,9 +66,45 @@ bool read_line(std::istream& in, std::string& line, bool& too_long) {
 
 }  // namespace
 
+bool whole_number(std::string_view s, long long lo, long long hi, long long& out) {
+  if (s.empty() || !std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return false;
+  long long v = 0;
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || end != s.data() + s.size() || v < lo || v > hi) return false;
+  out = v;
+  return true;
+}
+
+bool bounded_number(std::string_view s, double limit, double& out) {
+  double v = 0;
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v) || std::fabs(v) > limit)
+    return false;
+  out = v;
+  return true;
+}
+
+std::vector<std::string_view> line_words(std::string_view line) {
+  std::vector<std::string_view> w;
+  size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    const size_t start = i;
+    while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+    if (i > start) w.push_back(line.substr(start, i - start));
+  }
+  return w;
+}
+
+std::string number_text(double v) {
+  char buf[32];
+  return std::string(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+}
+
 LineResult parse_script_line(std::string_view line, long line_no, ScriptEvent& e,
                              ScriptHeader& header, std::string& error) {
-  const std::vector<std::string_view> w = words(line);
+  const std::vector<std::string_view> w = line_words(line);
   auto fail = [&](const std::string& why) {
     error = "input line " + std::to_string(line_no) + ": " + why + ": \"" + std::string(line) + "\"";
     return LineResult::Error;
@@ -114,22 +116,24 @@ LineResult parse_script_line(std::string_view line, long line_no, ScriptEvent& e
   }
   long long n;
   e = ScriptEvent{ScriptEvent::Key, 0};
-  if (!whole(w[0], 1, kMaxFrame, n)) return fail("needs a frame number, 1 to " + std::to_string(kMaxFrame));
+  if (!whole_number(w[0], 1, kMaxFrame, n)) return fail("needs a frame number, 1 to " + std::to_string(kMaxFrame));
   e.frame = static_cast<long>(n);
   const auto up_down = [](std::string_view s) { return s == "down" || s == "up"; };
   if (w.size() == 2 && up_down(w[1])) {
     e.code = eng::kKeyUp;
     e.down = w[1] == "down";
-  } else if ((w.size() == 2 || w.size() == 3) && w[1] == "away" && (w.size() == 2 || w[2] == "demo")) {
-    e.kind = w.size() == 2 ? ScriptEvent::Away : ScriptEvent::AwayInDemo;
+  } else if (w.size() == 2 && w[1] == "away") {
+    e.kind = ScriptEvent::Away;
   } else if (w.size() == 4 && w[1] == "key") {
-    if (!whole(w[2], 0, 255, n)) return fail("needs a key code 0..255");
+    if (!whole_number(w[2], 0, 255, n)) return fail("needs a key code 0..255");
     if (!up_down(w[3])) return fail("needs down or up");
     e.code = static_cast<int>(n);
     e.down = w[3] == "down";
-  } else if ((w.size() == 5 || w.size() == 6) && w[1] == "touch") {
-    if (!coordinate(w[2], e.x) || !coordinate(w[3], e.y))
-      return fail("needs touch X Y in stage units, within 100000");
+  } else if ((w.size() == 5 || w.size() == 6) && (w[1] == "touch" || w[1] == "pointer")) {
+    e.pixels = w[1] == "pointer";
+    if (!bounded_number(w[2], kMaxTouch, e.x) || !bounded_number(w[3], kMaxTouch, e.y))
+      return fail(e.pixels ? "needs pointer X Y in display pixels, within 100000"
+                           : "needs touch X Y in stage units, within 100000");
     if (w[4] == "down") {
       e.kind = ScriptEvent::TouchDown;
     } else if (w[4] == "move") {
@@ -140,13 +144,34 @@ LineResult parse_script_line(std::string_view line, long line_no, ScriptEvent& e
       return fail("needs down, move or up");
     }
     if (w.size() == 6) {
-      if (!whole(w[5], 0, kMaxPointer, n)) return fail("needs a pointer 0..9");
+      if (!whole_number(w[5], 0, kMaxPointer, n)) return fail("needs a pointer 0..9");
       e.code = static_cast<int>(n);
     }
   } else {
     return fail("expected FRAME down|up, FRAME key CODE down|up, FRAME touch X Y down|move|up or FRAME away");
   }
   return LineResult::Event;
+}
+
+std::string script_line(const ScriptEvent& e) {
+  std::string line = std::to_string(e.frame);
+  const auto touch = [&](const char* phase) {
+    line += e.pixels ? " pointer" : " touch";
+    line += " " + number_text(e.x) + " " + number_text(e.y);
+    line += phase;
+    if (e.code != 0) line += " " + std::to_string(e.code);
+  };
+  switch (e.kind) {
+    case ScriptEvent::Key:
+      if (e.code != eng::kKeyUp) line += " key " + std::to_string(e.code);
+      line += e.down ? " down" : " up";
+      break;
+    case ScriptEvent::TouchDown: touch(" down"); break;
+    case ScriptEvent::TouchMove: touch(" move"); break;
+    case ScriptEvent::TouchUp: touch(" up"); break;
+    case ScriptEvent::Away: line += " away"; break;
+  }
+  return line + '\n';
 }
 
 namespace {

@@ -1,9 +1,9 @@
 // input_script.hpp -- the scripted input of a headless run: one event a line,
 // `FRAME down|up` (the game button), `FRAME key CODE down|up`,
 // `FRAME touch X Y down|move|up [POINTER]` (X, Y in stage units; pointer 0, the mouse or first
-// touch, unless given), `FRAME away` (the window or page lost the player: the pause page opens
-// where it can, and what is held is let go of), `FRAME away demo` (the same while the demo
-// plays: nothing pauses, and what is held is let go of at once); `#` starts a comment line. A recording's comments (`# seed S`,
+// touch, unless given), `FRAME pointer X Y down|move|up [POINTER]` (the same in display
+// pixels, as a session's run keeps them), `FRAME away` (the window or page lost the player: the pause page opens
+// where it can, and what is held is let go of); `#` starts a comment line. A recording's comments (`# seed S`,
 // `# display WxH`, `# start title|play`, `# lang en|es`, and `# frames N` at its end) say
 // what the run started from and how long it ran.
 #pragma once
@@ -27,11 +27,12 @@ inline constexpr double kMaxTouch = 100'000;
 inline constexpr int kMaxPointer = 9;
 
 struct ScriptEvent {
-  enum Kind { Key, TouchDown, TouchMove, TouchUp, Away, AwayInDemo } kind;
+  enum Kind { Key, TouchDown, TouchMove, TouchUp, Away } kind;
   long frame;
   int code = 0;      // key code, or the touch's pointer
   bool down = false; // key state
   double x = 0, y = 0;  // touch, stage units
+  bool pixels = false;  // the touch's x, y are display pixels (a `pointer` line)
 };
 
 // What a recording started from; a replay takes these unless its command line says otherwise.
@@ -48,6 +49,19 @@ struct ScriptHeader {
 enum class LineResult { Event, Nothing, Error };
 LineResult parse_script_line(std::string_view line, long line_no, ScriptEvent& event,
                              ScriptHeader& header, std::string& error);
+
+// The words of a script line, and its numbers (a run's header reads them alike).
+std::vector<std::string_view> line_words(std::string_view line);
+// A whole number lo..hi written in plain digits.
+bool whole_number(std::string_view s, long long lo, long long hi, long long& out);
+// A decimal number within +-limit.
+bool bounded_number(std::string_view s, double limit, double& out);
+// The fewest digits that read back as exactly `v`.
+std::string number_text(double v);
+
+// The event as its script line, newline included, which parse_script_line reads back as the
+// very same event (numbers in the fewest digits that read back exactly).
+std::string script_line(const ScriptEvent& e);
 
 // Parses a whole script text into its events in frame order (events of one frame keep the
 // script's order). A malformed line gives nothing and sets `error` naming its number.

@@ -50,8 +50,8 @@ Loop::~Loop() {
 
 namespace {
 
-// What the loop queues itself (a script's events, the built-in player's) is the game's input
-// even while a services screen takes the person's.
+// What the loop queues itself (a script's events, the built-in player's, a run's) is the
+// game's input even while a services screen takes the person's.
 class Undiverted {
  public:
   explicit Undiverted(eng::Input& in) : in_(in), to_(in.diverted_to()) { in_.divert_to(nullptr); }
@@ -66,7 +66,15 @@ class Undiverted {
 
 }  // namespace
 
-void Loop::start() { runtime_->start(); }
+void Loop::start() {
+  runtime_->start();
+  runs_.begin(world(), input_);
+}
+
+void Loop::start_next_session_from(std::uint64_t seed, std::string ticket, std::string challenge) {
+  world().seed_next_build(seed);
+  runs_.mark_next(std::move(ticket), std::move(challenge));
+}
 
 bool Loop::admit(Demo::Device d, std::int64_t id, Demo::Phase p) {
   const bool was_playing = demo_.playing();
@@ -84,14 +92,16 @@ bool Loop::admit(Demo::Device d, std::int64_t id, Demo::Phase p) {
 }
 
 void Loop::apply(const ScriptEvent& e) {
-  if (e.kind == ScriptEvent::Away || e.kind == ScriptEvent::AwayInDemo) {
-    away(e.kind == ScriptEvent::Away);
+  if (e.kind == ScriptEvent::Away) {
+    away();
     return;
   }
   const Undiverted to_the_game(input_);
-  applying_ = true;
-  double px = 0, py = 0;
-  if (e.kind != ScriptEvent::Key) world().display().to_display(e.x, e.y, px, py);
+  // Keys and touches in stage units are recorded as they were given; pointers in display
+  // pixels (a run's), as the input hears them.
+  applying_ = !e.pixels;
+  double px = e.x, py = e.y;
+  if (e.kind != ScriptEvent::Key && !e.pixels) world().display().to_display(e.x, e.y, px, py);
   switch (e.kind) {
     case ScriptEvent::Key: input_.key_event(e.code, e.down); break;
     case ScriptEvent::TouchDown: input_.pointer_event(e.code, px, py, true); break;
@@ -99,26 +109,29 @@ void Loop::apply(const ScriptEvent& e) {
     case ScriptEvent::TouchMove: input_.pointer_move(e.code, px, py); break;
     default: break;
   }
-  recorder_.event(e);
+  if (applying_) recorder_.event(e);
   applying_ = false;
 }
 
+// While the demo plays, nothing the player holds reaches the game, and the built-in player
+// keeps what it holds: letting go of its button behind its back would leave it stuck.
 bool Loop::leave() {
   screens_->let_go();
-  return away(!demo_.playing());
+  return !demo_.playing() && away();
 }
 
 // The event stands for the releases it makes, in a replay as here: they are not recorded.
-bool Loop::away(bool pause) {
-  recorder_.event({pause ? ScriptEvent::Away : ScriptEvent::AwayInDemo, next_frame()});
-  applying_ = true;
-  const bool paused = pause && game::pause_for_focus_loss(world());
+bool Loop::away() {
+  recorder_.event({ScriptEvent::Away, next_frame()});
+  runs_.away(next_frame());
+  silent_ = true;
+  const bool paused = game::pause_for_focus_loss(world());
   if (paused) {
     input_.release_all();
   } else {
     input_.reset();
   }
-  applying_ = false;
+  silent_ = false;
   return paused;
 }
 
@@ -147,6 +160,12 @@ bool Loop::step() {
   started_ = mixer().take_started();
   demo_.after_frame();
   hold_ = clock_.take_hold_ms();
+  if (world().build_count() != runs_.build()) {
+    runs_.begin(world(), input_);  // a new stage: whatever session was under way is over
+  } else if (std::optional<Run> run = runs_.after_frame(world())) {
+    if (remote_) remote_->post_run(format_run(*run), static_cast<std::int64_t>(run->figures.points));
+    if (on_run_) on_run_(*run);
+  }
   return true;
 }
 
@@ -183,11 +202,16 @@ bool Loop::close_recording(long frames) {
 // Every event the game is given, the built-in player's too, is recorded keyed by the game
 // frame that samples it: holds and stalls of the window never make the replay differ. What
 // the loop queues itself (a script's events, the player's) it records as it was given.
+// The session's run keeps every event in display pixels, as the game was given it.
 void Loop::heard_key(int code, bool down) {
+  if (silent_) return;
+  runs_.key(next_frame(), code, down);
   if (!applying_) recorder_.key(next_frame(), code, down);
 }
 
 void Loop::heard_pointer(int id, double x, double y, eng::InputListener::Phase phase) {
+  if (silent_) return;
+  runs_.pointer(next_frame(), id, x, y, phase);
   if (applying_ || !recorder_.is_open()) return;
   double ux, uy;
   world().display().to_stage(x, y, ux, uy);

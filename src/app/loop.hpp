@@ -3,10 +3,12 @@
 // the demo, the recording of the input and the platform's hooks around each frame. A platform
 // feeds it input between frames, asks it for one game frame (step) or for the frames its
 // display has time for (run_due, the hit-stop's hold included), and presents the canvas's
-// last frame. The game services' client is made and stepped here, and their screens opened
-// over the game.
+// last frame. Every session it plays is recorded as a run (run.hpp), handed on when its
+// results screen shows. The game services' client is made and stepped here, and their screens
+// opened over the game.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +18,8 @@
 #include "app/input_script.hpp"
 #include "app/options.hpp"
 #include "app/recorder.hpp"
+#include "app/run.hpp"
+#include "app/run_recorder.hpp"
 #include "app/runtime.hpp"
 #include "engine/clock.hpp"
 #include "engine/input.hpp"
@@ -59,6 +63,12 @@ class Loop {
   // script whose events are given to the frames that sample them.
   void set_hooks(FrameHooks* hooks) { hooks_ = hooks; }
   void play_script(std::unique_ptr<ScriptReader> script) { script_ = std::move(script); }
+  // Each finished session's run goes to `handler` (null: nowhere), on the frame its results
+  // screen first shows.
+  void on_run(std::function<void(const Run&)> handler) { on_run_ = std::move(handler); }
+  // The next session (its stage build: the next one) plays from `seed`, and its run carries
+  // the ticket or the daily challenge it was given for (empty: none).
+  void start_next_session_from(std::uint64_t seed, std::string ticket = {}, std::string challenge = {});
   // Builds the first stage.
   void start();
 
@@ -72,15 +82,16 @@ class Loop {
   // Queues an event of an input script (touches in stage units, through the current view).
   void apply(const ScriptEvent& e);
   // The player has gone (the window or page lost them): the pause page opens where it can,
-  // and what they held is let go of; while the demo plays nothing pauses and it is let go of
-  // at once. True when a pause page opened (a frame shows it).
+  // and what they held is let go of (at once where no pause page can open); while the demo
+  // plays, nothing changes. True when a pause page opened (a frame shows it).
   bool leave();
   // The player is back: no catching up on the time away.
   void come_back(double now_ms) { pacer_.restart(now_ms); }
 
   // --- frames ---
   // One game frame: the script's events for it, the built-in player's input, the frame with
-  // the platform's hooks around it. False, running nothing, once the script fails.
+  // the platform's hooks around it, the session's run kept up. False, running nothing, when
+  // the script fails (it is dropped; error() says why).
   bool step();
   // The frames due at display time `now_ms` (none while a hit-stop holds them); returns how
   // many ran.
@@ -100,6 +111,8 @@ class Loop {
   eng::Mixer& mixer() { return runtime_->mixer(); }
   long frames_run() const { return static_cast<long>(world().frame_number()); }
   bool demo_playing() const { return demo_.playing(); }
+  // Stops the demo's player where the game stands (see Demo::stop).
+  void stop_player() { demo_.stop(input_); }
   // The sounds the last frame started (the mixer's ids).
   const std::vector<int>& sounds_started() const { return started_; }
   // The game services' screens over the game (the platform shows their text field and puts
@@ -115,7 +128,7 @@ class Loop {
   class Listener;
   // The game frame the next input sample belongs to.
   long next_frame() const { return frames_run() + 1; }
-  bool away(bool pause);
+  bool away();
   void heard_key(int code, bool down);
   void heard_pointer(int id, double x, double y, eng::InputListener::Phase phase);
 
@@ -128,12 +141,15 @@ class Loop {
   std::unique_ptr<ScriptReader> script_;
   Demo demo_;
   FramePacer pacer_;
+  RunRecorder runs_;
+  std::function<void(const Run&)> on_run_;
   std::unique_ptr<eng::RemoteServices> remote_;  // before the layer, which reads it
   std::unique_ptr<game::ServiceLayer> screens_;
   FrameHooks* hooks_ = nullptr;
   std::vector<int> started_;
   double hold_ = 0;        // the last frame's hit-stop, for run_due
   bool applying_ = false;  // the loop queues input it records itself (a script's, the player's)
+  bool silent_ = false;    // the loop lets go of what is held: the recordings say `away`
   std::string error_;
 };
 

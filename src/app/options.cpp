@@ -37,6 +37,8 @@ const char* const kUsage =
     "                          give the seed, display, start, language and length unless\n"
     "                          given here\n"
     "  --record FILE           write every input event of the run to FILE as an input script\n"
+    "  --runs DIR              headless: write each session that reaches its results screen\n"
+    "                          to DIR as a run (run-0001.txt, ...), which a replay verifies\n"
     "  --dump FILE.jsonl       headless: the state after the last frame, one JSON line\n"
     "  --dump-at F,F,...       ... after these frames instead\n"
     "  --dump-every N          ... after every Nth frame instead\n"
@@ -46,16 +48,19 @@ const char* const kUsage =
     "  --help, -h              print this help\n"
     "\n"
     "Input script lines: FRAME down|up (the game button), FRAME key CODE down|up,\n"
-    "FRAME touch X Y down|move|up [POINTER] (stage units), FRAME away [demo] (the window\n"
-    "lost the player: the pause page opens where it can); # starts a comment.\n"
+    "FRAME touch X Y down|move|up [POINTER] (stage units), FRAME pointer X Y ... (display\n"
+    "pixels), FRAME away (the window lost the player: the pause page opens where it can);\n"
+    "# starts a comment.\n"
     "\n"
     "In the window:\n"
-    "  Up arrow, Space         the game button: hold to move the claw, release to drop it,\n"
-    "                          press to grab and again to let the piece go\n"
+    "  Up arrow                the game button: hold to move the claw, release to drop it,\n"
+    "                          press to grab and again to let the piece go (Space too,\n"
+    "                          outside play: the title, the lessons, the results)\n"
+    "  Down arrow              open the order card\n"
     "  Enter, Space            activate the focused control on menu pages and results\n"
     "  arrow keys              move the focus between controls\n"
     "  Esc, P                  pause and resume in play\n"
-    "  Esc                     back, on a menu page\n"
+    "  Esc, Backspace          back, on a menu page\n"
     "  F11, Alt+Enter          full screen\n"
     "  mouse, touch            the game button anywhere but the top strip; tap controls\n"
     "  gamepad                 A the game button and activate, B back, Start pause,\n"
@@ -188,6 +193,8 @@ std::optional<Options> parse_options(int argc, const char* const* argv, std::str
       if (!next(o.input)) return std::nullopt;
     } else if (a == "--record") {
       if (!next(o.record)) return std::nullopt;
+    } else if (a == "--runs") {
+      if (!next(o.runs)) return std::nullopt;
     } else if (a == "--dump") {
       if (!next(o.dump)) return std::nullopt;
     } else if (a == "--dump-at") {

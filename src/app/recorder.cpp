@@ -4,8 +4,6 @@
 #include <cstring>
 #include <random>
 
-#include "engine/input.hpp"
-
 namespace app {
 
 ScriptHeader recording_header(Options& o) {
@@ -40,35 +38,18 @@ bool InputRecorder::open(const std::string& path, const ScriptHeader& h, std::st
 }
 
 void InputRecorder::key(long frame, int code, bool down) {
-  if (!file_) return;
-  const char* state = down ? "down" : "up";
-  if (code == eng::kKeyUp) {
-    std::fprintf(file_, "%ld %s\n", frame, state);
-  } else {
-    std::fprintf(file_, "%ld key %d %s\n", frame, code, state);
-  }
+  event({ScriptEvent::Key, frame, code, down});
 }
 
 void InputRecorder::touch(long frame, double x, double y, Touch phase, int pointer) {
-  if (!file_) return;
-  const char* name = phase == Touch::Down ? "down" : phase == Touch::Move ? "move" : "up";
-  // 17 digits read back as the very same number: the replay touches the same point.
-  std::fprintf(file_, "%ld touch %.17g %.17g %s", frame, x, y, name);
-  if (pointer != 0) std::fprintf(file_, " %d", pointer);
-  std::fputc('\n', file_);
+  const auto kind = phase == Touch::Down   ? ScriptEvent::TouchDown
+                    : phase == Touch::Move ? ScriptEvent::TouchMove
+                                           : ScriptEvent::TouchUp;
+  event({kind, frame, pointer, false, x, y});
 }
 
 void InputRecorder::event(const ScriptEvent& e) {
-  switch (e.kind) {
-    case ScriptEvent::Key: key(e.frame, e.code, e.down); break;
-    case ScriptEvent::TouchDown: touch(e.frame, e.x, e.y, Touch::Down, e.code); break;
-    case ScriptEvent::TouchMove: touch(e.frame, e.x, e.y, Touch::Move, e.code); break;
-    case ScriptEvent::TouchUp: touch(e.frame, e.x, e.y, Touch::Up, e.code); break;
-    case ScriptEvent::Away:
-    case ScriptEvent::AwayInDemo:
-      if (file_) std::fprintf(file_, "%ld away%s\n", e.frame, e.kind == ScriptEvent::AwayInDemo ? " demo" : "");
-      break;
-  }
+  if (file_) std::fputs(script_line(e).c_str(), file_);
 }
 
 bool InputRecorder::close(long frames, std::string& error) {

@@ -124,7 +124,7 @@ Pixmap on_screen(const DisplayList& list, int w, int h) {
 // --- frame ---
 
 void Canvas::begin_frame(const Rect& view, int surface_w, int surface_h) {
-  sprites_.begin_frame(surface_w, surface_h);
+  if (!discarding_) sprites_.begin_frame(surface_w, surface_h);
   // The frame is recorded over the frame before last (see next_quad).
   frame_.restart();
   ahead_ = 0;
@@ -438,12 +438,14 @@ void Canvas::draw_frame_part(const Sprite& s, double frame, double sx, double sy
 
 void Canvas::sprite(int spr, double frame, double x, double y, double xscale, double yscale,
                     double angle, Color blend, double alpha) {
+  if (discarding_) return;
   if (!quick_whole(spr, frame, {x, y, xscale, yscale, angle}, blend, alpha, false))
     draw_whole(spr, frame, x, y, xscale, yscale, angle, blend, alpha, false);
 }
 
 void Canvas::sprite_flat(int spr, double frame, double x, double y, double xscale, double yscale,
                          double angle, Color color, double alpha) {
+  if (discarding_) return;
   if (!quick_whole(spr, frame, {x, y, xscale, yscale, angle}, color, alpha, true))
     draw_whole(spr, frame, x, y, xscale, yscale, angle, color, alpha, true);
 }
@@ -451,12 +453,14 @@ void Canvas::sprite_flat(int spr, double frame, double x, double y, double xscal
 void Canvas::sprite_part(int spr, double frame, double left, double top, double w, double h,
                          double x, double y, double xscale, double yscale, Color blend,
                          double alpha) {
+  if (discarding_) return;
   if (const Sprite* s = sprite_at(sprites_, spr))
     draw_frame_part(*s, frame, left, top, w, h, {x, y, xscale, yscale, 0}, blend, alpha);
 }
 
 void Canvas::pixmap(const PixmapPtr& p, double density, double ox, double oy, double x, double y,
                     double xscale, double yscale, double angle, Color tint, double alpha) {
+  if (discarding_) return;
   if (!p || p->w <= 0 || p->h <= 0 || !(density > 0)) return;
   const Affine m =
       placement(density, density, ox, oy, {x, y, xscale, yscale, angle}, turned(angle));
@@ -470,6 +474,7 @@ void Canvas::pixmap(const PixmapPtr& p, double density, double ox, double oy, do
 // --- shapes ---
 
 void Canvas::line(double x1, double y1, double x2, double y2, double width, Color c, double alpha) {
+  if (discarding_) return;
   const double len = eng::hypot(x2 - x1, y2 - y1);
   if (!(len > 0) || !(width > 0)) return;
   const double nx = -(y2 - y1) / len * width / 2, ny = (x2 - x1) / len * width / 2;
@@ -482,6 +487,7 @@ void Canvas::line(double x1, double y1, double x2, double y2, double width, Colo
 // Rectangles fill whole pixels: their edges snap to the pixel grid, so that rectangles sharing
 // an edge (the sky bands) meet without a seam. One thinner than a pixel keeps its exact edges.
 void Canvas::rect(double x1, double y1, double x2, double y2, Color c, double alpha) {
+  if (discarding_) return;
   Vec2 a = target().apply({x1, y1}), b = target().apply({x2, y2});
   auto snap = [](double& lo, double& hi) {
     const double l = round_half_away(lo), h = round_half_away(hi);
@@ -513,7 +519,7 @@ void Canvas::circle(double x, double y, double r, Color c, double alpha) {
 }
 
 void Canvas::ring(double x, double y, double r_inner, double r_outer, Color c, double alpha) {
-  if (!(r_outer > 0)) return;
+  if (discarding_ || !(r_outer > 0)) return;
   EllipseCmd e = ellipse_px(target().apply({x - r_outer, y - r_outer}),
                             target().apply({x + r_outer, y + r_outer}), flat_ ? *flat_ : c, alpha);
   e.inner = r_inner > 0 ? std::min(r_inner / r_outer, 1.0) : 0;
@@ -521,6 +527,7 @@ void Canvas::ring(double x, double y, double r_inner, double r_outer, Color c, d
 }
 
 void Canvas::ellipse(double x1, double y1, double x2, double y2, Color c, double alpha) {
+  if (discarding_) return;
   emit(ellipse_px(target().apply({x1, y1}), target().apply({x2, y2}), flat_ ? *flat_ : c, alpha));
 }
 
@@ -531,7 +538,7 @@ void Canvas::triangle(double x1, double y1, double x2, double y2, double x3, dou
 }
 
 void Canvas::polygon(const Vec2* pts, int n, Color c, double alpha) {
-  if (n < 3 || n > kMaxPolygon) return;
+  if (discarding_ || n < 3 || n > kMaxPolygon) return;
   Vec2 px[kMaxPolygon];
   for (int i = 0; i < n; ++i) px[i] = target().apply(pts[i]);
   emit_polygon(px, n, flat_ ? *flat_ : c, alpha);
@@ -541,7 +548,7 @@ void Canvas::polygon(const Vec2* pts, int n, Color c, double alpha) {
 
 void Canvas::text(int font, double x, double y, std::string_view utf8, HAlign h, VAlign v,
                   double xscale, double yscale, double angle, Color c, double alpha) {
-  if (font < 0) return;
+  if (discarding_ || font < 0) return;
   const Font& f = fonts_.get(font);
   if (!f.atlas || !(f.density > 0)) return;
   const std::u32string s = utf8_decode(utf8);
@@ -619,6 +626,7 @@ double Canvas::image_h(ImageId id) const {
 }
 
 void Canvas::target_image(ImageId id) {
+  if (discarding_) return;
   const auto it = images_.find(id);
   if (it == images_.end()) return;
   Image& img = it->second;
@@ -628,12 +636,14 @@ void Canvas::target_image(ImageId id) {
   current_image_ = id;
 }
 
-void Canvas::clear(Color c, double alpha) { emit(ClearCmd{c, static_cast<float>(alpha)}); }
+void Canvas::clear(Color c, double alpha) {
+  if (!discarding_) emit(ClearCmd{c, static_cast<float>(alpha)});
+}
 
 void Canvas::image(ImageId id, double x, double y, double xscale, double yscale, double angle,
                    Color blend, double alpha) {
   const auto it = images_.find(id);
-  if (it == images_.end()) return;
+  if (discarding_ || it == images_.end()) return;
   Image& img = it->second;
   if (draw_scene(img, x, y, xscale, yscale, angle, blend, alpha)) return;
   ensure_pixels(img);
@@ -645,7 +655,7 @@ void Canvas::image(ImageId id, double x, double y, double xscale, double yscale,
 void Canvas::image_part(ImageId id, double left, double top, double w, double h, double x, double y,
                         double xscale, double yscale, Color blend, double alpha) {
   const auto it = images_.find(id);
-  if (it == images_.end()) return;
+  if (discarding_ || it == images_.end()) return;
   Image& img = it->second;
   ensure_pixels(img);
   const auto c = cut(*img.pix, img.pix->w / img.w, img.pix->h / img.h, left, top, w, h, 0, 0,

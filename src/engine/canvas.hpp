@@ -26,6 +26,11 @@ class Canvas {
   const SpriteBank& sprites() const { return sprites_; }
   const FontBank& fonts() const { return fonts_; }
 
+  // From now on nothing drawn is recorded, painted or rasterized: every drawing call returns
+  // at once, while images, their sizes and the text's measures stay as they are (a replay
+  // that must run every draw handler, some of which change the game, and show nothing).
+  void discard_drawing() { discarding_ = true; }
+
   // --- frame (the runtime calls these) ---
   void begin_frame(const Rect& view, int surface_w, int surface_h);
   // Ends the frame; its list (the surface as last shown) stays readable until the next
@@ -187,6 +192,7 @@ class Canvas {
   ImageId next_image_ = 1;
   std::optional<Color> flat_;
   Blend blend_ = Blend::Normal;
+  bool discarding_ = false;
   static constexpr size_t kTurnSlots = 64;  // the slot is the top 6 bits of a hash
   std::array<double, kTurnSlots> turn_degrees_{};  // 0 turns by {1, 0}: a valid entry
   std::array<Vec2, kTurnSlots> turn_cs_ = [] {

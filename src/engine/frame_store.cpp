@@ -32,8 +32,12 @@ struct Job {
   std::uint64_t generation = 0;
 };
 
+// The job's picture's width and height in texels.
+int texels_across(const Job& j) { return static_cast<int>(std::ceil(j.w * j.density)); }
+int texels_down(const Job& j) { return static_cast<int>(std::ceil(j.h * j.density)); }
+
 Pixmap paint(const Job& j) {
-  Pixmap p(static_cast<int>(std::ceil(j.w * j.density)), static_cast<int>(std::ceil(j.h * j.density)));
+  Pixmap p(texels_across(j), texels_down(j));
   if (j.paint) j.paint(p, j.density, j.frame);
   return p;
 }
@@ -83,6 +87,7 @@ struct FrameStore::Work {
   std::vector<Held> held;  // the frames this store holds as pixmaps
   std::vector<Animation> animations;  // by sprite id
   std::uint64_t now = 1;
+  double ms_per_texel = 0;  // painting's pace without a thread, 0 before the first frame
 
   // Shared with the painting thread, under `mu`.
   std::mutex mu;
@@ -115,6 +120,11 @@ struct FrameStore::Work {
     auto& c = claimed[static_cast<size_t>(sprite)];
     if (static_cast<size_t>(frame) >= c.size()) c.resize(static_cast<size_t>(frame) + 1, 0);
     c[static_cast<size_t>(frame)] = 1;
+  }
+  // Puts a job taken back at the head of the queue, unclaimed (under mu).
+  void give_back(const Job& j) {
+    claimed[static_cast<size_t>(j.sprite)][static_cast<size_t>(j.frame)] = 0;
+    next.push_front(j);
   }
   // The next frame to paint ahead, claimed; none when all are (under mu).
   std::optional<Job> take_job() {
@@ -347,9 +357,12 @@ void FrameStore::begin_frame(std::span<const Sprite> sprites) {
     std::lock_guard lock(w.mu);
     if (w.holders == 0 || w.threaded) return;
   }
-  // Without a thread: painting ahead within the budget.
+  // Without a thread: painting ahead within the budget. After the first frame of each call,
+  // a frame is begun only if what it is likely to take (its texels at the pace painting has
+  // kept so far) fits in what is left of the budget, so that a long one waits for a call of
+  // its own instead of running far past the budget.
   const auto start = std::chrono::steady_clock::now();
-  for (;;) {
+  for (bool first = true;; first = false) {
     std::optional<Job> job;
     {
       std::lock_guard lock(w.mu);
@@ -357,14 +370,27 @@ void FrameStore::begin_frame(std::span<const Sprite> sprites) {
       job = w.take_job();
     }
     if (!job) return;
+    const double texels = static_cast<double>(texels_across(*job)) * texels_down(*job);
+    const auto began = std::chrono::steady_clock::now();
+    const std::chrono::duration<double, std::milli> spent = began - start;
+    if (!first && spent.count() + texels * w.ms_per_texel > kBudgetMs) {
+      std::lock_guard lock(w.mu);
+      w.give_back(*job);
+      return;
+    }
     {
       PackedPixmap packed = pack(paint(*job));
       std::lock_guard lock(w.mu);
       w.painted.push_back({job->sprite, job->frame, job->generation, std::move(packed)});
     }
+    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - began;
+    if (texels > 0) {
+      const double pace = took.count() / texels;
+      w.ms_per_texel = w.ms_per_texel > 0 ? 0.75 * w.ms_per_texel + 0.25 * pace : pace;
+    }
     take_painted(sprites);
-    const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
-    if (spent.count() >= kBudgetMs) return;
+    const std::chrono::duration<double, std::milli> total = std::chrono::steady_clock::now() - start;
+    if (total.count() >= kBudgetMs) return;
   }
 }
 

@@ -29,8 +29,9 @@ class FrameStore {
   // else holds that one and the frames between change it only in part (an animation's frames
   // mostly do), rather than unpacked whole.
   static constexpr int kChainFrames = 3;
-  // Without a thread, painting ahead takes up to this much of a frame (a frame begun goes on
-  // to its end).
+  // Without a thread, painting ahead takes up to this much of a frame: a frame likely to take
+  // longer than what is left waits for the next, but the first of each frame is painted
+  // whatever it takes.
   static constexpr double kBudgetMs = 2;
 
   FrameStore();

@@ -92,15 +92,24 @@ class Input {
   // --- screen side: the text typed before this frame's sample, in order ---
   const std::string& typed() const { return typed_; }
 
+  // --- what the last sample left held: the keys by key_held(), and the pointers down, in
+  // display pixels (what a recording that starts between frames starts from) ---
+  struct Pointer {
+    int id;
+    double x, y;
+  };
+  const std::vector<Pointer>& pointers_down() const { return down_; }
+
+  // What the last press sampled came from (a touch or the mouse until anything is pressed;
+  // a whole-game restart keeps it).
+  enum class Source { Pointer, Keys, Pad };
+  Source last_source() const { return source_; }
+
  private:
   static bool valid(int c) { return c >= 0 && c < 256; }
   struct Event {
     enum Kind { Key, PointerDown, PointerUp, PointerMove } kind;
     int code;  // key code or pointer id
-    double x, y;
-  };
-  struct Pointer {
-    int id;
     double x, y;
   };
   struct VKey {
@@ -126,6 +135,7 @@ class Input {
   std::array<bool, 256> real_{};  // real key states
   States key_;                    // the keys themselves
   States all_;                    // keys, touch areas and the pad's game button
+  Source source_ = Source::Pointer;
   bool p_held_ = false, p_pressed_ = false, p_released_ = false;
   bool p_release_due_ = false;  // a same-frame click's release, for the next sample
   double p_dx_ = 0, p_dy_ = 0;  // primary pointer, display pixels

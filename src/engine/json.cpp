@@ -2,8 +2,23 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace eng {
+
+namespace {
+
+// Significant digits of a number that is not whole: 10, or with YATAI_EXACT_DUMPS=1 in the
+// environment 17, which tell any two doubles apart (states compared to the last bit).
+int digits() {
+  static const int d = [] {
+    const char* v = std::getenv("YATAI_EXACT_DUMPS");
+    return v && v[0] == '1' && !v[1] ? 17 : 10;
+  }();
+  return d;
+}
+
+}  // namespace
 
 void JsonWriter::separate() {
   if (after_key_) {
@@ -60,7 +75,7 @@ JsonWriter& JsonWriter::value(double v) {
   if (v == std::floor(v) && std::fabs(v) < 1e15) {
     std::snprintf(buf, sizeof buf, "%.0f", v == 0 ? 0.0 : v);
   } else {
-    std::snprintf(buf, sizeof buf, "%.10g", v);
+    std::snprintf(buf, sizeof buf, "%.*g", digits(), v);
   }
   out_ += buf;
   return *this;

@@ -1,5 +1,6 @@
 // json.hpp -- a small streaming JSON writer for the headless state dump. Numbers that are
-// whole print without a fraction; others with up to 10 significant digits.
+// whole print without a fraction; others with up to 10 significant digits (17, to the last bit,
+// with YATAI_EXACT_DUMPS=1 in the environment).
 #pragma once
 #include <string>
 #include <string_view>

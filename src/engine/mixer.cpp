@@ -303,9 +303,33 @@ void Mixer::mix(float* out, int frames) {
     float* o = out + 2 * from;
     for (int i = 0; i < n; ++i) o[2 * i] = o[2 * i + 1] = sum[i];
   }
+  frames_done(frames);
+}
+
+void Mixer::frames_done(int frames) {
   std::erase_if(voices_, [this](const Voice& v) { return !v.loop && v.pos >= sounds_[v.snd].pcm.size(); });
   for (Sound& s : sounds_) s.gain.advance(frames);
   group_.advance(frames);
+}
+
+void Mixer::advance(int frames) {
+  std::unique_lock lock(mu_);
+  if (frames <= 0) return;
+  await_voices(lock);
+  for (Voice& v : voices_) {
+    const size_t len = sounds_[v.snd].pcm.size();
+    if (!v.loop) {
+      v.pos = std::min(len, v.pos + static_cast<size_t>(frames));
+      continue;
+    }
+    for (size_t left = static_cast<size_t>(frames); left > 0 && len > 0;) {
+      if (v.pos >= len) v.pos = 0;
+      const size_t run = std::min(left, len - v.pos);
+      v.pos += run;
+      left -= run;
+    }
+  }
+  frames_done(frames);
 }
 
 std::vector<int> Mixer::take_started() {

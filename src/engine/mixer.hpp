@@ -66,6 +66,9 @@ class Mixer {
 
   // Mixes `frames` stereo frames (interleaved left, right) into `out`, replacing its content.
   void mix(float* out, int frames);
+  // Moves every voice and fade on by `frames` as mix() would, without mixing anything (a
+  // replay that nobody hears, in which what plays must still end when it would).
+  void advance(int frames);
   // Sounds started since the last call, in order (for state dumps).
   std::vector<int> take_started();
 
@@ -90,6 +93,8 @@ class Mixer {
 
   int register_sound(std::string name, bool effects);  // under mu_
   void await_voices(std::unique_lock<std::mutex>& lock);
+  // After `frames` mixed or skipped: the voices that ended go, the fades move on (under mu_).
+  void frames_done(int frames);
 
   mutable std::mutex mu_;
   std::condition_variable provided_;

@@ -186,16 +186,18 @@ void World::rebuild_stage(Object* survivor) {
 
 void World::restart_game() { pending_ = Pending::Restart; }
 
-void World::randomize() {
-  if (fixed_seed_) {
-    rng_.seed(*fixed_seed_ + static_cast<std::uint64_t>(builds_));
-  } else {
-    rng_.seed(static_cast<std::uint64_t>(clock_.now_ms()));
-  }
-}
+void World::randomize() { rng_.seed(build_seed_); }
 
 void World::build() {
   ++builds_;
+  if (next_seed_) {
+    build_seed_ = *next_seed_;
+    next_seed_.reset();
+  } else if (fixed_seed_) {
+    build_seed_ = *fixed_seed_ + static_cast<std::uint64_t>(builds_);
+  } else {
+    build_seed_ = static_cast<std::uint64_t>(clock_.now_ms());
+  }
   randomize();
   if (builder_) builder_(*this);
 }
@@ -310,7 +312,8 @@ void World::frame_draw() {
   }
   for (; sys != systems_.end(); ++sys) draw_items_.push_back({nullptr, sys->second});
 
-  canvas_.begin_frame(display_.view, display_.surface_w, display_.surface_h);
+  display_.drawn = camera_ ? camera_(*this) : display_.view;
+  canvas_.begin_frame(display_.drawn, display_.surface_w, display_.surface_h);
   canvas_.clear(background_);
   for (const DrawItem& it : draw_items_) {
     if (it.obj) {

@@ -50,8 +50,14 @@ class World {
   void set_restart_hook(std::function<void(World&)> f) { restart_hook_ = std::move(f); }
   // The colour every frame starts from, under everything drawn.
   void set_background(Color c) { background_ = c; }
+  // What each frame is drawn through, made from the world as it stands after the frame's steps
+  // (null: the view itself). The view stays what the rules and touches see.
+  void set_camera(std::function<Rect(const World&)> f) { camera_ = std::move(f); }
   // A fixed seed makes every build's randomize() repeatable: seed + build count.
   void set_fixed_seed(std::optional<std::uint64_t> s) { fixed_seed_ = s; }
+  // The next stage build (only that one) seeds from `s` instead (a session replayed, or
+  // started from a seed it was given).
+  void seed_next_build(std::uint64_t s) { next_seed_ = s; }
   // Work spread over frames, outside the game: after each frame, the oldest piece of work
   // runs one step, and is dropped once its step returns false.
   void add_idle_work(std::function<bool()> step) { idle_work_.push_back(std::move(step)); }
@@ -159,8 +165,10 @@ class World {
   void rebuild_stage(Object* survivor);
   void restart_game();
 
-  // Seeds the generator: from the clock, or from the fixed seed and the build count.
+  // Seeds the generator with this build's seed, which each build takes once: the one it was
+  // given, or the fixed seed plus the build count, or the clock.
   void randomize();
+  std::uint64_t build_seed() const { return build_seed_; }
 
   // --- services ---
   Random& rng() { return rng_; }
@@ -228,9 +236,11 @@ class World {
   std::uint64_t frame_no_ = 0;
   int builds_ = 0;
   std::function<void(World&)> builder_, restart_hook_;
+  std::function<Rect(const World&)> camera_;
   std::vector<std::function<bool()>> idle_work_;
   std::function<void()> overlay_;
-  std::optional<std::uint64_t> fixed_seed_;
+  std::optional<std::uint64_t> fixed_seed_, next_seed_;
+  std::uint64_t build_seed_ = 0;
   Color background_ = kBlack;
   enum class Pending { None, Rebuild, Restart } pending_ = Pending::None;
   std::uint64_t survivor_ = 0;

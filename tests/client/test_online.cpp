@@ -1,7 +1,8 @@
 // The game against a real yatai-services on a fresh database: signing in on the game's own
-// screen, an achievement unlocked and a level reached in play reaching the server, and the
-// server slowed, killed and back, or the game killed between recording a post and its answer,
-// with nothing lost and nothing posted twice.
+// screen, an achievement unlocked, a session's run and a level reached in play reaching the
+// server (the run replayed there and ranked), and the server slowed, killed and back, or the
+// game killed between recording a post and its answer, with nothing lost and nothing posted
+// twice.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -160,7 +161,8 @@ TEST_F(Online, ASignInOnTheGamesScreenThenAnUnlockAndALevelInPlayReachTheServer)
   ASSERT_FALSE(account.player.empty());
   ASSERT_TRUE(run_until(s, [&] { return s.session().loop().services_client()->idle(); }));
   EXPECT_EQ(unlocks(db(), account.player), std::vector<std::string>{"1"});
-  EXPECT_EQ(posts(db(), account.player), std::vector<std::string>{"experience 1"});
+  // The session's run (its figures made up here: the replay refuses it) and the level.
+  EXPECT_EQ(posts(db(), account.player), (std::vector<std::string>{"high-score 3", "experience 1"}));
   // The achievements as the server tells them, on the game's screen.
   const test::Reply me = api().call("POST", "/v1/sessions", "", json{{"player", account.player}, {"secret", account.secret}});
   const test::Reply list = api().call("GET", "/v1/achievements", me.body["token"]);
@@ -199,10 +201,10 @@ TEST_F(Online, AServerSlowedKilledAndBackNeverHoldsPlayAndGetsEveryPostOnce) {
   ASSERT_EQ(server_->port(), port);
   ASSERT_TRUE(run_until(s, [&] { return s.session().loop().services_client()->idle(); }, 40));
   EXPECT_EQ(unlocks(db(), p.id), std::vector<std::string>{"1"});
-  EXPECT_EQ(posts(db(), p.id), std::vector<std::string>{"experience 1"});
+  EXPECT_EQ(posts(db(), p.id), (std::vector<std::string>{"high-score 3", "experience 1"}));
 }
 
-TEST_F(Online, AGameKilledBetweenRecordingAPostAndItsAnswerSendsItOnceWhenStartedAgain) {
+TEST_F(Online, AGameKilledBetweenRecordingItsRunAndTheAnswerSendsItOnceWhenStartedAgainAndItRanks) {
   const test::Player p = api().signup("Killed");
   write_account(save.path, server_->port(), p);
   std::string why;
@@ -223,8 +225,8 @@ TEST_F(Online, AGameKilledBetweenRecordingAPostAndItsAnswerSendsItOnceWhenStarte
   };
 
   // Signed in, the game finds the server taking its requests and answering none: it records
-  // its level post, sends it, and is killed waiting for the answer. (Every achievement is held
-  // already, here and on the server: the level's post is the one in flight.)
+  // its session's run and level, sends the run, and is killed waiting for the answer. (Every
+  // achievement is held already, here and on the server: the run is the one in flight.)
   {
     std::ofstream save_file(save.path + "/guardar.ini");
     save_file << "[guardar1]\ntutorial=MA==\ntutorialrecov=MA==\n[guardar2]\nn=" << game::encode_save_value(399)
@@ -248,21 +250,31 @@ TEST_F(Online, AGameKilledBetweenRecordingAPostAndItsAnswerSendsItOnceWhenStarte
   bool intact = true;
   const eng::ClientRecord recorded = eng::parse_record(eng::read_file(file).value_or(""), intact);
   std::vector<std::string> expected;
-  for (const eng::Post& post : recorded.outbox) expected.push_back("experience " + std::to_string(post.value));
-  ASSERT_FALSE(expected.empty());
-  ASSERT_EQ(expected[0], "experience 1");
+  for (const eng::Post& post : recorded.outbox)
+    expected.push_back((post.kind == eng::Post::Kind::Run ? "high-score " : "experience ") + std::to_string(post.value));
+  ASSERT_GE(expected.size(), 2u) << "the session's run, then its level";
 
   // The server goes on: the post it took before the game died lands; the game starts again and
   // sends it again, under its key.
   ::kill(server_->pid(), SIGCONT);
   const auto landed = Clock::now() + std::chrono::seconds(10);
   while (posts(db(), p.id).empty() && Clock::now() < landed) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  ASSERT_EQ(posts(db(), p.id), std::vector<std::string>{"experience 1"}) << "the post was on its way when the game died";
+  ASSERT_EQ(posts(db(), p.id), std::vector<std::string>{expected[0]}) << "the post was on its way when the game died";
   const pid_t second = game({"--frames", "30"});
   waitpid(second, &status, 0);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   EXPECT_EQ(eng::read_file(file).value_or("").find("[outbox]"), std::string::npos) << "all of it was answered";
   EXPECT_EQ(posts(db(), p.id), expected) << "each post once, in order";
+
+  // The session's run is replayed and ranked; the level it earned then stands on its board.
+  const auto ranked = [&](const char* board) {
+    const test::Reply r = api().call("GET", std::string("/v1/boards/") + board + "/around-me?k=0", p.token);
+    return r.status == 200 && r.body["me"].is_object() && r.body["me"]["verified"] == true ? r.body["me"] : json();
+  };
+  for (const auto until = Clock::now() + std::chrono::seconds(60); ranked("high-score").is_null() && Clock::now() < until;)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(ranked("high-score").value("rank", 0), 1);
+  EXPECT_FALSE(api().call("GET", "/v1/boards/experience/around-me?k=0", p.token).body["me"].is_null());
 }
 
 }  // namespace

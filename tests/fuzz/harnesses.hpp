@@ -19,8 +19,10 @@ void language(const std::uint8_t* data, std::size_t size);      // the language 
 void boot(const std::uint8_t* data, std::size_t size);          // the whole boot on a save
 void input_script(const std::uint8_t* data, std::size_t size);  // the headless input script
 void options(const std::uint8_t* data, std::size_t size);       // the command line
+void run(const std::uint8_t* data, std::size_t size);           // a session's run
 #ifdef YATAI_HAVE_SERVICES
 void services_request(const std::uint8_t* data, std::size_t size);  // the server's requests
+void services_run(const std::uint8_t* data, std::size_t size);      // the server's checks of a run
 #endif
 
 // An error line as printed: one line that cannot drive a terminal (no control bytes).
@@ -40,8 +42,9 @@ inline void PrintTo(const Target& t, std::ostream* os) { *os << t.name; }
 inline constexpr Target kTargets[] = {
     {"ini", ini},         {"base64", base64},             {"language", language},
     {"boot", boot},       {"input_script", input_script}, {"options", options},
+    {"run", run},
 #ifdef YATAI_HAVE_SERVICES
-    {"services_request", services_request},
+    {"services_request", services_request}, {"services_run", services_run},
 #endif
 };
 

@@ -2,8 +2,10 @@
 // Chromium (Debian's, found on PATH or in YATAI_CHROMIUM) with WebGL through SwiftShader, and
 // the page's test hook.
 import {execFileSync, spawn} from 'node:child_process';
+import {mkdtempSync, rmSync} from 'node:fs';
 import {readFile, stat} from 'node:fs/promises';
 import {createServer} from 'node:http';
+import {tmpdir} from 'node:os';
 import {extname, join, normalize, resolve, sep} from 'node:path';
 import {fileURLToPath} from 'node:url';
 import {chromium} from 'playwright-core';
@@ -82,6 +84,17 @@ export const phone = {viewport: {width: 360, height: 640}, deviceScaleFactor: 1,
 // A browser with a profile of its own in `dir`, which outlives it.
 export function launchProfile(dir, options = {}) {
   return chromium.launchPersistentContext(dir, {...launchOptions, ...phone, ...options});
+}
+
+// A browser on a new profile of its own, closed and removed after the test `t`.
+export async function launch(t, options) {
+  const dir = mkdtempSync(join(tmpdir(), 'yatai-web-'));
+  const context = await launchProfile(dir, options);
+  t.after(async () => {
+    await context.close();
+    rmSync(dir, {recursive: true, force: true});
+  });
+  return context;
 }
 
 // Console errors and uncaught errors of the page, as they come.

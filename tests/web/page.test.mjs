@@ -6,23 +6,13 @@ import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {after, before, test} from 'node:test';
 
-import {launchProfile, open, picture, root, serve, spawnBrowser, storeSave, tutorialsDone, untilFrame,
+import {launch, open, picture, root, serve, spawnBrowser, storeSave, tutorialsDone, untilFrame,
         watch} from './helpers.mjs';
 
 let server;
 before(async () => { server = await serve(); });
 after(() => server.close());
 
-// A browser on a new profile of its own, closed and removed after the test.
-async function launch(t, options) {
-  const dir = mkdtempSync(join(tmpdir(), 'yatai-web-'));
-  const context = await launchProfile(dir, options);
-  t.after(async () => {
-    await context.close();
-    rmSync(dir, {recursive: true, force: true});
-  });
-  return context;
-}
 const state = (page, kinds) => page.evaluate((k) => window.yatai.state(k), kinds);
 const frames = (page) => page.evaluate(() => window.yatai.frames());
 

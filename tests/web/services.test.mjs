@@ -1,10 +1,10 @@
 // The browser game on the page yatai-services serves: it finds its server there, signs in on
-// the game's own screen (the name typed into the page's field), a session played through the
-// test hook reaches the server, the leaderboards screen draws the board as the server ranks
-// it, and the page offline says so and comes back by itself.
+// the game's own screen (the name typed into the page's field), sessions played through the
+// test hook post their runs, which the server replays and ranks, the leaderboards screen draws
+// the board as the server ranks it, and the page offline says so and comes back by itself.
 import assert from 'node:assert/strict';
-import {spawn} from 'node:child_process';
-import {mkdtempSync, rmSync} from 'node:fs';
+import {execFileSync, spawn} from 'node:child_process';
+import {mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {test} from 'node:test';
@@ -12,13 +12,27 @@ import {fileURLToPath} from 'node:url';
 
 import {launchProfile, open, root, watch} from './helpers.mjs';
 
-const server = fileURLToPath(new URL('../../build/debug/yatai-services', import.meta.url));
-const run = Buffer.from('# seed 1\n1 down\n40 up\n').toString('base64');
+const build = fileURLToPath(new URL('../../build/debug/', import.meta.url));
+
+// A session of the native game's built-in player, as the game recorded it: a run the server's
+// replay verifies.
+function recordedRun(seed) {
+  const dir = mkdtempSync(join(tmpdir(), 'yatai-run-'));
+  try {
+    writeFileSync(join(dir, 'guardar.ini'), '[guardar1]\ntutorial=MA==\ntutorialrecov=MA==\n');
+    execFileSync(join(build, 'yatai-crane'), ['--headless', '--autoplay', '--start', 'play', '--give-up', '1500',
+                                              '--frames', '4000', '--seed', String(seed), '--save-dir', dir,
+                                              '--data-dir', build, '--runs', join(dir, 'runs')], {stdio: 'ignore'});
+    return readFileSync(join(dir, 'runs', 'run-0001.txt'), 'utf8');
+  } finally {
+    rmSync(dir, {recursive: true, force: true});
+  }
+}
 
 // yatai-services on a free port with a fresh database, serving the built page.
 async function services(t) {
   const dir = mkdtempSync(join(tmpdir(), 'yatai-services-'));
-  const child = spawn(server, ['--port', '0', '--db', join(dir, 'services.db'), '--web', root,
+  const child = spawn(join(build, 'yatai-services'), ['--port', '0', '--db', join(dir, 'services.db'), '--web', root,
                                '--rate-address', '0', '--rate-player', '0', '--rate-signup', '0'],
                       {stdio: ['ignore', 'pipe', 'inherit']});
   t.after(() => {
@@ -47,12 +61,15 @@ async function services(t) {
 // A point of the services' screen (270 units wide on the 360-pixel page) to CSS pixels.
 const at = (x, y) => [x * 360 / 270, y * 360 / 270];
 
-test('served by yatai-services, the game signs in, posts its session and draws the board, offline and back', async (t) => {
+test('served by yatai-services, the game signs in, its sessions\' runs rank, the board is drawn, offline and back', async (t) => {
   const {url, call} = await services(t);
-  // Another player ranked on the level board (a pending run's points let a level through).
+  // Another player, whose session's run is replayed and ranked.
   const ana = (await call('POST', '/v1/players', null, {name: 'Ana'})).body;
-  assert.equal((await call('POST', '/v1/boards/high-score/posts', ana.token, {value: 2000, run}, 'ana-run-000001')).status, 202);
-  assert.equal((await call('POST', '/v1/boards/experience/posts', ana.token, {value: 5}, 'ana-level-00001')).status, 201);
+  const run = recordedRun(7);
+  const points = Number(run.match(/\n# points (\d+)/)[1]);
+  const posted = await call('POST', '/v1/boards/high-score/posts', ana.token,
+                            {value: points, run: Buffer.from(run).toString('base64')}, 'ana-run-000001');
+  assert.equal(posted.status, 202, JSON.stringify(posted.body));
 
   const profile = mkdtempSync(join(tmpdir(), 'yatai-web-'));
   const context = await launchProfile(profile);
@@ -84,20 +101,21 @@ test('served by yatai-services, the game signs in, posts its session and draws t
   });
   const player = file.match(/player=(\d+)/)[1], secret = file.match(/secret=(\S+)/)[1];
   const me = (await call('POST', '/v1/sessions', null, {player, secret})).body.token;
-  assert.equal((await call('POST', '/v1/boards/high-score/posts', me, {value: 500, run}, 'me-run-0000001')).status, 202);
 
-  // A session of the built-in player, run through the test hook: what it unlocks and the
-  // levels it reaches go to the server.
-  await open(page, url + '?start=play&autoplay&give-up=3000&seed=5');
-  for (let i = 0; i < 8; ++i) await page.evaluate(() => window.yatai.run(1500));
-  const reached = async () => {
+  // Sessions of the built-in player, run through the test hook: their runs go to the server,
+  // which replays them and ranks the best; what they unlock goes too.
+  await open(page, url + '?start=play&autoplay&give-up=1500&seed=5');
+  for (let i = 0; i < 4; ++i) await page.evaluate(() => window.yatai.run(2500));
+  const ranked = async () => {
     const a = (await call('GET', '/v1/achievements', me)).body.achievements.filter((x) => x.unlocked_at);
-    const b = (await call('GET', '/v1/boards/experience/around-me?k=0', me)).body.me;
-    return a.length > 0 && b !== null;
+    const b = (await call('GET', '/v1/boards/high-score/around-me?k=0', me)).body.me;
+    return a.length > 0 && b !== null && b.verified === true;
   };
-  const deadline = Date.now() + 30000;
-  while (!(await reached()) && Date.now() < deadline) await page.waitForTimeout(200);
-  assert.ok(await reached(), 'the session\'s unlocks and level reached the server');
+  const deadline = Date.now() + 60000;
+  while (!(await ranked()) && Date.now() < deadline) await page.waitForTimeout(200);
+  assert.ok(await ranked(), 'the sessions\' runs were replayed and ranked, their unlocks are there');
+  const top = (await call('GET', '/v1/boards/high-score')).body.entries.map((e) => e.name);
+  assert.deepEqual([...top].sort(), ['Ana', 'Browser']);
 
   // The leaderboards screen, from the title's profile page (a scripted tap on each), then
   // the level board by a tap on its tab: the server's ranking, the player's row marked.
@@ -106,22 +124,22 @@ test('served by yatai-services, the game signs in, posts its session and draws t
   });
   await open(page, url);
   await until(() => window.yatai.services().screen === 'servicios');
-  await page.mouse.click(...at(135, 66));  // Level
+  await page.mouse.click(...at(47, 93));  // Today
   await until(() => {
     const b = window.yatai.services().board;
-    return b && b.id === 'board_level' && b.entries.length === 2;
+    return b && b.id === 'board_points' && b.source === 2 && b.entries.length === 2;
   });
   const board = (await state()).board;
-  assert.deepEqual(board.entries.map((e) => [e.rank, e.name, e.mine]), [[1, 'Ana', false], [2, 'Browser', true]]);
-  assert.equal(board.entries[0].value, 5);
+  assert.deepEqual(board.entries.map((e) => e.name), top);
+  assert.deepEqual(board.entries.map((e) => e.mine), top.map((name) => name === 'Browser'));
 
   // Offline: the next read fails, the game says so once; online again, it reads by itself.
   await context.setOffline(true);
-  await page.mouse.click(...at(47, 93));  // Today
+  await page.mouse.click(...at(135, 93));  // This week
   await until(() => window.yatai.services().board.source === 3 && window.yatai.services().notice > 0);
   await context.setOffline(false);
-  await page.mouse.click(...at(135, 93));  // This week
-  await until(() => window.yatai.services().board.source === 2);
-  assert.deepEqual((await state()).board.entries.map((e) => e.name), ['Ana', 'Browser']);
+  await page.mouse.click(...at(223, 93));  // All time
+  await until(() => window.yatai.services().board.source === 2 && window.yatai.services().board.entries.length === 2);
+  assert.deepEqual((await state()).board.entries.map((e) => e.name), top);
   assert.deepEqual(errors.filter((e) => !/ERR_INTERNET_DISCONNECTED|Failed to load resource/.test(e)), []);
 });

@@ -1,5 +1,8 @@
 #include "game/core/assets.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/font.hpp"
 #include "engine/mixer.hpp"
 #include "engine/sprite.hpp"
@@ -32,6 +35,13 @@ void install_assets(const eng::SpriteBank& sprites, const eng::FontBank& fonts, 
   g_sprites = &sprites;
   g_fonts = &fonts;
   g_mixer = &m;
+}
+
+eng::Rect sprite_rect(int id, double x, double y, double sx, double sy) {
+  const eng::Sprite& s = g_sprites->get(id);
+  const double x1 = x - s.origin_x * sx, x2 = x + (s.w - s.origin_x) * sx;
+  const double y1 = y - s.origin_y * sy, y2 = y + (s.h - s.origin_y) * sy;
+  return {std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1), std::abs(y2 - y1)};
 }
 
 int fnt(std::string_view name) { return g_fonts->id(name); }

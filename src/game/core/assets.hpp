@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/name_index.hpp"
+#include "engine/view.hpp"
 
 namespace eng {
 class SpriteBank;
@@ -28,6 +29,8 @@ inline int spr(eng::AssetName name) {
   }
   return detail::sprite_id(name);
 }
+// The rectangle, in stage units, that sprite `id` covers drawn unturned at (x, y) at this scale.
+eng::Rect sprite_rect(int id, double x, double y, double sx = 1, double sy = 1);
 int fnt(std::string_view name);  // font id
 int snd(std::string_view name);  // sound id
 eng::Mixer& mixer();

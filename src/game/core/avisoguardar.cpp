@@ -34,7 +34,7 @@ void avisoguardar::on_step() {
 // Under the lowest belt.
 void avisoguardar::on_draw() {
   if (mostrar <= 0) return;
-  draw_notice(world().canvas(), world().display().view, text(reparada ? Text::SaveRepaired : Text::CannotSave),
+  draw_notice(world().canvas(), world().display().drawn, text(reparada ? Text::SaveRepaired : Text::CannotSave),
               mostrar);
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "game/core/globals.hpp"
 #include "game/core/palette.hpp"
 
 namespace game {
@@ -16,6 +17,16 @@ bool any_pressed(const eng::Input& in, std::initializer_list<int> keys) {
 }
 
 }  // namespace
+
+Hand hand_in_use(const eng::Input& in) {
+  if (!setup.hand_prompts) return Hand::Touch;
+  switch (in.last_source()) {
+    case eng::Input::Source::Keys: return Hand::Keys;
+    case eng::Input::Source::Pad: return Hand::Pad;
+    case eng::Input::Source::Pointer: break;
+  }
+  return Hand::Touch;
+}
 
 Nav focus_move(const eng::Input& in) {
   if (any_pressed(in, {eng::kKeyLeft, eng::kPadLeft})) return {-1, 0};
@@ -77,9 +88,11 @@ int move_focus(const std::vector<Focusable>& controls, int current, Nav nav) {
   return best;
 }
 
+// Light on a dark edge: it stands out on the pages' warm wash, their dark panels and the
+// bright scenery alike.
 void draw_focus(eng::Canvas& cv, const Focusable& f) {
-  cv.rect_outline(f.x1 - 1, f.y1 - 1, f.x2 + 1, f.y2 + 1, 3, kTealDark, 0.8);
-  cv.rect_outline(f.x1 - 1, f.y1 - 1, f.x2 + 1, f.y2 + 1, 1.5, kSunRed);
+  cv.rect_outline(f.x1 - 2, f.y1 - 2, f.x2 + 2, f.y2 + 2, 5, kTealDark, 0.9);
+  cv.rect_outline(f.x1 - 2, f.y1 - 2, f.x2 + 2, f.y2 + 2, 2.5, kCreamLight);
 }
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "engine/json.hpp"
 #include "engine/mixer.hpp"
 #include "engine/world.hpp"
+#include "game/core/ajustes.hpp"
 #include "game/core/assets.hpp"
 #include "game/core/display_fit.hpp"
 #include "game/core/globals.hpp"
@@ -52,11 +53,30 @@ struct Zone {
   bool holds(double px, double py) const { return x1 < px && px < x2 && y1 < py && py < y2; }
 };
 
+// The options page's switches, a row each: the switch at the left of its label, the row's
+// middle this far from the view's centre.
+struct OptionRow {
+  Control code;
+  const char* sprite;
+  Text label;
+  double dy;
+};
+constexpr OptionRow kOptionRows[] = {{Control::Vibration, "spr_vibrar", Text::Vibration, -85},
+                                     {Control::Motion, "spr_movimiento", Text::LessMotion, -25},
+                                     {Control::Marks, "spr_marcas", Text::ToppingMarks, 35}};
+constexpr double kOptionsHeader = -150;  // the options page's header band, from the centre
+
 // The normal controls of a page, in the order they are tested.
 std::vector<Zone> controls(Page menu) {
   const View v = view();
   std::vector<Zone> z = {{Control::Back, -kInf, v.vx + 48, -kInf, v.vy + 48}};
+  if (menu == Page::Pause || menu == Page::Settings)
+    z.push_back({Control::More, v.vx + v.W - 48, kInf, -kInf, v.vy + 48});
   switch (menu) {
+    case Page::Options:
+      for (const OptionRow& r : kOptionRows)
+        z.push_back({r.code, v.cx - 105, v.cx + 115, v.cy + r.dy - 26, v.cy + r.dy + 26});
+      break;
     case Page::Pause:
       z.push_back({Control::Ask, v.cx - 75, v.cx + 75, v.cy + 59, v.cy + 91});
       z.push_back({Control::Sound, v.cx + 12, v.cx + 59, v.cy - 98, v.cy - 52});
@@ -242,7 +262,12 @@ void pausa::on_step() {
 // Keys act on their press. Returns whether the page is done (closed, or the game leaving).
 bool pausa::handle_keys(const eng::Input& in) {
   const bool was_confirming = confirming();
-  if (back_pressed(in) || (menu == Page::Pause && pause_pressed(in))) {
+  if (menu == Page::Options && back_pressed(in)) {
+    leave_options();
+    return false;
+  }
+  const Page root = menu == Page::Options ? volver : menu;
+  if (back_pressed(in) || (root == Page::Pause && pause_pressed(in))) {
     if (!was_confirming) {
       close();
       return true;
@@ -274,10 +299,22 @@ bool pausa::handle_keys(const eng::Input& in) {
 
 void pausa::act() {
   if (pulsar == Control::Back) {
-    close();
+    if (menu == Page::Options) {
+      leave_options();
+    } else {
+      close();
+    }
+    return;
+  }
+  if (pulsar == Control::More && menu != Page::Options) {
+    open_options();
     return;
   }
   switch (menu) {
+    case Page::Options:
+      if (pulsar == Control::Vibration || pulsar == Control::Motion || pulsar == Control::Marks)
+        toggle_option(pulsar);
+      break;
     case Page::Pause:
     case Page::Settings:
       if (pulsar == Control::Ask) {
@@ -346,7 +383,7 @@ void pausa::restore_gains() const {
 void pausa::close() {
   eng::World& w = world();
   play("snd_click3");
-  if (menu != Page::Pause) frame_view(w, false);
+  if ((menu == Page::Options ? volver : menu) != Page::Pause) frame_view(w, false);
   thaw_game(w, pausafondo);
   restore_gains();
   remove();
@@ -394,6 +431,33 @@ void pausa::toggle_music() {
   pulsar = Control::None;
 }
 
+// The options page opens over the page it came from, which it goes back to.
+void pausa::open_options() {
+  play("snd_click2");
+  volver = menu;
+  menu = Page::Options;
+  pulsar = Control::None;
+  if (foco != Control::None) foco = Control::Back;
+}
+
+void pausa::leave_options() {
+  play("snd_click3");
+  menu = volver;
+  pulsar = Control::None;
+  if (foco != Control::None) foco = Control::More;
+}
+
+void pausa::toggle_option(Control c) {
+  play("snd_click2");
+  Ajustes a = ajustes();
+  if (c == Control::Vibration) a.vibrar = 1 - a.vibrar;
+  // Less motion leaves the system's wish for the player's own choice.
+  if (c == Control::Motion) a.movimiento = reduced_motion() ? 0 : 1;
+  if (c == Control::Marks) a.marcas = 1 - a.marcas;
+  set_ajustes(a);
+  pulsar = Control::None;
+}
+
 void pausa::switch_language() {
   g.idioma = g.idioma == 1 ? 0 : 1;
   save_setting("idioma", g.idioma);
@@ -426,6 +490,7 @@ void pausa::write_fields(eng::JsonWriter& w) const {
   w.end_array();
   w.field("pausafondo", pausafondo).field("musica", musica);
   w.field("pulsar", static_cast<int>(pulsar)).field("foco", static_cast<int>(foco));
+  w.field("volver", static_cast<int>(volver));
   w.field("nivelmenu", nivelmenu).field("barraexp", barraexp).field("logros", logros);
   w.field("Rpuntosrecord", Rpuntosrecord).field("Rpiezastotales", Rpiezastotales);
   w.field("Rperfectastotales", Rperfectastotales).field("Rcomandastotales", Rcomandastotales);
@@ -438,6 +503,7 @@ void pausa::on_draw() {
     case Page::Pause: draw_pause(); break;
     case Page::Settings: draw_settings(); break;
     case Page::Profile: draw_profile(); break;
+    case Page::Options: draw_options(); break;
   }
   if (foco == Control::None) return;
   const std::vector<Focusable> items = focusables(menu, confirming());
@@ -458,7 +524,7 @@ void pausa::draw_backdrop(bool band) const {
           kTeal);
 }
 
-// The question over an opaque panel, and the yes and no buttons.
+// The question over an opaque panel (its answers are buttons).
 void pausa::draw_confirmation(bool stripes) const {
   eng::Canvas& cv = world().canvas();
   const View v = view();
@@ -475,43 +541,83 @@ void pausa::draw_confirmation(bool stripes) const {
             kTealDark);
   }
   cv.text(font, v.cx, qy, txt[2], eng::HAlign::Center, eng::VAlign::Middle, 2, 2, 0, kCreamLight);
-  const int exit = spr("spr_exit");
-  cv.sprite(exit, pulsar == Control::Yes ? 3 : 2, v.vx + v.W / 4 - 6, v.cy + 10);
-  cv.sprite(exit, pulsar == Control::No ? 5 : 4, v.vx + 3 * v.W / 4 - 26, v.cy + 10);
 }
 
-// The sound and music toggles, each by its setting and held state.
-void pausa::draw_toggles(double sx, double sy, double mx, double my) const {
+std::vector<pausa::Button> pausa::buttons() const {
+  const View v = view();
+  const int exit = spr("spr_exit");
+  if (confirming()) {
+    return {{Control::Yes, exit, pulsar == Control::Yes ? 3 : 2, v.vx + v.W / 4 - 6, v.cy + 10},
+            {Control::No, exit, pulsar == Control::No ? 5 : 4, v.vx + 3 * v.W / 4 - 26, v.cy + 10}};
+  }
+  const Button back{Control::Back, exit, held(Control::Back), v.vx + 10, v.vy + 10};
+  const Button more{Control::More, spr("spr_mas"), held(Control::More), v.vx + v.W - 10, v.vy + 10};
+  // The toggles by their settings and held states.
+  const int sound = (g.sonido == 1 ? 0 : 2) + held(Control::Sound);
+  const int music = (musica == 1 ? 0 : 2) + held(Control::Music);
+  switch (menu) {
+    case Page::Pause:
+      return {{Control::Sound, spr("spr_sonido2"), sound, v.cx + 35, v.cy - 75},
+              {Control::Music, spr("spr_music"), music, v.cx - 35, v.cy - 75},
+              {Control::Ask, spr("spr_restart"), 2 * g.idioma + held(Control::Ask), v.cx, v.cy + 75},
+              back, more};
+    case Page::Settings:
+      return {back,
+              {Control::Ask, spr("spr_tuto"), held(Control::Ask), v.vx, v.cy + 65},
+              {Control::Language, spr("spr_idiomas1"), 2 * g.idioma + held(Control::Language),
+               v.vx + v.W, v.cy - 114},
+              {Control::Sound, spr("spr_sonido2"), sound, v.cx - 75, v.cy - 70},
+              {Control::Music, spr("spr_music"), music, v.cx - 75, v.cy - 130},
+              more};
+    case Page::Profile: {
+      const int banner = spr("spr_marco_des1");
+      return {{Control::Leaderboards, banner, 4 + 2 * g.idioma + held(Control::Leaderboards),
+               v.cx - 78, v.cy - 159},
+              {Control::Achievements, banner, 2 * g.idioma + held(Control::Achievements),
+               v.cx + 78, v.cy - 159},
+              back};
+    }
+    case Page::Options: {
+      const Ajustes& a = ajustes();
+      const bool on[] = {a.vibrar == 1, reduced_motion(), a.marcas == 1};
+      std::vector<Button> out = {back};
+      for (int i = 0; i < 3; ++i) {
+        const OptionRow& r = kOptionRows[i];
+        out.push_back({r.code, spr(r.sprite), (on[i] ? 0 : 2) + held(r.code), v.cx - 80, v.cy + r.dy});
+      }
+      return out;
+    }
+  }
+  return {};
+}
+
+std::vector<eng::Rect> pausa::button_boxes() const {
+  std::vector<eng::Rect> out;
+  for (const Button& b : buttons()) out.push_back(sprite_rect(b.sprite, b.x, b.y));
+  return out;
+}
+
+void pausa::draw_buttons() const {
   eng::Canvas& cv = world().canvas();
-  cv.sprite(spr("spr_sonido2"), (g.sonido == 1 ? 0 : 2) + held(Control::Sound), sx, sy);
-  cv.sprite(spr("spr_music"), (musica == 1 ? 0 : 2) + held(Control::Music), mx, my);
+  for (const Button& b : buttons()) cv.sprite(b.sprite, b.frame, b.x, b.y);
 }
 
 void pausa::draw_pause() const {
-  eng::Canvas& cv = world().canvas();
-  const View v = view();
   draw_backdrop(true);
-  if (confirming()) {
-    draw_confirmation(true);
-    return;
-  }
-  draw_toggles(v.cx + 35, v.cy - 75, v.cx - 35, v.cy - 75);
-  cv.sprite(spr("spr_restart"), 2 * g.idioma + held(Control::Ask), v.cx, v.cy + 75);
-  cv.sprite(spr("spr_exit"), held(Control::Back), v.vx + 10, v.vy + 10);
+  if (confirming()) draw_confirmation(true);
+  draw_buttons();
 }
 
 void pausa::draw_settings() const {
   eng::Canvas& cv = world().canvas();
   const View v = view();
   draw_backdrop(true);
-  cv.sprite(spr("spr_exit"), held(Control::Back), v.vx + 10, v.vy + 10);
-  cv.sprite(spr("spr_tuto"), held(Control::Ask), v.vx, v.cy + 65);
   if (confirming()) {
     draw_confirmation(false);
+    draw_buttons();
     return;
   }
-  cv.sprite(spr("spr_idiomas1"), 2 * g.idioma + held(Control::Language), v.vx + v.W, v.cy - 114);
-  draw_toggles(v.cx - 75, v.cy - 70, v.cx - 75, v.cy - 130);
+  draw_buttons();
   const int font = fnt("fnt_base");
   // A light band under the credits, which would otherwise sit on whatever the frozen screen shows.
   cv.rect(v.vx, v.vy + v.H - 60, v.vx + v.W, v.vy + v.H, kCreamLight, 0.6);
@@ -519,6 +625,26 @@ void pausa::draw_settings() const {
   for (int i = 0; i < 3; ++i)
     cv.text(font, v.vx + 15, v.vy + v.H - 55 + 15 * i, text(credits[i]), eng::HAlign::Left,
             eng::VAlign::Top, 1, 1, 0, kTealDark);
+}
+
+void pausa::draw_options() const {
+  eng::Canvas& cv = world().canvas();
+  const View v = view();
+  draw_backdrop(false);
+  const double hy = v.cy + kOptionsHeader;
+  cv.rect(v.vx, hy - 20, v.vx + v.W, hy + 20, kCreamLight);
+  cv.text(fnt("fnt_miss"), v.cx, hy, text(Text::Options), eng::HAlign::Center, eng::VAlign::Middle, 1,
+          1, 0, kTeal);
+  // A dark band under the labels, which would otherwise sit on whatever the frozen screen shows.
+  cv.rect(v.vx, v.cy + kOptionRows[0].dy - 30, v.vx + v.W, v.cy + kOptionRows[2].dy + 30, kTealDark, 0.45);
+  draw_buttons();
+  const int font = fnt("fnt_resul");
+  for (const OptionRow& r : kOptionRows) {
+    cv.text(font, v.cx - 49, v.cy + r.dy + 1, text(r.label), eng::HAlign::Left, eng::VAlign::Middle, 1,
+            1, 0, kTealDark);
+    cv.text(font, v.cx - 50, v.cy + r.dy, text(r.label), eng::HAlign::Left, eng::VAlign::Middle, 1, 1,
+            0, kCreamLight);
+  }
 }
 
 void pausa::draw_profile() const {
@@ -548,16 +674,13 @@ void pausa::draw_profile() const {
   if (barraexp > 0) cv.rect(v.cx - 13, v.cy + 4 - barraexp, v.cx + 12, v.cy + 4, kSunRed);
   cv.sprite(bar, 0, v.cx, v.cy - 65);
 
-  const int banner = spr("spr_marco_des1");
-  cv.sprite(banner, 4 + 2 * g.idioma + held(Control::Leaderboards), v.cx - 78, v.cy - 159);
   const std::string worth[] = {whole_text(logros) + "/20", multiplier_text(logros),
                                text(Text::Experience)};
   const double worth_y[] = {v.cy - 204, v.cy - 189, v.cy - 179};
   for (int i = 0; i < 3; ++i)
     cv.text(font, v.cx + 78, worth_y[i], worth[i], eng::HAlign::Center, eng::VAlign::Top, 1, 1, 0,
             kCreamLight);
-  cv.sprite(banner, 2 * g.idioma + held(Control::Achievements), v.cx + 78, v.cy - 159);
-  cv.sprite(spr("spr_exit"), held(Control::Back), v.vx + 10, v.vy + 10);
+  draw_buttons();
 
   cv.rect(v.vx, v.cy + 40, v.vx + v.W, v.cy + 80, kCreamLight);
   cv.text(fnt("fnt_miss"), v.cx, v.cy + 46, txt[2], eng::HAlign::Center, eng::VAlign::Top, 1, 1, 0,

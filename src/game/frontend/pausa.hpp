@@ -1,15 +1,18 @@
 // pausa.hpp -- the menu object and its three pages: pause (during play), settings and
-// profile (from the title's gears). While a page is open the game stands frozen under a
-// snapshot of the last frame; every control acts on the release of the touch that holds it,
-// or on a key: the arrows move a focus, Enter activates it, Esc goes back. Also the openers of
-// the pages.
+// profile (from the title's gears), and beside them the options page that the pause and the
+// settings pages open from their top-right corner (vibration, less motion, the toppings'
+// marks). While a page is open the game stands frozen under a snapshot of the last frame;
+// every control acts on the release of the touch that holds it, or on a key: the arrows move
+// a focus, Enter activates it, Esc goes back. Also the openers of the pages.
 #pragma once
 #include <array>
 #include <string>
+#include <vector>
 
 #include "engine/canvas.hpp"
 #include "engine/input.hpp"
 #include "engine/object.hpp"
+#include "engine/view.hpp"
 
 namespace eng {
 class World;
@@ -23,7 +26,7 @@ class pausa : public eng::Object {
  public:
   static constexpr const char* kind_name = "pausa";
   // The page, `menu` (the dumps show the number).
-  enum class Page : int { Pause = 1, Settings = 2, Profile = 3 };
+  enum class Page : int { Pause = 1, Settings = 2, Profile = 3, Options = 4 };
   // A control of the page by its code (the dumps show the number): what a touch or a key
   // holds, `pulsar`, and where the keys' focus is, `foco`. The codes 2 and 3 are buttons of
   // each page's own.
@@ -36,12 +39,18 @@ class pausa : public eng::Object {
     Achievements = 3,
     Sound = 4,
     Music = 5,
+    More = 6,  // the pause and settings pages' way to the options page
+    // The options page's switches.
+    Vibration = 2,
+    Motion = 3,
+    Marks = 4,
     Asking = 8,  // the question is open, no answer held
     Yes = 9,
     No = 10,
   };
 
   Page menu = Page::Pause;
+  Page volver = Page::Pause;       // the page the options page goes back to
   std::array<std::string, 8> txt;  // [1]..[7]: the page's texts, read by the opener
   eng::ImageId pausafondo = 0;     // the frozen screen, 0 when there is none
   int musica = 1;                  // the music setting
@@ -53,11 +62,25 @@ class pausa : public eng::Object {
   double logros = 0;
   double Rpuntosrecord = 0, Rpiezastotales = 0, Rperfectastotales = 0, Rcomandastotales = 0;
 
+  // A button of the page as it is drawn now: its control, image, frame and anchor.
+  struct Button {
+    Control code;
+    int sprite;
+    int frame;
+    double x, y;
+  };
+
   pausa() { depth = -90; }
   // The question (restart? replay the tutorials?) is open: only its answers respond.
   bool confirming() const { return pulsar >= Control::Asking; }
   // 1 while the control is held (its image's pressed frame follows its normal one), else 0.
   int held(Control c) const { return pulsar == c ? 1 : 0; }
+  // The page's buttons as they are drawn this frame, in their drawing order (only the
+  // question's answers while it is open: its panel hides the rest).
+  std::vector<Button> buttons() const;
+  // Where they are drawn, in stage units: what a look at the layout checks.
+  std::vector<eng::Rect> button_boxes() const;
+
   void on_create() override;
   void on_step() override;
   void on_draw() override;
@@ -74,15 +97,19 @@ class pausa : public eng::Object {
   void toggle_sound();
   void toggle_music();
   void switch_language();
+  void open_options();
+  void leave_options();
+  void toggle_option(Control c);
   void open_services(bool leaderboards);
   void restore_gains() const;
 
   void draw_backdrop(bool band) const;
   void draw_confirmation(bool stripes) const;
-  void draw_toggles(double sx, double sy, double mx, double my) const;
+  void draw_buttons() const;
   void draw_pause() const;
   void draw_settings() const;
   void draw_profile() const;
+  void draw_options() const;
 };
 
 // Opens the pause page from the pause button, the menu at (x, y).

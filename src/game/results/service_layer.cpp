@@ -82,7 +82,7 @@ void ServiceLayer::draw() {
   if (notice_ > 0) {
     // Above the save's notice when both show.
     const auto* save = world_.find<avisoguardar>();
-    draw_notice(cv, world_.display().view, text(Text::OfflineNotice), notice_, save && save->mostrar > 0 ? 1 : 0);
+    draw_notice(cv, world_.display().drawn, text(Text::OfflineNotice), notice_, save && save->mostrar > 0 ? 1 : 0);
   }
 }
 

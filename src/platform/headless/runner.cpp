@@ -1,6 +1,7 @@
 #include "platform/headless/runner.hpp"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -15,7 +16,9 @@
 #include "app/headless.hpp"
 #include "app/input_script.hpp"
 #include "app/play_stats.hpp"
+#include "app/run.hpp"
 #include "app/stop_signals.hpp"
+#include "engine/atomic_file.hpp"
 #include "engine/pixmap.hpp"
 
 namespace platform {
@@ -41,6 +44,36 @@ void take_header(const app::ScriptHeader& h, app::Options& o) {
 std::string io_error(const std::string& what, const std::string& path) {
   return "cannot write " + what + " " + path + ": " + std::strerror(errno);
 }
+
+// --runs DIR: each finished session's run in a file of its own, the next free number's.
+class RunFolder {
+ public:
+  explicit RunFolder(std::string dir) : dir_(std::move(dir)) {}
+  bool make(std::string& error) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir_, ec);
+    if (std::filesystem::is_directory(dir_, ec)) return true;
+    error = "cannot make the runs folder " + dir_ + (ec ? ": " + ec.message() : "");
+    return false;
+  }
+  bool write(const app::Run& run, std::string& error) {
+    std::string path;
+    std::error_code ec;
+    do {
+      char name[32];
+      std::snprintf(name, sizeof name, "run-%04d.txt", ++count_);
+      path = (std::filesystem::path(dir_) / name).string();
+    } while (std::filesystem::exists(path, ec));
+    const eng::WriteResult written = eng::write_file_atomic(path, app::format_run(run));
+    if (written) return true;
+    error = "cannot write run " + path + ": " + std::strerror(written.error);
+    return false;
+  }
+
+ private:
+  std::string dir_;
+  int count_ = 0;
+};
 
 }  // namespace
 
@@ -69,16 +102,26 @@ int run_headless(const app::Options& given) {
   }
 
   const app::StopSignals stop;
+  RunFolder runs(o.runs);
+  if (!o.runs.empty() && !runs.make(error)) return report_error(error);
+
   app::Session s(o);
   app::Loop& loop = s.loop();
   if (!loop.ok()) return report_error(loop.error());
   if (!o.input.empty()) loop.play_script(std::move(script));
+  std::string run_error;
+  if (!o.runs.empty()) {
+    loop.on_run([&](const app::Run& run) {
+      if (run_error.empty()) runs.write(run, run_error);
+    });
+  }
   app::PlayStats stats;
   const std::set<long> dump_at(o.dump_at.begin(), o.dump_at.end());
   long ran = 0;
   for (long f = 1; f <= o.frames && !stop.caught(); ++f) {
     if (!s.frame()) return report_error(loop.error());
     ran = f;
+    if (!run_error.empty()) return report_error(run_error);
     if (o.autoplay) stats.observe(s.world());
     const bool want_dump = dump.is_open() && (o.dump_every > 0     ? f % o.dump_every == 0
                                               : !dump_at.empty() ? dump_at.count(f) != 0

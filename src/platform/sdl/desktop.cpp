@@ -25,6 +25,7 @@
 #include "platform/sdl/audio_device.hpp"
 #include "platform/sdl/game_window.hpp"
 #include "platform/sdl/gamepads.hpp"
+#include "platform/sdl/sdl_feedback.hpp"
 
 namespace platform {
 
@@ -162,6 +163,7 @@ int run_game(const app::Options& opts, GameWindow& window) {
   AudioDevice audio(loop.mixer());
   SoundCardLock lock(audio);
   loop.set_hooks(&lock);
+  loop.runtime().use_feedback(&sdl_feedback());
   loop.start();
   run_loop(window, loop, clock, audio);
   if (!loop.close_recording(loop.frames_run()) || !loop.ok()) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "art/icon.hpp"
+#include "platform/sdl/bare_x11.hpp"
 
 namespace platform {
 
@@ -186,7 +187,12 @@ void GameWindow::set_icon() {
 void GameWindow::toggle_fullscreen() {
   fullscreen_ = !fullscreen_;
   SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  if (fullscreen_) return;
+  if (fullscreen_) {
+    // SDL already reports the screen's size; a window that kept its own would show the
+    // picture laid out for the screen cut to the window's corner.
+    cover_screen_if_unmanaged(window_);
+    return;
+  }
   // Back where it was: not every window manager restores the windowed place by itself.
   SDL_SetWindowSize(window_, place_.w, place_.h);
   SDL_SetWindowPosition(window_, place_.x, place_.y);

@@ -30,7 +30,7 @@ bool id_char(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') |
 bool digit(char c) { return c >= '0' && c <= '9'; }
 bool hex(char c) { return digit(c) || (c >= 'a' && c <= 'f'); }
 
-// "unlock ID KEY" or "score ID VALUE KEY".
+// "unlock ID KEY", "score ID VALUE KEY" or "run ID POINTS KEY BASE64".
 std::optional<Post> parse_post(std::string_view line) {
   std::vector<std::string_view> w;
   for (std::size_t at = 0; at <= line.size();) {
@@ -41,26 +41,32 @@ std::optional<Post> parse_post(std::string_view line) {
   Post p;
   if (w.size() == 3 && w[0] == "unlock") {
     p.kind = Post::Kind::Unlock;
-  } else if (w.size() == 4 && w[0] == "score") {
-    p.kind = Post::Kind::Score;
+  } else if ((w.size() == 4 && w[0] == "score") || (w.size() == 5 && w[0] == "run")) {
+    p.kind = w[0] == "run" ? Post::Kind::Run : Post::Kind::Score;
     const std::string_view v = w[2];
     const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), p.value);
-    if (!word_of(v, 1, 10, digit) || ec != std::errc() || end != v.data() + v.size() || p.value < 1 ||
-        p.value > 1'000'000'000) {
+    if (!word_of(v, 1, 10, digit) || ec != std::errc() || end != v.data() + v.size() ||
+        p.value < (p.kind == Post::Kind::Run ? 0 : 1) || p.value > 1'000'000'000) {
       return std::nullopt;
     }
   } else {
     return std::nullopt;
   }
   p.target = w[1];
-  p.key = w.back();
+  p.key = w[3 - (p.kind == Post::Kind::Unlock)];
+  if (p.kind == Post::Kind::Run) {
+    std::optional<std::string> run = base64_decode(w[4]);
+    if (!run || run->empty()) return std::nullopt;
+    p.run = std::move(*run);
+  }
   if (!word_of(p.target, 1, 32, id_char) || !word_of(p.key, 32, 32, hex)) return std::nullopt;
   return p;
 }
 
 std::string format_post(const Post& p) {
   if (p.kind == Post::Kind::Unlock) return "unlock " + p.target + " " + p.key;
-  return "score " + p.target + " " + std::to_string(p.value) + " " + p.key;
+  const std::string head = (p.kind == Post::Kind::Run ? "run " : "score ") + p.target + " " + std::to_string(p.value) + " " + p.key;
+  return p.kind == Post::Kind::Run ? head + " " + base64_encode(p.run) : head;
 }
 
 }  // namespace
@@ -98,12 +104,12 @@ ClientRecord parse_record(const std::string& text, bool& intact) {
 
 ClientFile::ClientFile(std::string path) : path_(std::move(path)) {
   remove_stale_temps(path_);
-  const FileRead f = read_file_capped(path_, kMaxSmallFileBytes);
+  const FileRead f = read_file_capped(path_, kMaxClientFileBytes);
   if (f.status == ReadStatus::Missing) return;
   if (f.status != ReadStatus::Ok) {
     kept_ = warned_ = true;
     std::fprintf(stderr, "yatai-crane: %s; it is kept as it is, and the game services keep this run's posts in memory\n",
-                 read_problem(path_, f, kMaxSmallFileBytes).c_str());
+                 read_problem(path_, f, kMaxClientFileBytes).c_str());
     return;
   }
   bool intact = true;

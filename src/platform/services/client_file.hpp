@@ -1,7 +1,7 @@
 // client_file.hpp -- the game-services client's file beside the save: the player's account on
 // one server and the posts not yet answered, in order. Read once with the save's care; replaced
 // whole, atomically and readable by its owner only (it holds the account's secret), by a
-// writer thread, or at once where there are no threads. The secret is never written anywhere
+// writer thread, or at once where there are no threads. At most kMaxClientFileBytes. The secret is never written anywhere
 // else, nor said on any output.
 #pragma once
 #include <condition_variable>
@@ -20,13 +20,17 @@ namespace eng {
 
 // A post waiting for the server's answer. Its key makes a post sent again count once.
 struct Post {
-  enum class Kind { Unlock, Score };
+  enum class Kind { Unlock, Score, Run };
   Kind kind = Kind::Unlock;
   std::string target;  // the achievement's or the board's id
-  std::int64_t value = 0;  // a score's
+  std::int64_t value = 0;  // a score's, a run's points
   std::string key;     // its idempotency key: 32 hex digits
+  std::string run;     // a session's run, as the game wrote it
   bool operator==(const Post&) const = default;
 };
+
+// The file holds a few runs of sessions (a run is at most 1 MiB, most a few KB).
+inline constexpr std::size_t kMaxClientFileBytes = 8 << 20;
 
 struct ClientRecord {
   std::string server;  // the address the account is on

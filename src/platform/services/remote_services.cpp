@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <random>
+#include <tuple>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base64.hpp"
 #include "engine/calendar.hpp"
 
 namespace eng {
@@ -21,6 +23,9 @@ constexpr std::int64_t kRateWaitMs = 5000;  // a 429 that says not how long
 constexpr std::int64_t kHurryMs = 2000;     // a screen asks again at most this often when offline
 constexpr std::int64_t kTokenMarginMs = 60'000, kLongestTokenMs = 50 * 60'000;
 constexpr std::size_t kMaxOutbox = 1000;
+// Runs waiting for a player who is not signed in (or a server that is away) are kept up to
+// these; past them the one of fewest points makes room.
+constexpr std::size_t kMaxRuns = 16, kMaxRunBytes = 6 << 20, kLongestRun = 1 << 20;
 
 // --- what an answer holds (nothing of it is trusted: every field is checked) ---
 
@@ -157,20 +162,40 @@ void RemoteServices::report_achievement(const std::string& id) {
   if (!is_achievement(id) || unlocked(id)) return;
   local_unlocks();  // read before the save's flag is set: the save is read once a run
   local_unlocks_->insert(id);
-  queue_post({Post::Kind::Unlock, id, 0, new_key()});
+  queue_post({Post::Kind::Unlock, id, 0, new_key(), {}});
 }
 
 void RemoteServices::post_score(const std::string& board, double value) {
-  // A score counts on the server only as its session's run, replayed there: such a post goes
-  // with the run once the game loop hands over each finished session's run. A level's needs
-  // none (the server bounds it by the player's runs); it is a whole number of levels.
+  // A score counts on the server only as its session's run, replayed there (post_run, every
+  // session's): the game's post of a record adds nothing to it. A level is a whole number,
+  // which the server bounds by the player's runs.
   const bool level = board == "board_level" || board == "experience";
   if (!level || !(value >= 1 && value <= 1e9)) return;
-  queue_post({Post::Kind::Score, board, static_cast<std::int64_t>(value), new_key()});
+  queue_post({Post::Kind::Score, board, static_cast<std::int64_t>(value), new_key(), {}});
 }
 
 // A player who is not signed in is offered sign-in first, as the game starts it there; the
 // screen asked for follows when the sign-in screen closes, however it went.
+void RemoteServices::post_run(std::string run, std::int64_t points) {
+  if (run.empty() || run.size() > kLongestRun || points < 0) return;
+  const auto runs = [&] {
+    std::size_t n = 0, bytes = run.size();
+    for (const Post& p : record_.outbox)
+      if (p.kind == Post::Kind::Run) ++n, bytes += p.run.size();
+    return std::make_pair(n + 1, bytes);
+  };
+  for (auto [n, bytes] = runs(); n > kMaxRuns || bytes > kMaxRunBytes; std::tie(n, bytes) = runs()) {
+    // The one in flight (the first, while a write is out) stays: its answer may be on its way.
+    auto least = record_.outbox.end();
+    for (auto it = record_.outbox.begin() + (write_ ? 1 : 0); it < record_.outbox.end(); ++it)
+      if (it->kind == Post::Kind::Run && (least == record_.outbox.end() || it->value < least->value)) least = it;
+    if (least == record_.outbox.end() || least->value > points) return;  // this one counts least
+    kept_in_.erase(kept_in_.begin() + (least - record_.outbox.begin()));
+    record_.outbox.erase(least);
+  }
+  queue_post({Post::Kind::Run, "high-score", points, new_key(), std::move(run)});
+}
+
 void RemoteServices::show_achievements() {
   show(Screen::Achievements);
   refresh_achievements();
@@ -357,7 +382,9 @@ HttpRequest RemoteServices::post_request(const Post& p) const {
   } else {
     r.method = "POST";
     r.path = "/v1/boards/" + p.target + "/posts";
-    r.body = json{{"value", p.value}}.dump();
+    json body = {{"value", p.value}};
+    if (p.kind == Post::Kind::Run) body["run"] = base64_encode(p.run);
+    r.body = body.dump();
   }
   return r;
 }
@@ -535,6 +562,11 @@ void RemoteServices::answered_post(const Post& p, const HttpAnswer& a) {
   if (record_.outbox.empty() || !(record_.outbox.front() == p)) return;
   if (a.status >= 200 && a.status < 300) {
     if (p.kind == Post::Kind::Unlock) confirmed_.insert(p.target);
+    const json j = parse(a.body);
+    if (p.kind == Post::Kind::Run && text_of(j, "state", 16) == "refused") {
+      std::fprintf(stderr, "yatai-crane: the game services at %s refused a session's run (%s)\n",
+                   server_.text().c_str(), text_of(j, "code", 16).value_or("?").c_str());
+    }
   } else {
     // Refused for good (a bad request, a key the server knows for another post): sending it
     // again would change nothing.
@@ -599,7 +631,7 @@ void RemoteServices::answered_read(const Flight& f, const HttpAnswer& a) {
     case Ask::Around: {
       const auto key = std::make_pair(f.want.board, f.want.period);
       Board& b = boards_[key];
-      boards_heard_.insert(key);
+      if (f.want.ask == Ask::Top || a.status == 404) boards_heard_.insert(key);  // the board's own answer
       if (a.status == 404) {
         b = Board{};
         b.exists = false;
@@ -643,7 +675,7 @@ void RemoteServices::sync_unlocks() {
     const bool queued = std::any_of(record_.outbox.begin(), record_.outbox.end(), [&](const Post& p) {
       return p.kind == Post::Kind::Unlock && p.target == id;
     });
-    if (!queued) queue_post({Post::Kind::Unlock, id, 0, new_key()});
+    if (!queued) queue_post({Post::Kind::Unlock, id, 0, new_key(), {}});
   }
 }
 

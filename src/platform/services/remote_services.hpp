@@ -1,7 +1,8 @@
 // remote_services.hpp -- the client of a yatai-services server, written once for every
 // platform over a Transport: the player's account (made, brought back with a recovery code,
-// renamed) and its access token; the achievements and level posts, kept in the client's file
-// until the server has answered them and sent in order, each once under its idempotency key;
+// renamed) and its access token; the achievements, level posts and sessions' runs, kept in the
+// client's file until the server has answered them and sent in order, each once under its
+// idempotency key;
 // and the achievements and boards that the platform's screens show. It never waits: step()
 // takes the answers that came and sends what is due, once a frame on the game thread. A
 // server that is down, slow or answers nonsense only makes it offline: it says so once
@@ -42,6 +43,10 @@ class RemoteServices final : public GameServices {
 
   // Takes the answers that came and sends what is due. Never waits.
   void step();
+  // A finished session's run (as the game wrote it) and the points it claims: posted to the
+  // high-score board, where it ranks once the server has replayed it. Every session's goes,
+  // best or not (it counts toward the levels the player may post).
+  void post_run(std::string run, std::int64_t points);
   // Reads the achievements the game's save holds: those unlocked without a server (or before
   // it knew the player) are sent when the server's list shows it lacks them.
   void set_saved_unlocks(std::function<std::vector<std::string>()> read) { saved_unlocks_ = std::move(read); }

@@ -9,9 +9,12 @@
 #include <sstream>
 
 #include "app/dump.hpp"
+#include "app/run.hpp"
+#include "engine/json.hpp"
 #include "engine/pixmap.hpp"
 #include "engine/world.hpp"
 #include "game/core/globals.hpp"
+#include "platform/web/web_feedback.hpp"
 #include "platform/web/web_services.hpp"
 #include "platform/web/web_storage.hpp"
 
@@ -32,6 +35,8 @@ constexpr eng::Color kBars{112, 98, 80};
 // A display frame sends the graphics card at most about this much of new pictures; a frame
 // that needs more is shown a display frame or two later, and the game's steps keep time.
 constexpr double kUploadMs = 3;
+// The finished sessions' runs the page keeps at hand.
+constexpr std::size_t kKeptRuns = 16;
 
 Browser* g_browser = nullptr;
 
@@ -64,7 +69,12 @@ Browser::Browser(const app::Options& o, std::unique_ptr<app::ScriptReader> scrip
   keep_saves_in_storage();
   loop_ = std::make_unique<app::Loop>(o, o.data_dir.empty() ? kDataDir : o.data_dir, kSaveDir, clock_);
   loop_->set_hooks(this);
+  loop_->runtime().use_feedback(&web_feedback());
   loop_->play_script(std::move(script));
+  loop_->on_run([this](const app::Run& run) {
+    runs_.push_back(app::format_run(run));
+    if (runs_.size() > kKeptRuns) runs_.pop_front();
+  });
   mark_ = std::make_unique<app::DemoMark>(loop_->canvas());
 
   EmscriptenWebGLContextAttributes attrs;
@@ -208,6 +218,14 @@ std::string Browser::state(const std::vector<std::string>& kinds) const {
   return app::dump_frame(loop_->world(), {}, kinds);
 }
 
+std::string Browser::runs() const {
+  eng::JsonWriter out;
+  out.begin_array();
+  for (const std::string& run : runs_) out.value(run);
+  out.end_array();
+  return out.str();
+}
+
 void Browser::run_frames(long n) {
   for (long i = 0; i < n; ++i) loop_->step();
 }
@@ -307,8 +325,20 @@ EMSCRIPTEN_KEEPALIVE const char* yatai_state(const char* kinds) {
   return out.c_str();
 }
 
+// The last sessions' runs, a JSON array of their texts; valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* yatai_runs() {
+  static std::string out;
+  out = platform::g_browser ? platform::g_browser->runs() : "[]";
+  return out.c_str();
+}
+
 EMSCRIPTEN_KEEPALIVE void yatai_run_frames(double n) {
   if (platform::g_browser) platform::g_browser->run_frames(static_cast<long>(n));
+}
+
+// The demo's player stops where the game stands, with no hand-over.
+EMSCRIPTEN_KEEPALIVE void yatai_stop_player() {
+  if (platform::g_browser) platform::g_browser->stop_player();
 }
 
 EMSCRIPTEN_KEEPALIVE const char* yatai_time_frames(double n) {

@@ -6,6 +6,7 @@
 #pragma once
 #include <emscripten/html5.h>
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,8 +44,11 @@ class Browser final : private app::Loop::FrameHooks {
   long frames_run() const { return loop_->frames_run(); }
   // The game's state after the last frame, as the headless runner dumps it.
   std::string state(const std::vector<std::string>& kinds) const;
+  // The texts of the last sessions' runs (run.hpp), oldest first, as a JSON array.
+  std::string runs() const;
   // Runs `n` game frames at once, without drawing (a long session, quickly).
   void run_frames(long n);
+  void stop_player() { loop_->stop_player(); }
   // Milliseconds of a game frame, the mean of `n` run at once without drawing, and then of the
   // drawing of `n` more, each finished on the graphics card (mean and median).
   std::string time_frames(long n);
@@ -64,6 +68,7 @@ class Browser final : private app::Loop::FrameHooks {
   std::unique_ptr<app::Loop> loop_;
   std::unique_ptr<WebAudio> audio_;
   std::unique_ptr<app::DemoMark> mark_;
+  std::deque<std::string> runs_;  // the last sessions' runs, as text
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE gl_context_ = 0;
   std::unique_ptr<GlRenderer> gl_;
   bool hidden_ = false, focused_ = true;

@@ -1,0 +1,28 @@
+// replay_worker.hpp -- one run replayed in a process of its own: the server's own program
+// started again as `yatai-services replay`, its processor time capped (RLIMIT_CPU), given the
+// run on its standard input, answering one line on its standard output. The game core's
+// globals are one per process, and a run that takes too long, or breaks the core, takes only
+// its worker down.
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "services/run_core.hpp"
+
+namespace svc {
+
+struct WorkerLimits {
+  int cpu_seconds = 5;    // processor time for one replay, start-up included
+  int wall_seconds = 30;  // past this (a machine far too busy) the worker is stopped and the run tried again
+};
+
+// Replays `run` with `program replay --data-dir DIR`. A worker over its processor time is a
+// refusal; one that dies otherwise, or answers nothing sensible, is a failure.
+RunVerdict replay_in_worker(const std::string& program, const std::string& data_dir, std::string_view run,
+                            const WorkerLimits& limits);
+
+// The worker's side: reads the run from standard input, replays it, writes its line. Returns
+// the exit status.
+int replay_worker_main(const std::string& data_dir);
+
+}  // namespace svc

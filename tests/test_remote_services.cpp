@@ -259,6 +259,29 @@ TEST_F(ServicesClient, AStartAfterACrashSendsWhatWasRecordedUnderItsOwnKey) {
   EXPECT_EQ(writes[0].header("Idempotency-Key"), key);
 }
 
+TEST_F(ServicesClient, RunsAreKeptWithTheirTextAndTheOneOfFewestPointsMakesRoomPastSixteen) {
+  signed_up_before();
+  {
+    auto c = make();
+    for (int points = 0; points < 17; ++points) {
+      c->post_run("# yatai-crane run 1\n# points " + std::to_string(points) + "\n", points == 5 ? 100 : points);
+    }
+    c->post_run("", 50);  // nothing to post
+  }
+  auto c = make();
+  const std::vector<Sent> writes = take_session(*c);
+  ASSERT_EQ(writes.size(), 1u);
+  EXPECT_EQ(writes[0].r.path, "/v1/boards/high-score/posts");
+  const json body = json::parse(writes[0].r.body);
+  EXPECT_EQ(body["value"], 1) << "the run of 0 points made room for the seventeenth";
+  EXPECT_EQ(body["run"], "IyB5YXRhaS1jcmFuZSBydW4gMQojIHBvaW50cyAxCg==");  // its text, in base64
+  bool intact = true;
+  const eng::ClientRecord kept = eng::parse_record(eng::read_file(file()).value_or(""), intact);
+  ASSERT_EQ(kept.outbox.size(), 16u);
+  EXPECT_EQ(kept.outbox[4].value, 100);
+  EXPECT_EQ(*kept.outbox[4].run, "# yatai-crane run 1\n# points 5\n");
+}
+
 TEST_F(ServicesClient, UnlocksTheServerLacksAreSentFromTheSave) {
   signed_up_before();
   auto c = make([] { return std::vector<std::string>{"achievement_1", "achievement_5", "nonsense"}; });

@@ -57,7 +57,7 @@ std::optional<Post> parse_post(std::string_view line) {
   if (p.kind == Post::Kind::Run) {
     std::optional<std::string> run = base64_decode(w[4]);
     if (!run || run->empty()) return std::nullopt;
-    p.run = std::move(*run);
+    p.run = std::make_shared<const std::string>(std::move(*run));
   }
   if (!word_of(p.target, 1, 32, id_char) || !word_of(p.key, 32, 32, hex)) return std::nullopt;
   return p;
@@ -66,10 +66,15 @@ std::optional<Post> parse_post(std::string_view line) {
 std::string format_post(const Post& p) {
   if (p.kind == Post::Kind::Unlock) return "unlock " + p.target + " " + p.key;
   const std::string head = (p.kind == Post::Kind::Run ? "run " : "score ") + p.target + " " + std::to_string(p.value) + " " + p.key;
-  return p.kind == Post::Kind::Run ? head + " " + base64_encode(p.run) : head;
+  return p.kind == Post::Kind::Run && p.run ? head + " " + base64_encode(*p.run) : head;
 }
 
 }  // namespace
+
+bool Post::operator==(const Post& o) const {
+  const bool same_run = run == o.run || (run && o.run && *run == *o.run);
+  return kind == o.kind && target == o.target && value == o.value && key == o.key && same_run;
+}
 
 std::string format_record(const ClientRecord& r) {
   IniFile ini;
@@ -140,7 +145,6 @@ ClientFile::~ClientFile() {
 
 std::uint64_t ClientFile::keep(const ClientRecord& r) {
   const std::uint64_t number = ++handed_;
-  std::string text = format_record(r);
 #ifdef YATAI_CLIENT_FILE_THREAD
   if (!kept_) {
     std::unique_lock lock(mutex_);
@@ -151,25 +155,25 @@ std::uint64_t ClientFile::keep(const ClientRecord& r) {
           for (;;) {
             wake_.wait(held, [this] { return pending_ || stopping_; });
             if (!pending_) return;
-            auto [n, t] = std::move(*pending_);
+            auto [n, record] = std::move(*pending_);
             pending_.reset();
             held.unlock();
-            write(t, n);
+            write(record, n);
             held.lock();
           }
         });
       } catch (const std::system_error&) {
         lock.unlock();
-        write(text, number);  // no thread to be had: written here
+        write(r, number);  // no thread to be had: written here
         return number;
       }
     }
-    pending_.emplace(number, std::move(text));
+    pending_.emplace(number, r);
     wake_.notify_all();
     return number;
   }
 #endif
-  write(text, number);
+  write(r, number);
   return number;
 }
 
@@ -178,8 +182,8 @@ std::uint64_t ClientFile::settled() const {
   return settled_;
 }
 
-void ClientFile::write(const std::string& text, std::uint64_t number) {
-  const WriteResult w = kept_ ? WriteResult{EPERM} : write_file_atomic(path_, text, kOwnerOnly);
+void ClientFile::write(const ClientRecord& r, std::uint64_t number) {
+  const WriteResult w = kept_ ? WriteResult{EPERM} : write_file_atomic(path_, format_record(r), kOwnerOnly);
   std::lock_guard lock(mutex_);
   settled_ = std::max(settled_, number);
   if (w || warned_) return;

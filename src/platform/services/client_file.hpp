@@ -6,6 +6,7 @@
 #pragma once
 #include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -25,8 +26,9 @@ struct Post {
   std::string target;  // the achievement's or the board's id
   std::int64_t value = 0;  // a score's, a run's points
   std::string key;     // its idempotency key: 32 hex digits
-  std::string run;     // a session's run, as the game wrote it
-  bool operator==(const Post&) const = default;
+  // A session's run, as the game wrote it: shared, so that a record is copied cheaply.
+  std::shared_ptr<const std::string> run;
+  bool operator==(const Post& o) const;
 };
 
 // The file holds a few runs of sessions (a run is at most 1 MiB, most a few KB).
@@ -58,14 +60,14 @@ class ClientFile {
 
   const ClientRecord& loaded() const { return loaded_; }
   const std::string& path() const { return path_; }
-  // Hands the record over to be written: returns its number (1, 2, ...). A record handed over
-  // while an earlier one waits replaces it.
+  // Hands the record over to be written (its text is made on the writer's thread): returns
+  // its number (1, 2, ...). A record handed over while an earlier one waits replaces it.
   std::uint64_t keep(const ClientRecord& r);
   // The number of the last record whose write is over: on disk, or failed (told once).
   std::uint64_t settled() const;
 
  private:
-  void write(const std::string& text, std::uint64_t number);
+  void write(const ClientRecord& r, std::uint64_t number);
 
   const std::string path_;
   ClientRecord loaded_;
@@ -76,7 +78,7 @@ class ClientFile {
   bool warned_ = false;
 #ifdef YATAI_CLIENT_FILE_THREAD
   std::condition_variable wake_;
-  std::optional<std::pair<std::uint64_t, std::string>> pending_;
+  std::optional<std::pair<std::uint64_t, ClientRecord>> pending_;
   bool stopping_ = false;
   std::thread writer_;
 #endif

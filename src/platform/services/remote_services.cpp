@@ -181,7 +181,7 @@ void RemoteServices::post_run(std::string run, std::int64_t points) {
   const auto runs = [&] {
     std::size_t n = 0, bytes = run.size();
     for (const Post& p : record_.outbox)
-      if (p.kind == Post::Kind::Run) ++n, bytes += p.run.size();
+      if (p.kind == Post::Kind::Run && p.run) ++n, bytes += p.run->size();
     return std::make_pair(n + 1, bytes);
   };
   for (auto [n, bytes] = runs(); n > kMaxRuns || bytes > kMaxRunBytes; std::tie(n, bytes) = runs()) {
@@ -193,7 +193,7 @@ void RemoteServices::post_run(std::string run, std::int64_t points) {
     kept_in_.erase(kept_in_.begin() + (least - record_.outbox.begin()));
     record_.outbox.erase(least);
   }
-  queue_post({Post::Kind::Run, "high-score", points, new_key(), std::move(run)});
+  queue_post({Post::Kind::Run, "high-score", points, new_key(), std::make_shared<const std::string>(std::move(run))});
 }
 
 void RemoteServices::show_achievements() {
@@ -383,7 +383,7 @@ HttpRequest RemoteServices::post_request(const Post& p) const {
     r.method = "POST";
     r.path = "/v1/boards/" + p.target + "/posts";
     json body = {{"value", p.value}};
-    if (p.kind == Post::Kind::Run) body["run"] = base64_encode(p.run);
+    if (p.kind == Post::Kind::Run && p.run) body["run"] = base64_encode(*p.run);
     r.body = body.dump();
   }
   return r;

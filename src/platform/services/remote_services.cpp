@@ -10,7 +10,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/base64.hpp"
+#include "engine/atomic_file.hpp"
 #include "engine/calendar.hpp"
+#include "engine/printable.hpp"
 
 namespace eng {
 
@@ -136,7 +138,13 @@ RemoteServices::RemoteServices(const ServerAddress& server, const std::string& f
       wall_([this] { return GameServices::now_ms(); }),
       steady_(steady_now) {
   if (!record_.server.empty() && record_.server != server_.text()) {
-    std::fprintf(stderr, "yatai-crane: %s belongs to another server; it is left as it is\n", file_.path().c_str());
+    // Another server's (a file copied here): kept aside, and this server's starts afresh.
+    const std::string aside = file_.path() + ".other";
+    const bool kept = write_file_atomic(aside, format_record(record_), 0600);
+    std::fprintf(stderr,
+                 kept ? "yatai-crane: %s held another server's account; it is kept as %s\n"
+                      : "yatai-crane: %s held another server's account, and %s cannot be written; it starts afresh\n",
+                 printable(file_.path()).c_str(), printable(aside).c_str());
     record_ = {};
   }
   record_.server = server_.text();

@@ -430,7 +430,9 @@ mergeInto(LibraryManager.library, {
     field.maxLength = code ? 40 : 16;
     field.autocapitalize = code ? 'characters' : 'words';
     field.value = UTF8ToString(textPtr);
+    var coming = field.style.display !== 'block';
     field.style.display = 'block';
+    if (coming) field.focus({preventScroll: true});  // a keyboard types into it at once
   },
   yatai_field__deps: ['malloc', 'free'],
 

@@ -49,6 +49,7 @@ bool registro::waiting() const { return services() && services()->account().outc
 void registro::go(Page p) {
   pagina = p;
   copiado = false;
+  refused_ = nullptr;
   controls.set_focus(0);
   campo = TextField{};
   campo.kind = p == Page::Recover ? TextField::Kind::Code : TextField::Kind::Name;
@@ -110,7 +111,8 @@ void registro::follow_outcome() {
   Services* s = services();
   if (!asked_ || s->account().outcome == Outcome::Working) return;
   asked_ = false;
-  if (s->account().outcome != Outcome::Done) return;  // its reason shows under the field
+  refused_ = outcome_text(s->account().outcome);  // shown on the page until it is left or asked again
+  if (s->account().outcome != Outcome::Done) return;
   if (pagina == Page::Recover) {
     go(Page::WelcomeBack);
   } else if (pagina == Page::Rename) {
@@ -141,6 +143,7 @@ bool registro::act(int code) {
   const auto ask = [&](auto call) {
     call();
     asked_ = true;
+    refused_ = nullptr;
   };
   switch (pagina) {
     case Page::Welcome:
@@ -210,14 +213,13 @@ void registro::draw(eng::Canvas& cv, const eng::Rect& v) const {
     if (waiting()) {
       said(std::string(text(Text::Connecting)) + std::string(static_cast<std::size_t>(frames / kDotFrames % 4), '.'),
            note - 6, big, 1, kCreamLight);
-    } else if (const char* why = asked_ ? nullptr : outcome_text(a.outcome)) {
-      said(why, note - 6, small, 1, kSunRed);
+    } else if (refused_) {
+      said(refused_, note - 6, small, 1, kSunRed);
     } else if (campo.kind == TextField::Kind::Name) {
       said(text(Text::NameRule), note - 6, small, 1, kCreamLight);
     }
-  } else if (pagina == Page::Account && (waiting() || outcome_text(a.outcome))) {
-    said(waiting() ? text(Text::Connecting) : outcome_text(a.outcome), top + 50, small, 1,
-         waiting() ? kCreamLight : kSunRed);
+  } else if (pagina == Page::Account && (waiting() || refused_)) {
+    said(waiting() ? text(Text::Connecting) : refused_, top + 50, small, 1, waiting() ? kCreamLight : kSunRed);
   }
   const std::vector<game::Control> items = buttons(v);
   const std::vector<std::string> names = labels();

@@ -53,6 +53,7 @@ class registro final : public ServiceScreen {
 
   std::string copy_;
   bool asked_ = false;  // the services were asked: their outcome decides the page
+  const char* refused_ = nullptr;  // why the last asking on this page came to nothing
 };
 
 }  // namespace game

@@ -155,28 +155,30 @@ std::string worker(const test::TempDir& dir, const std::string& name, const std:
 
 TEST(ReplayWorker, AnswersAreVerdictsAndTheLimitsHold) {
   test::TempDir dir;
-  // One second of processor time, and room on the wall clock for a loaded machine to give it.
-  const WorkerLimits quick{1, 8};
-  const auto replay = [&](const std::string& program) {
-    return replay_in_worker({program, "replay", "--data-dir", dir.path}, "a run", quick);
+  // One second of processor time; the wall clock's limit is a loaded machine's, but for the
+  // worker that only sleeps.
+  const auto replay = [&](const std::string& program, int wall_seconds = 60) {
+    return replay_in_worker({program, "replay", "--data-dir", dir.path}, "a run", WorkerLimits{1, wall_seconds});
   };
-  EXPECT_EQ(replay(worker(dir, "yes", "cat >/dev/null; echo verified")).kind, RunVerdict::Kind::Verified);
+  const auto kind = [](const RunVerdict& v) { return std::make_pair(v.kind, v.reason); };
+  using K = RunVerdict::Kind;
+  EXPECT_EQ(kind(replay(worker(dir, "yes", "cat >/dev/null; echo verified"))), std::make_pair(K::Verified, std::string()));
   const RunVerdict no = replay(worker(dir, "no", "echo 'refused figures points claimed 9, replayed 3'"));
-  EXPECT_EQ(no.kind, RunVerdict::Kind::Refused);
+  EXPECT_EQ(no.kind, K::Refused);
   EXPECT_EQ(no.code, "figures");
   EXPECT_EQ(no.reason, "points claimed 9, replayed 3");
   // The worker is given the run and its data folder.
-  EXPECT_EQ(replay(worker(dir, "args", "[ \"$1 $2 $3\" = \"replay --data-dir " + dir.path +
-                                           "\" ] && [ \"$(cat)\" = 'a run' ] && echo verified"))
-                .kind,
-            RunVerdict::Kind::Verified);
+  EXPECT_EQ(kind(replay(worker(dir, "args", "[ \"$1 $2 $3\" = \"replay --data-dir " + dir.path +
+                                                "\" ] && [ \"$(cat)\" = 'a run' ] && echo verified"))),
+            std::make_pair(K::Verified, std::string()));
   const RunVerdict spin = replay(worker(dir, "spin", "while :; do :; done"));
-  EXPECT_EQ(spin.kind, RunVerdict::Kind::Refused);
+  EXPECT_EQ(spin.kind, K::Refused) << spin.reason;
   EXPECT_EQ(spin.code, "too-slow");
-  EXPECT_EQ(replay(worker(dir, "crash", "kill -SEGV $$")).kind, RunVerdict::Kind::Failed);
-  EXPECT_EQ(replay(worker(dir, "mute", "exit 0")).kind, RunVerdict::Kind::Failed);
-  EXPECT_EQ(replay(worker(dir, "sleep", "exec sleep 20")).kind, RunVerdict::Kind::Failed);  // wall time
-  EXPECT_EQ(replay(dir.file("missing")).kind, RunVerdict::Kind::Failed);
+  EXPECT_EQ(replay(worker(dir, "crash", "kill -SEGV $$")).kind, K::Failed);
+  EXPECT_EQ(replay(worker(dir, "mute", "exit 0")).kind, K::Failed);
+  EXPECT_EQ(kind(replay(worker(dir, "sleep", "exec sleep 20"), 2)),
+            std::make_pair(K::Failed, std::string("the replay did not end in time")));
+  EXPECT_EQ(replay(dir.file("missing")).kind, K::Failed);
 }
 
 }  // namespace

@@ -80,13 +80,14 @@ constexpr Row kRows[] = {
     {Text::SaveRepaired, {{{"Save repaired; a copy was kept"}, {"Partida reparada; hay una copia"}}}},
     {Text::Demo, {{{"DEMO"}, {"DEMO"}}}},
     {Text::PressAnyKey, {{{"press any key"}, {"pulsa una tecla"}}}},
+    {Text::Replay, {{{"REPLAY"}, {"REPETICION", Accent{"REPETICION", 8}}}}},
 };
 
 // The rows stand in the order of their keys, one for each: a key finds its row by number.
 constexpr bool rows_in_key_order() {
   for (size_t i = 0; i < std::size(kRows); ++i)
     if (static_cast<size_t>(kRows[i].key) != i) return false;
-  return std::size(kRows) == static_cast<size_t>(Text::PressAnyKey) + 1;
+  return std::size(kRows) == static_cast<size_t>(Text::Replay) + 1;
 }
 static_assert(rows_in_key_order(), "every Text has one row, in the order of the keys");
 
@@ -147,7 +148,8 @@ const AchievementWording& achievement(int n) {
 
 const char* text(Text t, int idioma) { return wording(t, idioma).text; }
 const char* text(Text t) { return text(t, g.idioma); }
-std::optional<Accent> accent(Text t) { return wording(t, g.idioma).accent; }
+std::optional<Accent> accent(Text t, int idioma) { return wording(t, idioma).accent; }
+std::optional<Accent> accent(Text t) { return accent(t, g.idioma); }
 
 const char* achievement_name(int n) { return achievement(n).name; }
 const char* achievement_description(int n) { return achievement(n).description; }

@@ -7,9 +7,9 @@
 // reaches the game.
 #pragma once
 #include <cstdint>
-#include <vector>
 
 #include "app/autoplay.hpp"
+#include "app/gestures.hpp"
 
 namespace eng {
 class World;
@@ -20,16 +20,16 @@ namespace app {
 
 class Demo {
  public:
-  // Where a person's input came from, with the platform's id for it (a key, a mouse button, a
-  // finger, a pad's button or stick), and what it did.
-  enum class Device { Key, Mouse, Finger, Pad };
-  enum class Phase { Press, Move, Release };
+  using Device = Gestures::Device;
+  using Phase = Gestures::Phase;
 
   // A demo that plays from the start (or, with `playing` false, one that never does).
   explicit Demo(bool playing) : playing_(playing) {}
 
   // Whether the built-in player is playing.
   bool playing() const { return playing_; }
+  // The built-in player stops for good, the game left as it is (a watched run takes over).
+  void stop() { playing_ = false; }
   // The built-in player, to set up before the first frame.
   Autoplayer& player() { return bot_; }
 
@@ -47,15 +47,10 @@ class Demo {
   bool admit(eng::World& w, eng::Input& in, Device d, std::int64_t id, Phase p);
 
  private:
-  struct Held {
-    Device device;
-    std::int64_t id;
-  };
-
   Autoplayer bot_;
   bool playing_;
-  bool restarting_ = false;      // handed over; the restart has not run yet
-  std::vector<Held> swallowed_;  // pressed while swallowing, not yet let go
+  bool restarting_ = false;  // handed over; the restart has not run yet
+  Gestures swallowed_;
 };
 
 }  // namespace app

@@ -1,8 +1,12 @@
 #include "app/loop.hpp"
 
 #include <cstdio>
+#include <utility>
 
+#include "art/sounds.hpp"
+#include "engine/atomic_file.hpp"
 #include "engine/world.hpp"
+#include "game/core/globals.hpp"
 #include "game/frontend/pausa.hpp"
 
 namespace app {
@@ -20,7 +24,7 @@ class Loop::Listener final : public eng::InputListener {
 
 Loop::Loop(const Options& o, const std::string& data_dir, const std::string& save_dir,
            eng::Clock& clock)
-    : opts_(o), clock_(clock), demo_(o.autoplay) {
+    : opts_(o), data_dir_(data_dir), save_dir_(save_dir), clock_(clock), demo_(o.autoplay) {
   // The header names the seed, so one is chosen before the game is made.
   if (!opts_.record.empty() && !recorder_.open(opts_.record, recording_header(opts_), error_)) return;
   runtime_ = std::make_unique<Runtime>(opts_, data_dir, save_dir, clock_, input_);
@@ -32,32 +36,77 @@ Loop::Loop(const Options& o, const std::string& data_dir, const std::string& sav
 
 Loop::~Loop() {
   input_.set_listener(nullptr);
-  if (runtime_) world().end_game();
+  if (!runtime_) return;
+  world().end_game();
+  if (watch_) mixer().set_output_level(art::kMixLevel);  // the mixer outlives the loop
 }
 
 void Loop::start() {
   runtime_->start();
-  runs_.begin(world(), input_);
+  stage_built();
 }
 
 void Loop::start_next_session_from(std::uint64_t seed, std::string ticket, std::string challenge) {
   world().seed_next_build(seed);
+  next_seed_ = seed;
   runs_.mark_next(std::move(ticket), std::move(challenge));
 }
 
+void Loop::stage_built() {
+  runs_.begin(world(), input_);
+  next_seed_.reset();
+}
+
+bool Loop::watch(const Run& run, std::string& why) {
+  auto next = std::make_unique<Watch>(run, opts_.headless);
+  if (!next->ok()) {
+    why = next->why();
+    return false;
+  }
+  script_.reset();
+  end_recording("where a run is watched");
+  demo_.stop();
+  next_watch_ = std::move(next);
+  leave_watch_ = false;
+  return true;
+}
+
+bool Loop::watch(std::string_view text, std::string& why) {
+  const std::optional<Run> run = parse_run(text, why);
+  return run && watch(*run, why);
+}
+
+std::optional<ScreenMark::Kind> Loop::mark() const {
+  if (watch_) return ScreenMark::Kind::Replay;
+  if (demo_.playing()) return ScreenMark::Kind::Demo;
+  return std::nullopt;
+}
+
+bool Loop::mark_in_spanish() const { return (watch_ ? player_language_ : game::g.idioma) == 1; }
+
 bool Loop::admit(Demo::Device d, std::int64_t id, Demo::Phase p) {
+  // Nothing of the person's reaches a watched run, and a press leaves it.
+  if (watch_ || next_watch_) {
+    if (p == Demo::Phase::Press) {
+      next_watch_.reset();
+      leave_watch_ = watch_ != nullptr;
+    }
+    watch_gestures_.swallow(d, id, p);
+    return false;
+  }
+  if (!watch_gestures_.passes(d, id, p)) return false;
   const bool was_playing = demo_.playing();
   const bool admitted = demo_.admit(world(), input_, d, id, p);
-  // A recording ends at the hand-over: the restart that follows is no input a replay could
-  // repeat, and the recording replays the demo exactly.
-  if (was_playing && !demo_.playing() && recorder_.is_open()) {
-    const long frames = frames_run();
-    if (close_recording(frames)) {
-      std::fprintf(stderr, "yatai-crane: the recording ends at frame %ld, where the demo was handed over\n",
-                   frames);
-    }
-  }
+  if (was_playing && !demo_.playing()) end_recording("where the demo was handed over");
   return admitted;
+}
+
+// A recording ends where the game stops being the player's to play: what follows (a restart,
+// a watched run) is no input a replay could repeat, and the recording replays exactly.
+void Loop::end_recording(const char* where) {
+  if (!recorder_.is_open()) return;
+  const long frames = frames_run();
+  if (close_recording(frames)) std::fprintf(stderr, "yatai-crane: the recording ends at frame %ld, %s\n", frames, where);
 }
 
 void Loop::apply(const ScriptEvent& e) {
@@ -82,13 +131,16 @@ void Loop::apply(const ScriptEvent& e) {
 }
 
 // While the demo plays, nothing the player holds reaches the game, and the built-in player
-// keeps what it holds: letting go of its button behind its back would leave it stuck.
-bool Loop::leave() { return !demo_.playing() && away(); }
+// keeps what it holds: letting go of its button behind its back would leave it stuck. A
+// watched run plays only its own events; it waits while the player is away.
+bool Loop::leave() { return !demo_.playing() && !watch_ && !next_watch_ && away(); }
 
 // The event stands for the releases it makes, in a replay as here: they are not recorded.
 bool Loop::away() {
-  recorder_.event({ScriptEvent::Away, next_frame()});
-  runs_.away(next_frame());
+  if (!watch_) {
+    recorder_.event({ScriptEvent::Away, next_frame()});
+    runs_.away(next_frame());
+  }
   silent_ = true;
   const bool paused = game::pause_for_focus_loss(world());
   if (paused) {
@@ -114,17 +166,54 @@ bool Loop::step() {
   applying_ = false;
   // A game-services client takes its turn here, once a frame, never waiting on the network.
   if (hooks_) hooks_->before_frame();
+  // Within the hooks: the sound card is kept from mixing while the game on screen changes.
+  if (next_watch_ || leave_watch_) change_game();
+  if (watch_) watch_->next_frame([this](const ScriptEvent& e) { apply(e); });
   world().frame();
   if (hooks_) hooks_->after_frame();
   started_ = mixer().take_started();
   demo_.after_frame();
   hold_ = clock_.take_hold_ms();
-  if (world().build_count() != runs_.build()) {
-    runs_.begin(world(), input_);  // a new stage: whatever session was under way is over
+  if (watch_) {
+    if (watch_->after_frame(world())) leave_watch_ = true;
+  } else if (world().build_count() != runs_.build()) {
+    stage_built();  // a new stage: whatever session was under way is over
   } else if (std::optional<Run> run = runs_.after_frame(world()); run && on_run_) {
     on_run_(*run);
   }
   return true;
+}
+
+void Loop::change_game() {
+  if (!watch_) {
+    // The player's, for the mark and the sound while runs are watched.
+    player_language_ = game::g.idioma;
+    player_sound_ = game::g.sonido != 0;
+  }
+  world().end_game();  // its game-end handlers run: the save's writes finish
+  runtime_.reset();
+  input_ = eng::Input();  // as a new game's: nothing held, no touch areas
+  input_.set_listener(listener_.get());
+  // The game that ends keeps its folder until the next game has moved the save elsewhere.
+  const std::unique_ptr<Watch> ended = std::exchange(watch_, std::move(next_watch_));
+  leave_watch_ = false;
+  if (watch_) {
+    const Run& run = watch_->run();
+    runtime_ = std::make_unique<Runtime>(watch_->options(), data_dir_, watch_->folder(), clock_, input_);
+    // The save has let go of the player's folder for the watch's: the folder stays this copy
+    // of the game's meanwhile, so that no other copy takes it from the player.
+    eng::claim_folder(save_dir_.empty() ? "." : save_dir_);
+    prepare_build(world(), run);
+    runtime_->start();
+    hold_as_begun(input_, world(), run);
+  } else {
+    opts_.start_play = false;  // back on the title
+    runtime_ = std::make_unique<Runtime>(opts_, data_dir_, save_dir_, clock_, input_);
+    // A session the player was given (a ticket's seed, the day's challenge) is still theirs.
+    if (next_seed_) world().seed_next_build(*next_seed_);
+    start();
+  }
+  mixer().set_output_level(watch_ && !player_sound_ ? 0 : art::kMixLevel);
 }
 
 int Loop::run_due(double now_ms) {
@@ -153,13 +242,13 @@ bool Loop::close_recording(long frames) {
 // the loop queues itself (a script's events, the player's) it records as it was given.
 // The session's run keeps every event in display pixels, as the game was given it.
 void Loop::heard_key(int code, bool down) {
-  if (silent_) return;
+  if (silent_ || watch_) return;
   runs_.key(next_frame(), code, down);
   if (!applying_) recorder_.key(next_frame(), code, down);
 }
 
 void Loop::heard_pointer(int id, double x, double y, eng::InputListener::Phase phase) {
-  if (silent_) return;
+  if (silent_ || watch_) return;
   runs_.pointer(next_frame(), id, x, y, phase);
   if (applying_ || !recorder_.is_open()) return;
   double ux, uy;

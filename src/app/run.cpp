@@ -1,8 +1,10 @@
 #include "app/run.hpp"
 
 #include <charconv>
+#include <system_error>
 
 #include "build_id.hpp"
+#include "engine/atomic_file.hpp"
 #include "engine/printable.hpp"
 #include "game/core/save_file.hpp"
 
@@ -281,6 +283,18 @@ std::string format_run(const Run& r) {
   line("orders " + number_text(r.figures.orders));
   out += std::string(kEndLine) + "\n";
   return out;
+}
+
+std::optional<Run> read_run_file(const std::string& path, std::string& error) {
+  const eng::FileRead file = eng::read_file_capped(path, kMaxRunBytes);
+  switch (file.status) {
+    case eng::ReadStatus::Ok: return parse_run(file.bytes, error);
+    case eng::ReadStatus::Missing: error = "no such file"; break;
+    case eng::ReadStatus::NotAFile: error = "not a regular file"; break;
+    case eng::ReadStatus::TooLarge: error = "larger than 1 MB"; break;
+    case eng::ReadStatus::Unreadable: error = std::generic_category().message(file.error); break;
+  }
+  return std::nullopt;
 }
 
 }  // namespace app

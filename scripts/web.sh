@@ -44,6 +44,10 @@ rm -rf "$out"
 mkdir -p "$out/data/fonts"
 cp build/web-cmake/yatai-crane.js build/web-cmake/yatai-crane.wasm "$out/"
 cp web/index.html web/page.js web/sw.js web/audio-worklet.js web/manifest.webmanifest "$out/"
+# A copy of the page answers the game services' probe itself: no server here. Where
+# yatai-services (or the deployment's proxy) serves the page, /v1/ is the server's own.
+mkdir -p "$out/v1"
+cp web/health.json "$out/v1/health"
 cp assets/idiomas.ini.txt "$out/data/"
 "build/$native/yatai-icon" 192 "$out/icon-192.png" 512 "$out/icon-512.png" \
   --maskable 512 "$out/icon-maskable-512.png"

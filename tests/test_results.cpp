@@ -17,7 +17,9 @@
 #include "game/results/logros.hpp"
 #include "game/results/record.hpp"
 #include "game/results/resultados.hpp"
+#include "game/results/service_layer.hpp"
 #include "game/results/servicios.hpp"
+#include "platform/services/local_services.hpp"
 #include "game/stage/fondo.hpp"
 #include "game/stage/screenshake2.hpp"
 #include "scenario.hpp"
@@ -43,7 +45,8 @@ class Results : public testing::Test {
   }
 
   constructor& director() { return *s.find<constructor>(); }
-  eng::GameServices& services() { return *game::setup.services; }
+  eng::LocalServices& services() { return static_cast<eng::LocalServices&>(*game::setup.services); }
+  game::servicios* screen() { return dynamic_cast<game::servicios*>(s.session().loop().screens().top()); }
 
   // The session ends: the lives are gone and the results screen opens where the stage object
   // opens it.
@@ -79,6 +82,16 @@ class Results : public testing::Test {
   void release(double x, double y) {
     s.touch(x, y, false);
     s.run(1);
+  }
+  // A touch on the services' screen, in its own units, pressed and released a frame apart.
+  void touch_screen(double x, double y, bool down) {
+    const eng::Rect v = game::ServiceScreen::view(1080, 1920);
+    s.session().input().pointer_event(0, x * 1080 / v.w, y * 1920 / v.h, down);
+    s.run(1);
+  }
+  void press_on_screen(double x, double y) {
+    touch_screen(x, y, true);
+    touch_screen(x, y, false);
   }
   bool heard(const char* sound) {
     const auto& v = s.session().sounds();
@@ -286,27 +299,24 @@ TEST_F(Results, AchievementsPanelBanksAndOpensTheServicesScreenOverTheResults) {
   EXPECT_EQ(saved("guardar2", "n"), total);
   EXPECT_EQ(r.pulsar, 0);
   EXPECT_EQ(r.abrir, 0);
-  EXPECT_EQ(services().requested_screen(), Screen::Achievements);
-  game::servicios* screen = s.find<game::servicios>();
-  ASSERT_NE(screen, nullptr);
-  EXPECT_EQ(screen->pantalla, 1);
-
-  // The results ignore touches under the screen: its page and back buttons take them.
-  const eng::Rect v = s.world().display().view;
-  const double page_y = v.y + v.h - 20;
-  press(v.x + v.w - 40, page_y);
-  release(v.x + v.w - 40, page_y);
-  EXPECT_EQ(screen->pagina, 1);
-  press(180, Y() + 99);
-  slide(v.x + 20, v.y + 20);  // begun off the buttons: the back button does not take it
-  release(v.x + 20, v.y + 20);
-  EXPECT_EQ(r.pulsar, 0);
-  ASSERT_TRUE(s.world().exists<game::servicios>());
-  press(v.x + 20, v.y + 20);
-  EXPECT_EQ(screen->pulsar, 1);
-  release(v.x + 20, v.y + 20);
-  EXPECT_FALSE(s.world().exists<game::servicios>());
+  // The screen opens before the next frame, taking the person's input from the game.
+  s.run(1);
   EXPECT_EQ(services().requested_screen(), Screen::None);
+  game::servicios* shown = screen();
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->pantalla, 1);
+
+  // The results see no touch while it is open: its page and back buttons take them.
+  const eng::Rect v = game::ServiceScreen::view(1080, 1920);
+  const double page_y = v.y + v.h - 20;
+  press_on_screen(v.x + v.w - 40, page_y);
+  EXPECT_EQ(shown->pagina, 1);
+  touch_screen(v.w / 2, v.h / 2, true);
+  touch_screen(v.x + 20, v.y + 20, false);  // begun off the buttons: the back button does not take it
+  EXPECT_EQ(r.pulsar, 0);
+  ASSERT_EQ(screen(), shown);
+  press_on_screen(v.x + 20, v.y + 20);
+  EXPECT_EQ(screen(), nullptr);
   EXPECT_EQ(r.pulsar, 0);
   EXPECT_EQ(r.abrir, 0);
 
@@ -361,10 +371,12 @@ TEST_F(Results, KeysChooseAsTheButtonsDo) {
     s.session().key(code, false);
     s.run(1);
   }
-  ASSERT_TRUE(s.world().exists<game::servicios>());
+  ASSERT_NE(screen(), nullptr);
   s.session().key(eng::kKeyEscape, true);
   s.run(1);
-  EXPECT_FALSE(s.world().exists<game::servicios>());
+  EXPECT_EQ(screen(), nullptr);
+  s.session().key(eng::kKeyEscape, false);
+  s.run(1);
   EXPECT_EQ(r.pulsar, 0);
 }
 

@@ -1,8 +1,8 @@
 // page.js -- the page around the game: sizes the canvas (portrait, letterboxed, at the
-// display's pixel ratio), loads the game's files with a progress line, starts the game with
-// its options, shows the turn-upright hint, keeps the browser's install prompt for the game to
-// offer, and registers the service worker that keeps the game playable offline. window.yatai
-// is the test hook.
+// display's pixel ratio), loads the game's files with a progress line, finds the game
+// services' server, starts the game with its options, shows the turn-upright hint, keeps the
+// browser's install prompt for the game to offer, and registers the service worker that keeps
+// the game playable offline. window.yatai is the test hook.
 (function () {
   'use strict';
 
@@ -10,6 +10,7 @@
   var BUILD = /*BUILD*/{"data": [], "sizes": {}}/*END*/;
   var ENGINE = 'yatai-crane.wasm';
   var LETTERING = 'data/fonts/BebasNeue-Regular.otf';
+  var TEXT = 'data/fonts/Dosis-Bold.otf';  // the services screens' field
 
   var canvas = document.getElementById('canvas');
   var progress = document.getElementById('progress');
@@ -95,11 +96,15 @@
       .then(function (bytes) { return {name: name, bytes: bytes}; });
   }));
   data.then(function (files) {
-    // The hint is written in the game's own lettering.
+    // The hint is written in the game's own lettering, a typed name in its text's.
+    var faces = {};
+    faces[LETTERING] = 'YataiLettering';
+    faces[TEXT] = 'YataiText';
     files.forEach(function (f) {
-      if ('data/' + f.name === LETTERING && window.FontFace && document.fonts) {
-        new FontFace('YataiLettering', f.bytes).load().then(function (face) {
-          document.fonts.add(face);
+      var face = faces['data/' + f.name];
+      if (face && window.FontFace && document.fonts) {
+        new FontFace(face, f.bytes).load().then(function (loaded) {
+          document.fonts.add(loaded);
         }, function () {});
       }
     });
@@ -146,12 +151,47 @@
   var test = window.YATAI_TEST || {};
   if (typeof test.script === 'string') args.push('--input', '/test/input.txt');
 
+  // --- the game services ---
+  // The deployment's own server (<meta name="yatai-services" content="https://...">), or this
+  // page's origin where yatai-services serves the page: its /v1/health says so (a copy of the
+  // page elsewhere carries a file there that says not). A page that found it there keeps to
+  // it when it next starts with no network; without one the game keeps its records on this
+  // device.
+  var services = (function () {
+    var meta = document.querySelector('meta[name="yatai-services"]');
+    if (meta && /^https?:\/\/[^\s?#@]+$/.test(meta.content)) return Promise.resolve(meta.content);
+    if (!/^https?:$/.test(location.protocol)) return Promise.resolve('');
+    var known = 'yatai-services ' + location.origin;
+    var remember = function (found) {
+      try {
+        if (found) localStorage.setItem(known, '1');
+        else localStorage.removeItem(known);
+      } catch (e) {}
+    };
+    var probe = fetch(location.origin + '/v1/health', {credentials: 'omit'}).then(function (r) {
+      return r.ok ? r.json().catch(function () { return null; }) : null;
+    }).then(function (j) { return !!(j && j.ok === true && j.api === 1); }, function () { return null; });
+    var late = new Promise(function (resolve) { setTimeout(function () { resolve(null); }, 3000); });
+    return Promise.race([probe, late]).then(function (found) {
+      if (found !== null) remember(found);
+      try {
+        if (found === null && localStorage.getItem(known) === '1') return location.origin;
+      } catch (e) {}
+      return found ? location.origin : '';
+    });
+  })();
+
   var Module = window.Module = {
     canvas: canvas,
     arguments: args,
     preRun: [function () {
       // The test hook's environment for the game (YATAI_EXACT_DUMPS: its dumps to the last bit).
       Object.keys(test.env || {}).forEach(function (k) { ENV[k] = String(test.env[k]); });
+      Module.addRunDependency('yatai-services');
+      services.then(function (url) {
+        if (url) args.push('--services', url);
+        Module.removeRunDependency('yatai-services');
+      });
       Module.addRunDependency('yatai-data');
       data.then(function (files) {
         files.forEach(function (f) {
@@ -251,6 +291,8 @@
       audio: function () { return Module.audioState(); },
       // Writes to lasting storage not yet finished.
       storagePending: function () { return Module.storagePending(); },
+      // The game services: signed in or not, the screen over the game and the board it shows.
+      services: function () { return JSON.parse(text(Module._yatai_services_state())); },
       memory: function () {
         return {heap: Module.HEAPU8.length, inUse: Module._yatai_heap_in_use(),
                 peak: Module._yatai_heap_peak()};

@@ -1,6 +1,8 @@
 #include "app/loop.hpp"
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
 #include <utility>
 
 #include "art/sounds.hpp"
@@ -8,6 +10,9 @@
 #include "engine/world.hpp"
 #include "game/core/globals.hpp"
 #include "game/frontend/pausa.hpp"
+#include "game/results/logros.hpp"
+#include "game/results/service_layer.hpp"
+#include "platform/services/remote_services.hpp"
 
 namespace app {
 
@@ -28,6 +33,12 @@ Loop::Loop(const Options& o, const std::string& data_dir, const std::string& sav
   // The header names the seed, so one is chosen before the game is made.
   if (!opts_.record.empty() && !recorder_.open(opts_.record, recording_header(opts_), error_)) return;
   runtime_ = std::make_unique<Runtime>(opts_, data_dir, save_dir, clock_, input_);
+  std::string why;
+  if (const auto server = eng::parse_server_address(opts_.services_url, why)) {
+    remote_ = std::make_unique<eng::RemoteServices>(*server, save_dir, eng::make_transport(*server));
+    remote_->set_saved_unlocks(game::saved_achievements);
+  }
+  serve_game();
   listener_ = std::make_unique<Listener>(*this);
   input_.set_listener(listener_.get());
   demo_.player().give_up_after(opts_.give_up);
@@ -41,9 +52,35 @@ Loop::~Loop() {
   if (watch_) mixer().set_output_level(art::kMixLevel);  // the mixer outlives the loop
 }
 
+namespace {
+
+// What the loop queues itself (a script's events, the built-in player's, a run's) is the
+// game's input even while a services screen takes the person's.
+class Undiverted {
+ public:
+  explicit Undiverted(eng::Input& in) : in_(in), to_(in.diverted_to()) { in_.divert_to(nullptr); }
+  ~Undiverted() { in_.divert_to(to_); }
+  Undiverted(const Undiverted&) = delete;
+  Undiverted& operator=(const Undiverted&) = delete;
+
+ private:
+  eng::Input& in_;
+  eng::Input* to_;
+};
+
+}  // namespace
+
 void Loop::start() {
   runtime_->start();
   stage_built();
+}
+
+// The player's game plays with the server's client, where there is one; a watched run's plays
+// on its own local stand-in, so that nothing it does reaches anyone. Every game the loop makes
+// has the services' screens over it.
+void Loop::serve_game() {
+  if (remote_ && !watch_) game::setup.services = remote_.get();
+  screens_ = std::make_unique<game::ServiceLayer>(world(), input_);
 }
 
 void Loop::start_next_session_from(std::uint64_t seed, std::string ticket, std::string challenge) {
@@ -114,6 +151,7 @@ void Loop::apply(const ScriptEvent& e) {
     away();
     return;
   }
+  const Undiverted to_the_game(input_);
   // Keys and touches in stage units are recorded as they were given; pointers in display
   // pixels (a run's), as the input hears them.
   applying_ = !e.pixels;
@@ -133,7 +171,10 @@ void Loop::apply(const ScriptEvent& e) {
 // While the demo plays, nothing the player holds reaches the game, and the built-in player
 // keeps what it holds: letting go of its button behind its back would leave it stuck. A
 // watched run plays only its own events; it waits while the player is away.
-bool Loop::leave() { return !demo_.playing() && !watch_ && !next_watch_ && away(); }
+bool Loop::leave() {
+  screens_->let_go();
+  return !demo_.playing() && !watch_ && !next_watch_ && away();
+}
 
 // The event stands for the releases it makes, in a replay as here: they are not recorded.
 bool Loop::away() {
@@ -162,9 +203,15 @@ bool Loop::step() {
     }
   }
   applying_ = true;  // the player records what it does itself
-  demo_.before_frame(world(), input_);
+  {
+    const Undiverted to_the_game(input_);
+    demo_.before_frame(world(), input_);
+  }
   applying_ = false;
-  // A game-services client takes its turn here, once a frame, never waiting on the network.
+  // The game services take their turn, never waiting on the network; their screens open
+  // once the demo has handed over.
+  if (remote_) remote_->step();
+  screens_->step(demo_.playing());
   if (hooks_) hooks_->before_frame();
   // Within the hooks: the sound card is kept from mixing while the game on screen changes.
   if (next_watch_ || leave_watch_) change_game();
@@ -178,8 +225,9 @@ bool Loop::step() {
     if (watch_->after_frame(world())) leave_watch_ = true;
   } else if (world().build_count() != runs_.build()) {
     stage_built();  // a new stage: whatever session was under way is over
-  } else if (std::optional<Run> run = runs_.after_frame(world()); run && on_run_) {
-    on_run_(*run);
+  } else if (std::optional<Run> run = runs_.after_frame(world())) {
+    if (remote_) remote_->post_run(format_run(*run), static_cast<std::int64_t>(run->figures.points));
+    if (on_run_) on_run_(*run);
   }
   return true;
 }
@@ -191,6 +239,7 @@ void Loop::change_game() {
     player_sound_ = game::g.sonido != 0;
   }
   world().end_game();  // its game-end handlers run: the save's writes finish
+  screens_.reset();    // they hang over the game that ends
   runtime_.reset();
   input_ = eng::Input();  // as a new game's: nothing held, no touch areas
   input_.set_listener(listener_.get());
@@ -200,6 +249,7 @@ void Loop::change_game() {
   if (watch_) {
     const Run& run = watch_->run();
     runtime_ = std::make_unique<Runtime>(watch_->options(), data_dir_, watch_->folder(), clock_, input_);
+    serve_game();
     // The save has let go of the player's folder for the watch's: the folder stays this copy
     // of the game's meanwhile, so that no other copy takes it from the player.
     eng::claim_folder(save_dir_.empty() ? "." : save_dir_);
@@ -209,6 +259,7 @@ void Loop::change_game() {
   } else {
     opts_.start_play = false;  // back on the title
     runtime_ = std::make_unique<Runtime>(opts_, data_dir_, save_dir_, clock_, input_);
+    serve_game();
     // A session the player was given (a ticket's seed, the day's challenge) is still theirs.
     if (next_seed_) world().seed_next_build(*next_seed_);
     start();
@@ -228,6 +279,15 @@ int Loop::run_due(double now_ms) {
     }
   }
   return ran;
+}
+
+void Loop::settle_services(double max_ms) {
+  using Clock = std::chrono::steady_clock;
+  const auto end = Clock::now() + std::chrono::duration<double, std::milli>(max_ms);
+  while (remote_ && !remote_->idle() && Clock::now() < end) {
+    remote_->step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
 }
 
 bool Loop::close_recording(long frames) {

@@ -5,7 +5,8 @@
 // display has time for (run_due, the hit-stop's hold included), and presents the canvas's
 // last frame. Every session it plays is recorded as a run (run.hpp), handed on when its
 // results screen shows. It also plays a run for the player to watch (watch.hpp), in a game of
-// its own that takes the place of the player's for a while.
+// its own that takes the place of the player's for a while. The game
+// services' client is made and stepped here, and their screens opened over the game.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -28,6 +29,13 @@
 #include "app/watch.hpp"
 #include "engine/clock.hpp"
 #include "engine/input.hpp"
+
+namespace eng {
+class RemoteServices;
+}
+namespace game {
+class ServiceLayer;
+}
 
 namespace app {
 
@@ -141,6 +149,14 @@ class Loop {
   void stop_player() { demo_.stop(input_); }
   // The sounds the last frame started (the mixer's ids).
   const std::vector<int>& sounds_started() const { return started_; }
+  // The game services' screens over the game (the platform shows their text field and puts
+  // their copies on the clipboard).
+  game::ServiceLayer& screens() { return *screens_; }
+  // The client of the game-services server, when the options name one (else null).
+  eng::RemoteServices* services_client() { return remote_.get(); }
+  // Steps the client alone, for at most `max_ms` of real time, until it has sent everything
+  // it holds: a headless run's end (a window's leaves it for the next start).
+  void settle_services(double max_ms);
 
  private:
   class Listener;
@@ -149,6 +165,7 @@ class Loop {
   bool away();
   // A stage was just built: its session's run begins.
   void stage_built();
+  void serve_game();
   // Between frames: the game on screen gives way to the watch asked for, or to the player's.
   void change_game();
   void end_recording(const char* where);
@@ -171,6 +188,8 @@ class Loop {
   RunRecorder runs_;
   std::function<void(const Run&)> on_run_;
   std::optional<std::uint64_t> next_seed_;  // start_next_session_from's, until a build takes it
+  std::unique_ptr<eng::RemoteServices> remote_;  // before the layer, which reads it
+  std::unique_ptr<game::ServiceLayer> screens_;
   FrameHooks* hooks_ = nullptr;
   std::vector<int> started_;
   double hold_ = 0;        // the last frame's hit-stop, for run_due

@@ -70,6 +70,7 @@ int main(int argc, char** argv) {
   if (opts->help) return print("the help", app::kUsage);
   if (opts->version) return print("the version", std::string(app::kNameAndVersion) + "\n");
   if (!check_data_dir(opts->data_dir, error)) return app::report_error(error);
+  if (!app::services_from_environment(*opts, error)) return app::report_error(error);
   if (opts->save_dir.empty()) {
     opts->save_dir = app::user_data_dir();
     if (opts->save_dir.empty()) {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "app/input_script.hpp"
+#include "platform/services/server_address.hpp"
 
 namespace app {
 
@@ -25,7 +26,9 @@ const char* const kUsage =
     "  --lang en|es            the system's language at the first launch\n"
     "  --start title|play      open on the title (default) or straight into play\n"
     "  --desktop-boot          the desktop boot: a fixed 1080x1920 window, no sound\n"
-    "  --services on|off       the local game services (default on)\n"
+    "  --services on|off|URL   the game services: on this device (on, the default), none\n"
+    "                          (off), or the yatai-services server at URL, such as\n"
+    "                          http://127.0.0.1:8180 (the window: see YATAI_SERVICES)\n"
     "  --autoplay              the built-in player plays (headless: a summary at the end;\n"
     "                          in the window a demo, until a key, click or button is pressed)\n"
     "  --give-up N             with --autoplay: after N frames of a session the player lets\n"
@@ -74,6 +77,8 @@ const char* const kUsage =
     "                          say), else in HOME/.local/share/yatai-crane/\n"
     "  HOME                    the home folder when it is an absolute path; else the home the\n"
     "                          system lists for the user; with neither, give --save-dir\n"
+    "  YATAI_SERVICES=URL      the window plays on the game-services server at URL unless\n"
+    "                          --services says otherwise (headless runs never read it)\n"
     "  XDG_CONFIG_HOME         the window's place is remembered in\n"
     "                          $XDG_CONFIG_HOME/yatai-crane/window.ini when this is an\n"
     "                          absolute path, else in $HOME/.config/yatai-crane/window.ini\n"
@@ -219,8 +224,15 @@ std::optional<Options> parse_options(int argc, const char* const* argv, std::str
       o.screenshots.push_back({f, v.substr(colon + 1)});
     } else if (a == "--services") {
       if (!next(v)) return std::nullopt;
-      if (v != "on" && v != "off") return bad(v, "needs on or off");
-      o.services = v == "on";
+      o.services_given = true;
+      o.services = v != "off";
+      o.services_url.clear();
+      if (v != "on" && v != "off") {
+        std::string why;
+        const auto address = eng::parse_server_address(v, why);
+        if (!address) return bad(v, ("needs on, off or a server's address: it " + why).c_str());
+        o.services_url = address->text();
+      }
     } else if (a == "--start") {
       if (!next(v)) return std::nullopt;
       if (v != "title" && v != "play") return bad(v, "needs title or play");
@@ -250,6 +262,22 @@ std::optional<Options> parse_options(int argc, const char* const* argv, std::str
     return std::nullopt;
   }
   return o;
+}
+
+bool services_from_environment(Options& o, std::string& error) {
+  if (o.services_given || o.headless) return true;
+  const char* env = std::getenv("YATAI_SERVICES");
+  const std::string url = env && *env ? env : YATAI_SERVICES_URL;
+  if (url.empty()) return true;
+  std::string why;
+  const auto address = eng::parse_server_address(url, why);
+  if (!address) {
+    error = std::string(env && *env ? "YATAI_SERVICES " : "the built-in game services address ") + url +
+            ": not a server's address: it " + why;
+    return false;
+  }
+  o.services_url = address->text();
+  return true;
 }
 
 std::string frames_past_the_end(const Options& o) {

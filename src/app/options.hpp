@@ -31,7 +31,9 @@ struct Options {
   std::vector<long> dump_at;
   long dump_every = 0;
   std::vector<Screenshot> screenshots;
-  bool services = true;
+  bool services = true;      // --services off: none at all
+  std::string services_url;  // --services URL: that server's (normalized); empty: the local stand-in
+  bool services_given = false;
   bool autoplay = false;
   long give_up = 0;  // the built-in player lets its pieces fall after this many frames of a session; 0 never
   bool start_play = false;
@@ -42,6 +44,12 @@ struct Options {
 
 // Parses argv. On a bad argument returns nothing and sets `error` to one line naming it.
 std::optional<Options> parse_options(int argc, const char* const* argv, std::string& error);
+
+// The window's game services when the command line names none: the server that
+// YATAI_SERVICES names, else the one the build carries (-DYATAI_SERVICES_URL), else the local
+// stand-in. Headless runs keep the stand-in unless told. False, with `error`, when the
+// environment's address is not one.
+bool services_from_environment(Options& o, std::string& error);
 
 // For a run of o.frames frames: a one-line error naming a screenshot or dump asked for after
 // the last frame (it would never be made), or empty.

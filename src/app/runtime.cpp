@@ -76,9 +76,12 @@ Runtime::Runtime(const Options& o, Assets& assets, const std::string& data_dir,
 
   game::set_save_dir(save_dir);
   game::set_data_dir(data_dir);
-  services_ = std::make_unique<eng::LocalServices>(save_dir, o.services);
+  // A server's client is the loop's (app::Loop); without one, the services are this device's.
+  if (o.services_url.empty()) {
+    services_ = std::make_unique<eng::LocalServices>(save_dir, o.services);
+    game::setup.services = services_.get();
+  }
   game::install_assets(assets_.sprites, assets_.fonts, assets_.mixer);
-  game::setup.services = services_.get();
   game::setup.feedback = &recorded_;
   game::setup.desktop_boot = o.desktop_boot;
   game::setup.hand_prompts = !o.headless;

@@ -203,7 +203,7 @@ std::string link_target(const std::string& path, int& error) {
   return path;
 }
 
-WriteResult write_file_atomic(const std::string& path, std::string_view bytes) {
+WriteResult write_file_atomic(const std::string& path, std::string_view bytes, mode_t mode) {
   const FolderLock folder(folder_of(path));
   if (folder.error() != 0) return {folder.error()};
   // A link stays a link (to a synced folder, say): the file it leads to is the one replaced.
@@ -212,7 +212,7 @@ WriteResult write_file_atomic(const std::string& path, std::string_view bytes) {
   if (link_error != 0) return {link_error};
 
   const std::string tmp = temp_path_for(target);
-  const int fd = calls().open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  const int fd = calls().open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
   if (fd < 0) return {errno};
   int error = 0;
   if (!write_all(fd, bytes) || calls().fsync(fd) != 0) error = errno;

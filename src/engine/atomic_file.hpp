@@ -62,9 +62,10 @@ struct WriteResult {
 // failure before the rename the old file is untouched and the temporary file removed. Fails
 // with EWOULDBLOCK while another process has claimed the folder; otherwise the folder is
 // locked for the write's duration. Where `path` is a symbolic link, the link stays and the
-// file it leads to is replaced the same way, in that file's folder. Safe to call from any
-// thread.
-WriteResult write_file_atomic(const std::string& path, std::string_view bytes);
+// file it leads to is replaced the same way, in that file's folder. The new file is made with
+// `mode` (less the process's umask): 0600 for a file that holds a secret. Safe to call from
+// any thread.
+WriteResult write_file_atomic(const std::string& path, std::string_view bytes, mode_t mode = 0644);
 
 // Claims `folder` for this process until release_folder (or the process ends): 0 on success
 // or if the system has no such locks, EWOULDBLOCK if another process holds it, else errno.

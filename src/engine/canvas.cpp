@@ -129,16 +129,20 @@ void Canvas::begin_frame(const Rect& view, int surface_w, int surface_h) {
   frame_.restart();
   ahead_ = 0;
   in_frame_ = true;
-  view_ = view;
   surface_w_ = surface_w;
   surface_h_ = surface_h;
-  const double sx = view.w > 0 ? surface_w / view.w : 1;
-  const double sy = view.h > 0 ? surface_h / view.h : 1;
-  surface_target_ = Target{sx, sy, -view.x * sx, -view.y * sy};
+  set_view(view);
   // A frame starts on the surface, in its own colours, in the normal blend.
   current_image_ = 0;
   flat_.reset();
   blend_ = Blend::Normal;
+}
+
+void Canvas::set_view(const Rect& view) {
+  view_ = view;
+  const double sx = view.w > 0 ? surface_w_ / view.w : 1;
+  const double sy = view.h > 0 ? surface_h_ / view.h : 1;
+  surface_target_ = Target{sx, sy, -view.x * sx, -view.y * sy};
 }
 
 const DisplayList& Canvas::end_frame() {

@@ -38,6 +38,11 @@ class Canvas {
   const DisplayList& end_frame();
   // The list being recorded, or between frames the last one ended.
   const DisplayList& frame() const { return in_frame_ ? frame_ : last_shown_; }
+  // Within a frame, what is drawn on the surface from now on maps `view` onto the whole
+  // surface (a screen laid out in units of its own, over the game's). Set the frame's view
+  // back before it ends: a snapshot of the frame takes its size from it.
+  void set_view(const Rect& view);
+  const Rect& view() const { return view_; }
   int surface_w() const { return surface_w_; }
   int surface_h() const { return surface_h_; }
 

@@ -1,30 +1,42 @@
 #include "engine/input.hpp"
 
 #include <algorithm>
+#include <utility>
 
 namespace eng {
 
 void Input::key_event(int code, bool down) {
+  if (divert_) return divert_->key_event(code, down);
   queue_.push_back({Event::Key, code, down ? 1.0 : 0.0, 0});
   if (listener_) listener_->key(code, down);
 }
 
 void Input::pointer_event(int id, double x, double y, bool down) {
+  if (divert_) return divert_->pointer_event(id, x, y, down);
   queue_.push_back({down ? Event::PointerDown : Event::PointerUp, id, x, y});
   if (listener_) listener_->pointer(id, x, y, down ? InputListener::Phase::Down : InputListener::Phase::Up);
 }
 
 void Input::pointer_move(int id, double x, double y) {
+  if (divert_) return divert_->pointer_move(id, x, y);
   queue_.push_back({Event::PointerMove, id, x, y});
   if (listener_) listener_->pointer(id, x, y, InputListener::Phase::Move);
 }
 
+void Input::text_event(std::string_view utf8) {
+  if (divert_) return divert_->text_event(utf8);
+  text_queue_ += utf8;
+}
+
+// What this input holds is let go of here, wherever new events go meanwhile.
 void Input::release_all() {
+  Input* const divert = std::exchange(divert_, nullptr);
   for (int c = 0; c < 256; ++c)
     if (real_[static_cast<size_t>(c)]) key_event(c, false);
   for (const Pointer& p : down_) pointer_event(p.id, p.x, p.y, false);
   if (p_held_ && std::none_of(down_.begin(), down_.end(), [](const Pointer& p) { return p.id == 0; }))
     pointer_event(0, p_dx_, p_dy_, false);
+  divert_ = divert;
 }
 
 void Input::add_virtual_key(int code, double x, double y, double w, double h) {
@@ -148,12 +160,16 @@ void Input::sample(const Display& d) {
   }
   queue_.clear();
   update_after(nullptr);
+  typed_.swap(text_queue_);
+  text_queue_.clear();
 
   d.to_stage(p_dx_, p_dy_, p_ux_, p_uy_);
 }
 
 void Input::reset() {
   queue_.clear();
+  text_queue_.clear();
+  typed_.clear();
   stale_codes_.clear();
   down_.clear();
   real_.fill(false);

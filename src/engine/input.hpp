@@ -1,9 +1,11 @@
 // input.hpp -- input state, sampled once a frame. The platform queues raw events (keys and pad
-// buttons by the codes below, pointers in display pixels); the runtime samples them at the
-// start of each frame. Touches inside a virtual-key rectangle also hold that key, which is how
-// the whole screen becomes the game button on a phone.
+// buttons by the codes below, pointers in display pixels, typed text); the runtime samples them
+// at the start of each frame. Touches inside a virtual-key rectangle also hold that key, which
+// is how the whole screen becomes the game button on a phone.
 #pragma once
 #include <array>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/view.hpp"
@@ -49,9 +51,16 @@ class Input {
   void key_event(int code, bool down);
   void pointer_event(int id, double display_x, double display_y, bool down);  // down or up
   void pointer_move(int id, double display_x, double display_y);
+  // Text typed into a field (UTF-8, as the system's text input gives it; "\b" deletes the
+  // character before it). Only the platform's screens read it, so no listener is told.
+  void text_event(std::string_view utf8);
   // Queues the release of every key and pointer held (the window lost the player, who may
   // let go elsewhere).
   void release_all();
+  // While `to` is set, every event queued here (release_all's aside) goes to `to` instead and
+  // no listener is told: a screen over the game takes the person's input. Null: back here.
+  void divert_to(Input* to) { divert_ = to; }
+  Input* diverted_to() const { return divert_; }
 
   // --- runtime side ---
   void add_virtual_key(int code, double x, double y, double w, double h);  // display pixels
@@ -79,6 +88,9 @@ class Input {
   // Position in stage units, through the view as it was at this frame's sample.
   double pointer_x() const { return p_ux_; }
   double pointer_y() const { return p_uy_; }
+
+  // --- screen side: the text typed before this frame's sample, in order ---
+  const std::string& typed() const { return typed_; }
 
   // --- what the last sample left held: the keys by key_held(), and the pointers down, in
   // display pixels (what a recording that starts between frames starts from) ---
@@ -114,6 +126,8 @@ class Input {
   void update(int code);  // one code's states from what makes them, now
 
   InputListener* listener_ = nullptr;
+  Input* divert_ = nullptr;
+  std::string text_queue_, typed_;
   std::vector<Event> queue_;
   std::vector<Pointer> down_;  // pointers currently down
   std::vector<VKey> vkeys_;

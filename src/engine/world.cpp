@@ -325,6 +325,7 @@ void World::frame_draw() {
     canvas_.set_blend(Blend::Normal);
     canvas_.target_reset();
   }
+  if (overlay_) overlay_();
   canvas_.end_frame();
 }
 

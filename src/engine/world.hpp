@@ -61,6 +61,9 @@ class World {
   // Work spread over frames, outside the game: after each frame, the oldest piece of work
   // runs one step, and is dropped once its step returns false.
   void add_idle_work(std::function<bool()> step) { idle_work_.push_back(std::move(step)); }
+  // Drawn last in every frame, over every object: screens that are not the game's (the game
+  // services' own). Null: nothing.
+  void set_overlay(std::function<void()> draw) { overlay_ = std::move(draw); }
 
   // --- running ---
   void start();  // first stage build
@@ -235,6 +238,7 @@ class World {
   std::function<void(World&)> builder_, restart_hook_;
   std::function<Rect(const World&)> camera_;
   std::vector<std::function<bool()>> idle_work_;
+  std::function<void()> overlay_;
   std::optional<std::uint64_t> fixed_seed_, next_seed_;
   std::uint64_t build_seed_ = 0;
   Color background_ = kBlack;

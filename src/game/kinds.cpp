@@ -39,7 +39,6 @@
 #include "game/play/transportar_izda.hpp"
 #include "game/results/record.hpp"
 #include "game/results/resultados.hpp"
-#include "game/results/servicios.hpp"
 #include "game/stage/aviso.hpp"
 #include "game/stage/base.hpp"
 #include "game/stage/bol.hpp"
@@ -79,7 +78,7 @@ const std::vector<int>& all_kinds() {
           guiasushi, transol, humo, trancintas, bol, dragon, exc, resultados, tutre, efectotut,
           pausa, trail, fallo2, sombra, testsushi, minicau, efectoencender, efecto, efecto21,
           zoom, zoomout, aviso, pruebatran, pruebacanon, marcos, screenshake2, efectoX, contorno,
-          efecto2, comandafin, screenshake, servicios, record>();
+          efecto2, comandafin, screenshake, record>();
   return kinds;
 }
 

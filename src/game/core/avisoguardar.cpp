@@ -31,18 +31,19 @@ void avisoguardar::on_step() {
   }
 }
 
-// A line of the game's lettering on a dark band at the foot of the view, under the lowest
-// belt, sized to the view so that it reads the same on the zoomed title.
+// Under the lowest belt.
 void avisoguardar::on_draw() {
   if (mostrar <= 0) return;
-  const double a = std::min({1.0, (kNoticeFrames - mostrar) / double(kFadeIn), mostrar / double(kFadeOut)});
-  eng::Canvas& cv = world().canvas();
-  const eng::Rect& v = world().display().drawn;
+  draw_notice(world().canvas(), world().display().drawn, text(reparada ? Text::SaveRepaired : Text::CannotSave),
+              mostrar);
+}
+
+void draw_notice(eng::Canvas& cv, const eng::Rect& v, const char* text, int left, int lift) {
+  const double a = std::min({1.0, (kNoticeFrames - left) / double(kFadeIn), left / double(kFadeOut)});
   const double s = v.w / 270 * kTextScale;
   const int font = fnt("fnt_resul");
-  const char* text = game::text(reparada ? Text::SaveRepaired : Text::CannotSave);
   const double half_w = cv.text_width(font, text) * s / 2, half_h = cv.text_height(font, text) * s / 2;
-  const double cx = v.x + v.w / 2, cy = v.y + v.h - half_h - 3 * s;
+  const double cx = v.x + v.w / 2, cy = v.y + v.h - half_h - 3 * s - lift * (2 * half_h + 6 * s);
   const double r = half_h + 1.5 * s;
   // One outline for the rounded band, so that its see-through fill never overlaps itself
   // (a polygon takes eight points: four for each end).

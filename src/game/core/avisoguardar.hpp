@@ -2,6 +2,7 @@
 // view when progress cannot be saved or a damaged save was repaired (each once a run), and at
 // the game's end the wait for the writes still on their way to the disk.
 #pragma once
+#include "engine/canvas.hpp"
 #include "engine/object.hpp"
 
 namespace game {
@@ -21,5 +22,10 @@ class avisoguardar : public eng::Object {
 
 // How long the notice stays, in frames (4 seconds).
 inline constexpr int kNoticeFrames = 240;
+
+// A notice of `frames_left` of kNoticeFrames: a line of the game's lettering on a dark band at
+// the foot of the view (raised by `lift` bands), fading in and out, sized to the view so that
+// it reads the same on the zoomed title.
+void draw_notice(eng::Canvas& cv, const eng::Rect& view, const char* text, int frames_left, int lift = 0);
 
 }  // namespace game

@@ -23,7 +23,6 @@
 #include "game/frontend/yatai.hpp"
 #include "game/play/constructor.hpp"
 #include "game/results/levels.hpp"
-#include "game/results/servicios.hpp"
 #include "game/stage/fondo.hpp"
 #include "game/stage/object33.hpp"
 #include "game/tutorial/tutorial.hpp"
@@ -250,10 +249,7 @@ void pausa::on_create() {
 }
 
 void pausa::on_step() {
-  eng::World& w = world();
-  // The services screen drawn over the profile page takes every touch.
-  if (w.exists<servicios>()) return;
-  const eng::Input& in = w.input();
+  const eng::Input& in = world().input();
   if (in.pointer_pressed()) foco = Control::None;  // touch and mouse need no focus ring
   if (handle_keys(in)) return;
   if (in.pointer_released()) {
@@ -478,7 +474,6 @@ void pausa::open_services(bool leaderboards) {
     } else {
       s->show_achievements();
     }
-    open_service_screen(world());
   } else if (!s->signed_in()) {
     s->sign_in();
   }
@@ -510,7 +505,7 @@ void pausa::on_draw() {
     case Page::Profile: draw_profile(); break;
     case Page::Options: draw_options(); break;
   }
-  if (foco == Control::None || world().exists<servicios>()) return;
+  if (foco == Control::None) return;
   const std::vector<Focusable> items = focusables(menu, confirming());
   if (const Focusable* f = find_focus(items, static_cast<int>(foco)))
     draw_focus(world().canvas(), *f);

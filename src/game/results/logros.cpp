@@ -10,8 +10,17 @@ namespace game {
 
 const char* const kBoardPoints = "board_points";
 const char* const kBoardLevel = "board_level";
+const char* const kBoardDaily = "daily";
 
 std::string achievement_id(int n) { return "achievement_" + std::to_string(n); }
+
+std::vector<std::string> saved_achievements() {
+  const SaveFile f;
+  std::vector<std::string> out;
+  for (int n = 1; n <= kAchievements; ++n)
+    if (f.read("lgs", "lg" + std::to_string(n), 0) == 1) out.push_back(achievement_id(n));
+  return out;
+}
 
 namespace {
 

@@ -3,6 +3,7 @@
 // and the two leaderboards.
 #pragma once
 #include <string>
+#include <vector>
 
 namespace eng {
 class World;
@@ -32,5 +33,9 @@ void lgrs2(eng::World& w, int level, double total);
 std::string achievement_id(int n);
 extern const char* const kBoardPoints;
 extern const char* const kBoardLevel;
+extern const char* const kBoardDaily;  // the daily challenge's, a server's only
+
+// The identifiers of the achievements the save holds unlocked.
+std::vector<std::string> saved_achievements();
 
 }  // namespace game

@@ -24,7 +24,6 @@
 #include "game/results/levels.hpp"
 #include "game/results/logros.hpp"
 #include "game/results/record.hpp"
-#include "game/results/servicios.hpp"
 #include "game/results/share_card.hpp"
 #include "game/stage/aviso.hpp"
 
@@ -201,11 +200,8 @@ void resultados::on_step() {
       break;
   }
   slide_and_bob();
-  const bool covered = world().exists<servicios>();  // the services screen takes the touches
-  if (!covered) {
-    keys();
-    on_release();
-  }
+  keys();
+  on_release();
   count_experience();
   level_pulse();
   // The one offer to install, at the calm of a finished count, if the platform can install.
@@ -217,7 +213,7 @@ void resultados::on_step() {
     set_ajustes(a);
   }
   zona_ = 0;
-  if (!covered) track_touch();
+  track_touch();
 }
 
 bool resultados::counting() const { return timer[0] < 0 && experiencia > 0; }
@@ -342,7 +338,6 @@ void resultados::choose(int control) {
       pulsar = 0;
       if (setup.services && setup.services->available()) {
         setup.services->show_achievements();
-        open_service_screen(world());
       } else if (setup.services && !setup.services->signed_in()) {
         setup.services->sign_in();
       }
@@ -498,7 +493,7 @@ void resultados::on_draw() {
   draw_scroll(Y);
   draw_rollers(Y);
   draw_offer();
-  if (foco != 0 && sacarb == kSlideOut && pulsar < 5 && !world().exists<servicios>()) {
+  if (foco != 0 && sacarb == kSlideOut && pulsar < 5) {
     const std::vector<Focusable> items = focusables(Y, v, offering());
     if (const Focusable* f = find_focus(items, foco)) draw_focus(world().canvas(), *f);
   }

@@ -1,45 +1,55 @@
-// servicios.hpp -- the local game services' own screens, drawn in the game over everything:
-// the 20 achievements with their names, descriptions and lock state (two pages of ten), and
-// the two local leaderboards. A back button closes them; every button acts on release, or on
-// a key: the arrows move a focus, Enter chooses it, Esc goes back.
+// servicios.hpp -- the game services' achievements and leaderboards screens. Achievements: the
+// 20 in two pages of ten, each with its name, what it asks, whether it is unlocked and on what
+// day, and the share of players who hold it. Leaderboards: the points, level and daily
+// challenge boards, each over today, this week and all time: the top, the player's rank and
+// the entries around it, when the period starts again; where it shows loading or offline;
+// the buttons for today's challenge and for watching the best run; and signing in. Every
+// button acts on release or by the keys (screen_parts.hpp).
 #pragma once
-#include "engine/object.hpp"
+#include <vector>
 
-namespace eng {
-class World;
-}
+#include "engine/game_services.hpp"
+#include "game/results/screen_parts.hpp"
 
 namespace game {
 
-class servicios : public eng::Object {
+class servicios final : public ServiceScreen {
  public:
   static constexpr const char* kind_name = "servicios";
-  int pantalla = 1;  // 1 achievements, 2 leaderboards
-  int pagina = 0;    // achievements page: 0 the first ten, 1 the rest
-  // -1 a press that began off every button or left the one it began on, 0 none, 1 back held,
-  // 2 previous page held, 3 next page held.
-  int pulsar = 0;
-  int foco = 0;  // the button the keys' focus is on (as in pulsar), 0 none shown
+  enum Control {
+    kPrevious = 2,
+    kNext = 3,
+    kBoard = 10,    // + the board's number
+    kPeriod = 20,   // + the period's number
+    kAccount = 30,  // sign in, or the account
+    kChallenge = 31,
+    kWatch = 32,
+  };
+  enum Board { kPoints, kLevel, kDaily };
 
-  void on_create() override;
-  void on_step() override;
-  void on_draw() override;
-  void write_fields(eng::JsonWriter& w) const override;
+  // The achievements (pantalla 1) or the leaderboards (2); asks the services for them.
+  explicit servicios(int pantalla);
+
+  int pantalla = 1;
+  int pagina = 0;   // achievements: the first ten or the rest
+  int tablero = kPoints;
+  eng::GameServices::Period periodo = eng::GameServices::Period::All;
+  ScreenControls controls;
+
+  bool step(const eng::Input& in, const eng::Rect& v) override;
+  void draw(eng::Canvas& cv, const eng::Rect& v) const override;
 
  private:
-  int button_at(double px, double py) const;
-  bool keys();
-  void press(int button);
-  void close();
-  void draw_achievements(double vx, double vy, double W, double H);
-  void draw_leaderboards(double vx, double vy, double W);
-  void draw_page_buttons(double vx, double vy, double W, double H);
+  std::vector<game::Control> buttons(const eng::Rect& v) const;
+  void refresh() const;
+  void act(int code);
+  void draw_achievements(eng::Canvas& cv, const eng::Rect& v) const;
+  void draw_leaderboards(eng::Canvas& cv, const eng::Rect& v) const;
+  void draw_entries(eng::Canvas& cv, const eng::Rect& v, const eng::GameServices::Board& b, double top,
+                    double bottom) const;
 };
 
-// Opens the screen the game-services client asks the game to draw, unless one is open; does
-// nothing when there is no client or it asks for none. Call it right after asking the client
-// to show its achievements or leaderboards. While the screen is open it takes every touch:
-// the screen under it should ignore them (test exists<servicios>()).
-void open_service_screen(eng::World& w);
+// The board's id at the services.
+const char* board_id(int tablero);
 
 }  // namespace game

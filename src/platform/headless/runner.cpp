@@ -34,6 +34,7 @@ using app::report_error;
 
 // A screenshot shows a watched run's mark as a phone this many points across would.
 constexpr double kScreenPoints = 360;
+constexpr double kSettleMs = 3000;
 
 // A replay starts as its recording did, unless the command line says otherwise.
 void take_header(const app::ScriptHeader& h, app::Options& o) {
@@ -161,6 +162,9 @@ int run_headless(const app::Options& given) {
     dump.close();
     if (!dump) return report_error(io_error("dump file", o.dump));
   }
+  // What a game-services server has not yet heard is given a moment to reach it (and is kept
+  // for the next run if it does not).
+  loop.settle_services(kSettleMs);
   if (!loop.close_recording(ran)) return report_error(loop.error());
   if (stop.caught()) stop.end_by_it();
   if (o.autoplay) {

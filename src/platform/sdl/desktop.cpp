@@ -22,6 +22,8 @@
 #include "engine/pixmap.hpp"
 #include "engine/printable.hpp"
 #include "engine/world.hpp"
+#include "game/core/globals.hpp"
+#include "game/results/service_layer.hpp"
 #include "platform/sdl/audio_device.hpp"
 #include "platform/sdl/game_window.hpp"
 #include "platform/sdl/gamepads.hpp"
@@ -67,6 +69,32 @@ bool modifier_key(SDL_Keycode k) { return (k >= SDLK_LCTRL && k <= SDLK_RGUI) ||
 bool fullscreen_key(const SDL_KeyboardEvent& k) {
   if (k.keysym.sym == SDLK_F11) return true;
   return (k.keysym.sym == SDLK_RETURN || k.keysym.sym == SDLK_KP_ENTER) && (k.keysym.mod & KMOD_ALT);
+}
+
+// While a services screen is typed into, the system's text input is on (its keyboard layout,
+// its input methods): the text, Backspace (repeating as it is held) and a paste go to the
+// field. What a screen copies goes to the clipboard.
+bool typing(app::Loop& loop) { return loop.screens().field().has_value(); }
+
+void type_into_field(const SDL_KeyboardEvent& k, eng::Input& input) {
+  if (k.keysym.sym == SDLK_BACKSPACE) input.text_event("\b");
+  if (k.keysym.sym == SDLK_v && (k.keysym.mod & KMOD_CTRL)) {
+    if (char* pasted = SDL_GetClipboardText()) {
+      input.text_event(pasted);
+      SDL_free(pasted);
+    }
+  }
+}
+
+void keep_text_input(app::Loop& loop) {
+  if (typing(loop) != (SDL_IsTextInputActive() == SDL_TRUE)) {
+    if (typing(loop)) {
+      SDL_StartTextInput();
+    } else {
+      SDL_StopTextInput();
+    }
+  }
+  if (const std::string copy = loop.screens().take_copy(); !copy.empty()) SDL_SetClipboardText(copy.c_str());
 }
 
 // Whether the window has the player: focused, shown and not minimised. Focus counts as there
@@ -251,8 +279,12 @@ void run_loop(GameWindow& window, app::Loop& loop, eng::SystemClock& clock, Audi
           if (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
             window.note_place();
           break;
+        case SDL_TEXTINPUT:
+          input.text_event(e.text.text);
+          break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
+          if (e.type == SDL_KEYDOWN && typing(loop)) type_into_field(e.key, input);
           // The window's own keys, and modifiers alone, are never the game's or the demo's.
           if (fullscreen_key(e.key)) {
             if (e.type == SDL_KEYDOWN && !e.key.repeat) window.toggle_fullscreen();
@@ -329,6 +361,7 @@ void run_loop(GameWindow& window, app::Loop& loop, eng::SystemClock& clock, Audi
     d.surface_h = box.h;
 
     loop.run_due(clock.now_ms());
+    keep_text_input(loop);
     present();
     pacing.presented(clock.now_ms());
     if (!pacing.waits)

@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "engine/atomic_file.hpp"
+#include "engine/calendar.hpp"
 #include "engine/ini.hpp"
 #include "engine/printable.hpp"
 
@@ -23,21 +24,16 @@ constexpr const char* kAchievements = "achievements";
 constexpr const char* kBoards = "leaderboards";
 constexpr std::size_t kDateLength = 10;  // YYYY-MM-DD
 
-bool is_date(std::string_view d) {
-  if (d.size() != kDateLength || d[4] != '-' || d[7] != '-') return false;
-  for (std::size_t i : {0u, 1u, 2u, 3u, 5u, 6u, 8u, 9u})
-    if (d[i] < '0' || d[i] > '9') return false;
-  return true;
-}
+bool is_date(std::string_view d) { return parse_day(d).has_value(); }
 
 // Space-separated scores, each a number with an optional "@date"; a token that is neither
 // ends the list.
-std::vector<GameServices::Score> parse_scores(const std::string& text) {
-  std::vector<GameServices::Score> out;
+std::vector<LocalServices::Score> parse_scores(const std::string& text) {
+  std::vector<LocalServices::Score> out;
   const char* p = text.data();
   const char* end = p + text.size();
   while (p < end) {
-    GameServices::Score s;
+    LocalServices::Score s;
     const auto [next, ec] = std::from_chars(p, end, s.value);
     if (ec != std::errc() || !std::isfinite(s.value)) break;
     p = next;
@@ -53,9 +49,9 @@ std::vector<GameServices::Score> parse_scores(const std::string& text) {
   return out;
 }
 
-std::string format_scores(const std::vector<GameServices::Score>& scores) {
+std::string format_scores(const std::vector<LocalServices::Score>& scores) {
   std::string out;
-  for (const GameServices::Score& s : scores) {
+  for (const LocalServices::Score& s : scores) {
     char buf[32];  // room for the shortest text of any double
     if (!out.empty()) out += ' ';
     out.append(buf, std::to_chars(buf, buf + sizeof buf, s.value).ptr);
@@ -64,13 +60,23 @@ std::string format_scores(const std::vector<GameServices::Score>& scores) {
   return out;
 }
 
-void keep_best(std::vector<GameServices::Score>& scores) {
+void keep_best(std::vector<LocalServices::Score>& scores) {
   std::stable_sort(scores.begin(), scores.end(),
-                   [](const GameServices::Score& a, const GameServices::Score& b) { return a.value > b.value; });
+                   [](const LocalServices::Score& a, const LocalServices::Score& b) { return a.value > b.value; });
   if (scores.size() > LocalServices::kKeptScores) scores.resize(LocalServices::kKeptScores);
 }
 
 }  // namespace
+
+std::int64_t local_midnight_ms(std::int64_t days) {
+  const std::string d = day_text(days);
+  std::tm t{};
+  t.tm_year = std::stoi(d.substr(0, 4)) - 1900;
+  t.tm_mon = std::stoi(d.substr(5, 2)) - 1;
+  t.tm_mday = std::stoi(d.substr(8, 2));
+  t.tm_isdst = -1;
+  return static_cast<std::int64_t>(std::mktime(&t)) * 1000;
+}
 
 std::string local_date() {
   const std::time_t now = std::time(nullptr);
@@ -175,7 +181,39 @@ bool LocalServices::unlocked(const std::string& id) const {
   return std::find(achievements_.begin(), achievements_.end(), id) != achievements_.end();
 }
 
-std::vector<GameServices::Score> LocalServices::best_scores(const std::string& board, int n) const {
+std::vector<double> LocalServices::top_scores(const std::string& board, int n) const {
+  std::vector<double> out;
+  for (const Score& s : best_scores(board, n)) out.push_back(s.value);
+  return out;
+}
+
+GameServices::AchievementState LocalServices::achievement(const std::string& id) const {
+  AchievementState s;
+  s.unlocked = unlocked(id);
+  return s;
+}
+
+GameServices::Board LocalServices::board(const std::string& id, Period p) const {
+  Board b;
+  const auto it = boards_.find(id);
+  if (it == boards_.end()) return b;
+  const std::optional<std::int64_t> today = parse_day(today_ ? today_() : std::string());
+  const std::int64_t first = !today ? 0 : p == Period::Day ? *today : monday_of(*today);
+  for (const Score& s : it->second) {
+    if (p != Period::All) {
+      const std::optional<std::int64_t> day = parse_day(s.date);
+      if (!today || !day || *day < first || *day > *today) continue;
+    }
+    ++b.ranked;
+    if (b.top.size() < static_cast<std::size_t>(kKeptScores)) {
+      b.top.push_back({b.ranked, {}, s.value, s.date, true, true});
+    }
+  }
+  if (today && p != Period::All) b.next_reset_ms = local_midnight_ms(p == Period::Day ? *today + 1 : first + 7);
+  return b;
+}
+
+std::vector<LocalServices::Score> LocalServices::best_scores(const std::string& board, int n) const {
   const auto it = boards_.find(board);
   if (it == boards_.end() || n <= 0) return {};
   const std::size_t count = std::min(static_cast<std::size_t>(n), it->second.size());

@@ -23,10 +23,15 @@ namespace eng {
 //                           (YYYY-MM-DD) is left out where it is not known (older files)
 // Every change is written at once, atomically; a write that fails is said once on the standard
 // error, and the service goes on from what it holds (the next change writes it all again).
-// Sign-in succeeds at once and lasts for the run.
+// Sign-in succeeds at once and lasts for the run. Its boards are the player's own best scores,
+// today's and this week's by the local calendar; it knows no other player.
 class LocalServices final : public GameServices {
  public:
   static constexpr int kKeptScores = 10;  // per leaderboard
+  struct Score {
+    double value = 0;
+    std::string date;  // the day it was posted, YYYY-MM-DD, or empty when not known
+  };
 
   // `folder` is the save file's folder. available = false is the "off" service: nothing is
   // read or written and every call is a no-op (never signed in, no unlocks, no scores).
@@ -46,7 +51,13 @@ class LocalServices final : public GameServices {
   Screen requested_screen() const override { return screen_; }
   void clear_requested_screen() override { screen_ = Screen::None; }
   bool unlocked(const std::string& id) const override;
-  std::vector<Score> best_scores(const std::string& board, int n) const override;
+  AchievementState achievement(const std::string& id) const override;
+  Board board(const std::string& id, Period p) const override;
+
+  // Up to n best scores posted to the board, best first (the earlier first among equals), and
+  // their values alone.
+  std::vector<Score> best_scores(const std::string& board, int n) const;
+  std::vector<double> top_scores(const std::string& board, int n) const;
 
   // Whether the last write reached the file.
   bool saved() const { return saved_; }
@@ -68,7 +79,8 @@ class LocalServices final : public GameServices {
   std::map<std::string, std::vector<Score>> boards_;
 };
 
-// Today's date in the local calendar, YYYY-MM-DD.
+// Today's date in the local calendar, YYYY-MM-DD; and when a day (since 1970) begins there.
 std::string local_date();
+std::int64_t local_midnight_ms(std::int64_t days);
 
 }  // namespace eng

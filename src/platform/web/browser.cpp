@@ -15,6 +15,7 @@
 #include "engine/world.hpp"
 #include "game/core/globals.hpp"
 #include "platform/web/web_feedback.hpp"
+#include "platform/web/web_services.hpp"
 #include "platform/web/web_storage.hpp"
 
 extern "C" {
@@ -40,6 +41,7 @@ constexpr std::size_t kKeptRuns = 16;
 Browser* g_browser = nullptr;
 
 EM_BOOL on_key(int type, const EmscriptenKeyboardEvent* e, void* user) {
+  if (service_field_shown()) return EM_FALSE;  // typed into the services' field
   const int code = e->keyCode == 38 ? eng::kKeyUp : e->keyCode == 32 ? eng::kKeySpace : -1;
   if (code < 0) return EM_FALSE;
   if (!e->repeat) static_cast<Browser*>(user)->key(code, type == EMSCRIPTEN_EVENT_KEYDOWN);
@@ -97,6 +99,9 @@ void Browser::display_frame() {
   if (hidden_) return;
   if (!away() || pause_open_) loop_->run_due(clock_.now_ms());
   draw();
+  int cw = 0, ch = 0;
+  emscripten_get_canvas_element_size(kCanvas, &cw, &ch);
+  if (loop_->canvas().surface_w() > 0) keep_service_field(*loop_, surface_box(cw, ch));
 }
 
 void Browser::after_frame() {

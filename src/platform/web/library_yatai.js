@@ -1,7 +1,8 @@
 // library_yatai.js -- the page's side of the browser platform, linked into yatai-crane.js:
 // Web Audio fed by the game's mixer (on the audio thread where it can be), the save folder
-// kept in IndexedDB, the page's pointer events, and the phone's feedback (vibration, sharing,
-// the install prompt, the wish for less motion).
+// kept in IndexedDB, the page's pointer events, the phone's feedback (vibration, sharing, the
+// install prompt, the wish for less motion), and the game services' requests, text field and
+// clipboard.
 
 mergeInto(LibraryManager.library, {
   // --- sound ---
@@ -275,6 +276,7 @@ mergeInto(LibraryManager.library, {
     // Pointers in canvas pixels (its backing store).
     var send = function(phase) {
       return function(e) {
+        if (e.target && e.target.id === 'yatai-field') return;  // the services' field's own
         if (phase === 0 && e.button > 0) return;  // the left button, a finger or a pen
         var r = canvas.getBoundingClientRect();
         var x = (e.clientX - r.left) * canvas.width / Math.max(1, r.width);
@@ -288,7 +290,7 @@ mergeInto(LibraryManager.library, {
     document.addEventListener('pointerup', send(2), {passive: false});
     document.addEventListener('pointercancel', send(2), {passive: false});
     // No long-press menu, no pinch, no pull-to-refresh.
-    var stop = function(e) { e.preventDefault(); };
+    var stop = function(e) { if (!e.target || e.target.id !== 'yatai-field') e.preventDefault(); };
     document.addEventListener('contextmenu', stop);
     document.addEventListener('gesturestart', stop);
     document.addEventListener('touchmove', stop, {passive: false});
@@ -343,6 +345,109 @@ mergeInto(LibraryManager.library, {
       YataiPhone.motion = window.matchMedia ? window.matchMedia('(prefers-reduced-motion: reduce)') : {matches: false};
     }
     return YataiPhone.motion.matches ? 1 : 0;
+  },
+
+  // --- the game services ---
+  // A request to the server, answered through _yatai_fetch_done (status 0 for none: no
+  // network, a timeout after 10 s, an answer past 256 KB). Never credentials of the page.
+  yatai_fetch__deps: ['malloc', 'free'],
+  yatai_fetch: function(handle, id, methodPtr, urlPtr, headersPtr, bodyPtr) {
+    var method = UTF8ToString(methodPtr), url = UTF8ToString(urlPtr), body = UTF8ToString(bodyPtr);
+    var headers = JSON.parse(UTF8ToString(headersPtr));
+    var abort = typeof AbortController === 'function' ? new AbortController() : null;
+    var settled = false;
+    var done = function(status, text, retry) {
+      if (settled) return;
+      settled = true;
+      clearTimeout(timer);
+      var n = lengthBytesUTF8(text) + 1, p = _malloc(n);
+      stringToUTF8(text, p, n);
+      _yatai_fetch_done(handle, id, status, p, retry);
+      _free(p);
+    };
+    var timer = setTimeout(function() {
+      if (abort) abort.abort();
+      done(0, '', 0);
+    }, 10000);
+    // An answer past 256 KB is none: a server that sends more is broken.
+    var capped = function(response) {
+      var max = 256 * 1024;
+      if ((parseInt(response.headers.get('Content-Length') || '0', 10) || 0) > max) {
+        if (abort) abort.abort();
+        return Promise.resolve(null);
+      }
+      return response.text().then(function(t) { return t.length > max ? null : t; });
+    };
+    fetch(url, {method: method, headers: headers, body: body || undefined, signal: abort ? abort.signal : undefined,
+                credentials: 'omit', cache: 'no-store'}).then(function(response) {
+      var retry = parseInt(response.headers.get('Retry-After') || '0', 10) || 0;
+      return capped(response).then(function(text) {
+        if (text === null) done(0, '', 0);
+        else done(response.status, text, retry);
+      });
+    }).catch(function() { done(0, '', 0); });
+  },
+
+  // The page's input field over the game's, at canvas pixels (x, y, w, h); its text goes to the
+  // game as it changes, and Enter submits it.
+  yatai_field: function(shown, x, y, w, h, textPtr, code) {
+    var field = document.getElementById('yatai-field');
+    if (!field) {
+      field = document.createElement('input');
+      field.id = 'yatai-field';
+      field.type = 'text';
+      field.autocomplete = 'off';
+      field.spellcheck = false;
+      field.style.cssText = 'position:absolute; box-sizing:border-box; border:0; outline:none; margin:0;' +
+                            'padding:0 0.4em; background:#ffefcc; color:#374c4c; font-family:YataiText, sans-serif;' +
+                            'z-index:2; touch-action:auto; user-select:text; -webkit-user-select:text';
+      field.addEventListener('input', function() {
+        var n = lengthBytesUTF8(field.value) + 1, p = _malloc(n);
+        stringToUTF8(field.value, p, n);
+        _yatai_field_text(p);
+        _free(p);
+      });
+      field.addEventListener('keydown', function(e) {
+        if (e.key === 'Enter') {
+          e.preventDefault();
+          _yatai_field_enter();
+        }
+      });
+      document.body.appendChild(field);
+    }
+    if (!shown) {
+      field.style.display = 'none';
+      field.blur();
+      return;
+    }
+    var canvas = Module['canvas'], r = canvas.getBoundingClientRect();
+    var sx = r.width / Math.max(1, canvas.width), sy = r.height / Math.max(1, canvas.height);
+    field.style.left = (r.left + x * sx) + 'px';
+    field.style.top = (r.top + y * sy) + 'px';
+    field.style.width = (w * sx) + 'px';
+    field.style.height = (h * sy) + 'px';
+    field.style.fontSize = Math.max(12, h * sy * 0.55) + 'px';
+    field.maxLength = code ? 40 : 16;
+    field.autocapitalize = code ? 'characters' : 'words';
+    field.value = UTF8ToString(textPtr);
+    field.style.display = 'block';
+  },
+  yatai_field__deps: ['malloc', 'free'],
+
+  // Text the player asked to copy (a recovery code) onto the clipboard.
+  yatai_copy: function(textPtr) {
+    var text = UTF8ToString(textPtr);
+    var fallback = function() {
+      var area = document.createElement('textarea');
+      area.value = text;
+      area.style.cssText = 'position:fixed; opacity:0';
+      document.body.appendChild(area);
+      area.select();
+      try { document.execCommand('copy'); } catch (e) {}
+      document.body.removeChild(area);
+    };
+    if (navigator.clipboard && navigator.clipboard.writeText) navigator.clipboard.writeText(text).catch(fallback);
+    else fallback();
   },
 
   yatai_page_event: function(namePtr) {

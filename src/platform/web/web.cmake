@@ -2,11 +2,13 @@
 # yatai-crane.js and yatai-crane.wasm. No window library, tests or benchmarks; the page, its
 # data files and icons are put beside them by scripts/web.sh.
 
-# Debian keeps the stb headers in /usr/include/stb, among the system's own headers, which must
-# not reach the browser's compiler: it gets a folder holding only them.
+# Debian keeps the stb and nlohmann-json headers (the art; the game services' answers) in
+# /usr/include, among the system's own headers, which must not reach the browser's compiler:
+# it gets a folder holding only them.
 set(YATAI_STB_DIR ${CMAKE_BINARY_DIR}/stb-include)
 file(MAKE_DIRECTORY ${YATAI_STB_DIR})
 file(CREATE_LINK /usr/include/stb ${YATAI_STB_DIR}/stb SYMBOLIC)
+file(CREATE_LINK /usr/include/nlohmann ${YATAI_STB_DIR}/nlohmann SYMBOLIC)
 target_include_directories(yatai_core SYSTEM PUBLIC ${YATAI_STB_DIR})
 target_compile_options(yatai_core PUBLIC
   "SHELL:-include ${CMAKE_SOURCE_DIR}/src/platform/web/std_compat.hpp")

@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-60}
-targets=(ini base64 language boot input_script options run services_request)
+targets=(ini base64 language boot input_script options run services_request services_run)
 jobs=${FUZZ_JOBS:-${#targets[@]}}
 out=build/fuzz
 

@@ -45,7 +45,16 @@ mkdir -p "$out/data/fonts"
 cp build/web-cmake/yatai-crane.js build/web-cmake/yatai-crane.wasm "$out/"
 cp web/index.html web/page.js web/sw.js web/audio-worklet.js web/manifest.webmanifest "$out/"
 cp assets/idiomas.ini.txt "$out/data/"
-"build/$native/yatai-icon" 192 "$out/icon-192.png" 512 "$out/icon-512.png"
+"build/$native/yatai-icon" 192 "$out/icon-192.png" 512 "$out/icon-512.png" \
+  --maskable 512 "$out/icon-maskable-512.png"
+# The manifest's screenshots, from the native game: the title, and the built-in player at play.
+shots=$(mktemp -d)
+printf '[guardar1]\ntutorial=MA==\ntutorialrecov=MA==\n' > "$shots/guardar.ini"
+"build/$native/yatai-crane" --headless --display 360x640 --seed 7 --save-dir "$shots" --frames 150 \
+  --screenshot "150:$out/screenshot-title.png" >/dev/null
+"build/$native/yatai-crane" --headless --display 360x640 --seed 7 --save-dir "$shots" --start play \
+  --autoplay --frames 2400 --screenshot "2400:$out/screenshot-play.png" >/dev/null
+rm -rf "$shots"
 # The fonts keep only the characters the game bakes (printable ASCII and the Latin-1 letters
 # and marks), which is all it ever draws. (The native build's baked fonts stay behind: the
 # browser bakes its own from these.)

@@ -118,7 +118,7 @@ TEST(ShippedLanguageTable, HasEveryTextTheGameShowsInBothLanguages) {
 TEST(GameTexts, EveryTextIsWrittenInEveryLanguageAndEachAccentFindsItsLetter) {
   for (int idioma = 0; idioma < game::kLanguages; ++idioma) {
     game::g.idioma = idioma;
-    for (int k = 0; k <= static_cast<int>(game::Text::Replay); ++k) {
+    for (int k = 0; k <= static_cast<int>(game::kLastText); ++k) {
       const auto key = static_cast<game::Text>(k);
       const std::string text = game::text(key);
       SCOPED_TRACE(std::to_string(idioma) + "/" + std::to_string(k) + ": " + text);
@@ -130,7 +130,7 @@ TEST(GameTexts, EveryTextIsWrittenInEveryLanguageAndEachAccentFindsItsLetter) {
       }
     }
     if (idioma > 0) {
-      for (int k = 0; k <= static_cast<int>(game::Text::Replay); ++k) {
+      for (int k = 0; k <= static_cast<int>(game::kLastText); ++k) {
         const auto key = static_cast<game::Text>(k);
         if (key == game::Text::Total || key == game::Text::Experience || key == game::Text::Demo) continue;
         EXPECT_STRNE(game::text(key, idioma), game::text(key, 0)) << k << " is left in English";

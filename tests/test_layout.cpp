@@ -1,6 +1,7 @@
 // The layout of the pages on the shapes of screens there are: from a 3:4 tablet through 9:16
 // to the tall phones of 9:19.5 and 9:21, every button of the pause, settings and profile
-// pages (and of their questions) and of the results screen is drawn inside the view, and no
+// pages (and of their questions), of the options page beside them and of the results screen
+// is drawn inside the view, and no
 // button's picture is cut by its own edges (one standing at the view's edge would read as
 // running off the screen).
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "engine/canvas.hpp"
+#include "engine/feedback.hpp"
 #include "engine/sprite.hpp"
 #include "engine/view.hpp"
 #include "game/core/globals.hpp"
@@ -49,13 +51,26 @@ void expect_inside(const std::vector<eng::Rect>& boxes, const std::string& what)
   }
 }
 
-// A page, and then its question where it asks one.
+// A page, the options page it opens from its top-right corner, and then its question where it
+// asks one.
 void expect_page_inside(test::Scenario& s, const std::string& what) {
   pausa* m = s.find<pausa>();
   ASSERT_NE(m, nullptr) << what;
   s.run(1);
   expect_inside(m->button_boxes(), what);
   if (m->menu == pausa::Page::Profile) return;
+  const double corner_x = game::g.winx + game::g.anchura - 20, corner_y = game::g.winy + 20;
+  s.touch(corner_x, corner_y, true);
+  s.run(1);
+  s.touch(corner_x, corner_y, false);
+  s.run(1);
+  ASSERT_EQ(m->menu, pausa::Page::Options) << what;
+  expect_inside(m->button_boxes(), what + ", options");
+  s.session().key(eng::kKeyEscape, true);
+  s.run(1);
+  s.session().key(eng::kKeyEscape, false);
+  s.run(1);
+  ASSERT_NE(m->menu, pausa::Page::Options) << what;
   m->pulsar = pausa::Control::Asking;
   s.run(1);
   expect_inside(m->button_boxes(), what + ", asking");
@@ -85,12 +100,15 @@ TEST(Layout, EveryPageKeepsItsButtonsInsideTheViewFromThreeByFourToNineByTwentyO
       test::save_with_tutorials_done(dir.path);
       test::Scenario s(on(shape, dir.path, true));
       s.run(60);
+      // With the offer to install, which shows across the foot of the view once the count is done.
+      static_cast<eng::RecordedFeedback*>(game::setup.feedback)->offer = eng::Feedback::Install::Prompt;
       s.find<game::fondo>()->vida = 0;
       s.run(120);  // the scroll opens and everything slides out
       const game::resultados* r = s.find<game::resultados>();
       ASSERT_NE(r, nullptr);
       ASSERT_EQ(r->sacarb, 194);
       expect_inside(r->button_boxes(), "results");
+      EXPECT_EQ(r->button_boxes().size(), 5u) << "play again, the title, share, install, achievements";
     }
   }
 }
@@ -101,8 +119,12 @@ TEST(Layout, NoButtonPictureIsCutByItsOwnEdges) {
   test::Scenario s(dir.path, false);
   s.run(60);
   const eng::SpriteBank& bank = s.world().canvas().sprites();
-  for (const pausa::Page page : {pausa::Page::Pause, pausa::Page::Settings, pausa::Page::Profile}) {
-    if (page == pausa::Page::Pause) {
+  for (const pausa::Page page : {pausa::Page::Pause, pausa::Page::Settings, pausa::Page::Profile,
+                                 pausa::Page::Options}) {
+    if (page == pausa::Page::Options) {
+      game::open_pause_page(s.world(), 0, 0);
+      s.find<pausa>()->menu = page;
+    } else if (page == pausa::Page::Pause) {
       game::open_pause_page(s.world(), 0, 0);
     } else {
       game::open_title_page(s.world(), *s.find<game::yatai>(), page);
@@ -121,11 +143,12 @@ TEST(Layout, NoButtonPictureIsCutByItsOwnEdges) {
         }
       }
     }
-    m->pulsar = pausa::Control::Back;
-    s.session().key(eng::kKeyEscape, true);
-    s.run(1);
-    s.session().key(eng::kKeyEscape, false);
-    s.run(1);
+    for (int back = 0; back < 2 && s.find<pausa>(); ++back) {  // the options page goes back first
+      s.session().key(eng::kKeyEscape, true);
+      s.run(1);
+      s.session().key(eng::kKeyEscape, false);
+      s.run(1);
+    }
     ASSERT_FALSE(s.find<pausa>());
   }
 }

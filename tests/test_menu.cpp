@@ -178,8 +178,10 @@ TEST(MenuPause, KeysOpenMoveAVisibleFocusActivateAndClose) {
     pausa::Control foco;  // where the focus is afterwards
   };
   using Control = pausa::Control;
+  // (Right of the sound toggle there is only the way to the options page, up in the corner.)
   for (const Step& st : {Step{eng::kKeyDown, Control::Music}, Step{eng::kKeyRight, Control::Sound},
-                         Step{eng::kKeyRight, Control::Sound}, Step{eng::kKeyDown, Control::Ask},
+                         Step{eng::kKeyRight, Control::More}, Step{eng::kKeyDown, Control::Sound},
+                         Step{eng::kKeyDown, Control::Ask},
                          Step{eng::kKeyUp, Control::Sound}, Step{eng::kKeyDown, Control::Ask}}) {
     key(s, st.code);
     EXPECT_EQ(m->foco, st.foco) << "after key " << st.code;

@@ -1,7 +1,8 @@
 // page.js -- the page around the game: sizes the canvas (portrait, letterboxed, at the
 // display's pixel ratio), loads the game's files with a progress line, starts the game with
-// its options, shows the turn-upright hint, and registers the service worker that keeps the
-// game playable offline. window.yatai is the test hook.
+// its options, shows the turn-upright hint, keeps the browser's install prompt for the game to
+// offer, and registers the service worker that keeps the game playable offline. window.yatai
+// is the test hook.
 (function () {
   'use strict';
 
@@ -112,6 +113,22 @@
     attention();  // the page may have gone away while it loaded
   });
 
+  // --- installing ---
+  // The browser's install prompt is kept for the game, which offers it once, at a calm moment;
+  // a phone's browser that has none gets a hint instead, unless the game already runs installed.
+  var installPrompt = null;
+  window.addEventListener('beforeinstallprompt', function (e) {
+    e.preventDefault();
+    installPrompt = e;
+  });
+  window.addEventListener('appinstalled', function () { installPrompt = null; });
+  function installed() {
+    if (navigator.standalone === true) return true;
+    return !!window.matchMedia && ['fullscreen', 'standalone'].some(function (mode) {
+      return window.matchMedia('(display-mode: ' + mode + ')').matches;
+    });
+  }
+
   // --- the game's options ---
   var query = new URLSearchParams(location.search);
   // The game's display is the canvas's backing store, but at most 1080 pixels wide and 2400
@@ -164,6 +181,16 @@
       }, failed);
       return {};
     },
+    // 0 nothing to offer, 1 the browser's prompt, 2 the hint (library_yatai.js asks).
+    installOffer: function () {
+      if (installed()) return 0;
+      return installPrompt ? 1 : coarse.matches ? 2 : 0;
+    },
+    install: function () {
+      if (!installPrompt) return;
+      installPrompt.prompt();
+      installPrompt = null;  // a prompt shows once
+    },
     onRuntimeInitialized: function () {
       if (performance.mark) performance.mark('yatai-engine');  // compiled, main() is next
       hook();
@@ -200,6 +227,8 @@
       },
       // Runs n game frames at once, without drawing.
       run: function (n) { Module._yatai_run_frames(n); },
+      // ?autoplay's player stops where the game stands (no hand-over), so that a test acts there.
+      stopPlayer: function () { Module._yatai_stop_player(); },
       // The texts of the last sessions' runs, oldest first.
       runs: function () { return JSON.parse(text(Module._yatai_runs())); },
       // Plays a run's text for the player to watch: '' once it plays, else why it cannot.

@@ -2,10 +2,13 @@
 // database (SQLite by default, or the PostgreSQL database given), seeds a board with many
 // players straight into the database, then simulated players sign in, read boards and post
 // over loopback, each phase bounded in time. It prints requests a second, p50 and p99 latency
-// of each kind of request and the server's memory. Loopback only; it stops by itself.
+// of each kind of request and the server's memory. That server replays nothing (its runs
+// wait); a last phase starts one that does, on a database of its own, and times runs the game
+// recorded from their post to their verdict. Loopback only; it stops by itself.
 //
 //   yatai-services-load [--db URL] [--connections N] [--seconds S] [--players N] [--seed N]
 //                       [--read-rate R]   (board reads paced at R a second in all)
+//                       [--runs N]        (runs of some 30,000 frames replayed at once; 0: none)
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -21,6 +24,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <mutex>
 #include <random>
 #include <string>
@@ -31,6 +35,7 @@
 
 #include "services/periods.hpp"
 #include "services/rank_index.hpp"
+#include "services/run_core.hpp"
 #include "services/schema.hpp"
 #include "services/secrets.hpp"
 #include "services/sql.hpp"
@@ -48,6 +53,7 @@ struct Config {
   int seed = 1'000'000;
   int tokens = 2000;  // seeded players given a token, to ask their rank
   double read_rate = 0;  // board reads a second in all, paced; 0: as fast as they come
+  int runs = 16;          // the game's runs posted at once to the replaying server
 };
 
 // The server under load, in a process of its own.
@@ -55,7 +61,7 @@ struct Server {
   pid_t pid = -1;
   int port = 0;
   double start_s = 0;
-  void start(const Config& c) {
+  void start(const Config& c, const std::string& db, const char* workers) {
     int out[2];
     if (pipe2(out, O_CLOEXEC) != 0) std::abort();
     const auto t0 = Clock::now();
@@ -64,8 +70,8 @@ struct Server {
       prctl(PR_SET_PDEATHSIG, SIGKILL);
       dup2(out[1], 1);
       const std::string threads = std::to_string(c.connections + 56);
-      execl(YATAI_SERVICES_BIN, YATAI_SERVICES_BIN, "--port", "0", "--db", c.db.c_str(), "--threads", threads.c_str(),
-            "--rate-address", "0", "--rate-player", "0", "--rate-signup", "0", nullptr);
+      execl(YATAI_SERVICES_BIN, YATAI_SERVICES_BIN, "--port", "0", "--db", db.c_str(), "--threads", threads.c_str(),
+            "--rate-address", "0", "--rate-player", "0", "--rate-signup", "0", "--replay-workers", workers, nullptr);
       _exit(127);
     }
     close(out[1]);
@@ -201,10 +207,107 @@ void rank_in_memory(const Config& c) {
               us[us.size() * 99 / 100]);
 }
 
-std::string some_run(std::mt19937_64& rng) {
-  std::string run = "# a session of some 2 KB\n";
-  for (int f = 1; run.size() < 2048; f += 1 + int(rng() % 90)) run += std::to_string(f) + (f % 2 ? " down\n" : " up\n");
+// A run of some 2 KB as the game writes one (a session of its own seed, claiming `points`),
+// which the server takes to replay: the first server of this program leaves it waiting.
+std::string some_run(std::mt19937_64& rng, std::int64_t points) {
+  std::string run = "# yatai-crane run 1\n# build " + svc::core_build() + "\n# seed " + std::to_string(rng() >> 12) +
+                    "\n# display 1080x1920\n# boot phone\n# services on\n"
+                    "# save tutorial=0 tutorialrecov=0 idioma=0 sonido=1 musica=1\n";
+  int f = 1;
+  for (; run.size() < 2048; f += 1 + int(rng() % 90)) run += std::to_string(f) + (f % 2 ? " down\n" : " up\n");
+  run += "# frames " + std::to_string(f) + "\n# points " + std::to_string(points) +
+         "\n# pieces 0\n# perfect 0\n# orders 0\n# end\n";
   return svc::base64_encode(run);
+}
+
+// Sessions of the game's built-in player, recorded by the headless game: `n` runs of some
+// 30,000 frames each.
+std::vector<std::string> record_runs(const std::string& dir, int n) {
+  std::ofstream(dir + "/guardar.ini") << "[guardar1]\ntutorial=MA==\ntutorialrecov=MA==\n";
+  const std::string command = std::string(YATAI_BIN) + " --headless --autoplay --start play --give-up 28000 --seed 40" +
+                              " --frames " + std::to_string(31'000L * n) + " --save-dir " + dir + " --runs " + dir +
+                              "/runs >/dev/null";
+  std::vector<std::string> out;
+  if (std::system(command.c_str()) != 0) return out;
+  for (int i = 1; i <= n; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/runs/run-%04d.txt", i);
+    std::ifstream in(dir + name, std::ios::binary);
+    std::string run{std::istreambuf_iterator<char>(in), {}};
+    if (!run.empty()) out.push_back(std::move(run));
+  }
+  return out;
+}
+
+std::string figure_of(const std::string& run, const std::string& key) {
+  const auto at = run.find("\n# " + key + " ");
+  return at == std::string::npos ? "0" : run.substr(at + 4 + key.size(), run.find('\n', at + 1) - at - 4 - key.size());
+}
+
+// The replaying server: each of the runs posted by a player of its own, all at once, and each
+// timed from its post to its verdict.
+void verification(const Config& c, const std::string& dir) {
+  auto t0 = Clock::now();
+  const std::vector<std::string> runs = record_runs(dir, c.runs);
+  if (static_cast<int>(runs.size()) < c.runs) {
+    std::printf("verification: the game recorded %zu of %d runs\n", runs.size(), c.runs);
+    return;
+  }
+  long frames = 0;
+  for (const std::string& r : runs) frames += std::atol(figure_of(r, "frames").c_str());
+  std::printf("verification (%d runs of %.0f frames on average, recorded in %.1f s)\n", c.runs,
+              double(frames) / c.runs, std::chrono::duration<double>(Clock::now() - t0).count());
+  Server server;
+  server.start(c, dir + "/verify.db", std::to_string(std::max(1u, std::thread::hardware_concurrency() / 2)).c_str());
+  if (server.port <= 0) return;
+  httplib::Client cl("127.0.0.1", server.port);
+  std::vector<std::string> tokens;
+  for (int i = 0; i < c.runs; ++i) {
+    auto r = cl.Post("/v1/players", json{{"name", "Verify " + std::to_string(i)}}.dump(), "application/json");
+    if (!r || r->status != 201) return;
+    tokens.push_back(json::parse(r->body)["token"]);
+  }
+  // Posts a run and waits for its verdict; the time from the post to it, or -1.
+  const auto post_to_verdict = [&](httplib::Client& client, int i) {
+    const auto t = Clock::now();
+    httplib::Headers h{{"Authorization", "Bearer " + tokens[i]}, {"Idempotency-Key", "verify-run-" + std::to_string(i)}};
+    const json body = {{"value", std::atoll(figure_of(runs[i], "points").c_str())}, {"run", svc::base64_encode(runs[i])}};
+    auto r = client.Post("/v1/boards/high-score/posts", h, body.dump(), "application/json");
+    if (!r || r->status != 202) return -1.0;
+    const std::string path = "/v1/me/posts/" + json::parse(r->body)["post"].get<std::string>();
+    while (since_us(t) < 60e6) {
+      auto s = client.Get(path.c_str(), {{"Authorization", "Bearer " + tokens[i]}});
+      const std::string state = s && s->status == 200 ? json::parse(s->body).value("state", "") : "";
+      if (state == "verified") return since_us(t);
+      if (!state.empty() && state != "pending") return -1.0;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return -1.0;
+  };
+  const double alone = post_to_verdict(cl, 0);
+  std::printf("  one run alone (%s frames): post to verdict %.0f ms, %.1f us a frame\n",
+              figure_of(runs[0], "frames").c_str(), alone / 1000, alone / std::atof(figure_of(runs[0], "frames").c_str()));
+  Samples all;
+  std::vector<double> us(c.runs, -1);
+  std::vector<std::thread> posters;
+  t0 = Clock::now();
+  for (int i = 1; i < c.runs; ++i) {
+    posters.emplace_back([&, i] {
+      httplib::Client client("127.0.0.1", server.port);
+      us[i] = post_to_verdict(client, i);
+    });
+  }
+  for (auto& t : posters) t.join();
+  const double burst_s = std::chrono::duration<double>(Clock::now() - t0).count();
+  std::vector<double> done;
+  for (int i = 1; i < c.runs; ++i) {
+    if (us[i] < 0) ++all.errors;
+    else done.push_back(us[i]);
+  }
+  all.add(done);
+  std::printf("  %d runs posted at once, %u replayed at a time: all verified in %.2f s (%.1f runs a second)\n",
+              c.runs - 1, std::max(1u, std::thread::hardware_concurrency() / 2), burst_s, (c.runs - 1) / burst_s);
+  all.report("post to verdict", burst_s);
 }
 
 }  // namespace
@@ -226,9 +329,10 @@ int main(int argc, char** argv) {
     else if (a == "--players") c.players = std::max(10, std::atoi(v.c_str()));
     else if (a == "--seed") c.seed = std::max(c.tokens, std::atoi(v.c_str()));
     else if (a == "--read-rate") c.read_rate = std::max(0.0, std::atof(v.c_str()));
+    else if (a == "--runs") c.runs = std::clamp(std::atoi(v.c_str()), 0, 64);
     else {
       std::fprintf(stderr, "usage: yatai-services-load [--db URL] [--connections N] [--seconds S] [--players N] "
-                           "[--seed N] [--read-rate R]\n");
+                           "[--seed N] [--read-rate R] [--runs N]\n");
       return 2;
     }
   }
@@ -241,7 +345,7 @@ int main(int argc, char** argv) {
   rank_in_memory(c);
 
   Server server;
-  server.start(c);
+  server.start(c, c.db, "0");
   if (server.port <= 0) return 1;
   std::printf("  server up in %.2f s with the seeded board loaded; memory %.0f MiB\n", server.start_s,
               server.memory().first);
@@ -270,7 +374,8 @@ int main(int argc, char** argv) {
       tokens[i] = json::parse(r->body)["token"];
       auto h = bearer(tokens[i]);
       h.emplace("Idempotency-Key", "load-run-first");
-      cl.Post("/v1/boards/high-score/posts", h, json{{"value", 500'000}, {"run", some_run(rng)}}.dump(), "application/json");
+      cl.Post("/v1/boards/high-score/posts", h, json{{"value", 500'000}, {"run", some_run(rng, 500'000)}}.dump(),
+              "application/json");
     }
     signup.add(local);
   });
@@ -322,7 +427,6 @@ int main(int argc, char** argv) {
   std::atomic<long> key{0};
   hammer(server.port, c.connections, c.seconds, [&](httplib::Client& cl, auto& rng, auto& stop) {
     std::vector<double> ll, lr;
-    const std::string run = some_run(rng);
     while (!stop) {
       const long k = key++;
       const std::string& token = tokens[k % c.players];
@@ -333,8 +437,10 @@ int main(int argc, char** argv) {
       const auto t = Clock::now();
       auto r = level ? cl.Post("/v1/boards/experience/posts", h, json{{"value", 1 + k / c.players % 2000}}.dump(),
                                "application/json")
-                     : cl.Post("/v1/boards/high-score/posts", h, json{{"value", 1 + rng() % 5000}, {"run", run}}.dump(),
-                               "application/json");
+                     : cl.Post("/v1/boards/high-score/posts", h, [&] {
+                         const std::int64_t points = 1 + std::int64_t(rng() % 5000);
+                         return json{{"value", points}, {"run", some_run(rng, points)}}.dump();
+                       }(), "application/json");
       (level ? ll : lr).push_back(since_us(t));
       if (!r || (r->status != 201 && r->status != 202)) ++(level ? levels : runs).errors;
     }
@@ -347,5 +453,6 @@ int main(int argc, char** argv) {
   runs.report("run post (2 KB run)", c.seconds);
   std::printf("  %-28s %9.0f /s\n", "all posts", posts / c.seconds);
   memory("at the end");
+  if (c.runs > 1) verification(c, dir);
   return 0;
 }

@@ -9,6 +9,12 @@ void Demo::before_frame(eng::World& w, eng::Input& in) {
   if (playing_) bot_.play(w, in);
 }
 
+void Demo::stop(eng::Input& in) {
+  if (!playing_) return;
+  playing_ = false;
+  in.reset();
+}
+
 bool Demo::admit(eng::World& w, eng::Input& in, Device d, std::int64_t id, Phase p) {
   if (playing_ && p == Phase::Press) {
     playing_ = false;

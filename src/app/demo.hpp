@@ -38,6 +38,10 @@ class Demo {
   // After each game frame (the restart a hand-over asked for has then been carried out).
   void after_frame() { restarting_ = false; }
 
+  // Stops the built-in player where the game stands, letting go of what it held, with no
+  // restart: a test lets it play up to a screen and acts there itself.
+  void stop(eng::Input& in);
+
   // Whether the game is to be given this input of the person's. A press while the player
   // plays hands the game over.
   bool admit(eng::World& w, eng::Input& in, Device d, std::int64_t id, Phase p);

@@ -25,6 +25,9 @@ std::string dump_frame(const eng::World& w, const std::vector<std::string>& soun
   j.field("frame", static_cast<double>(w.frame_number()));
   game::dump_globals(j);
   rect(j, "view", d.view);
+  // The picture's own camera, where it is steadier than the view (less motion).
+  if (d.drawn.x != d.view.x || d.drawn.y != d.view.y || d.drawn.w != d.view.w || d.drawn.h != d.view.h)
+    rect(j, "drawn", d.drawn);
   rect(j, "port", d.port);
   j.key("surface").begin_object().field("w", d.surface_w).field("h", d.surface_h).end_object();
 

@@ -137,6 +137,8 @@ class Loop {
   eng::Mixer& mixer() { return runtime_->mixer(); }
   long frames_run() const { return static_cast<long>(world().frame_number()); }
   bool demo_playing() const { return demo_.playing(); }
+  // Stops the demo's player where the game stands (see Demo::stop).
+  void stop_player() { demo_.stop(input_); }
   // The sounds the last frame started (the mixer's ids).
   const std::vector<int>& sounds_started() const { return started_; }
 

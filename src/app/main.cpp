@@ -1,6 +1,7 @@
 // main.cpp -- yatai-crane: reads the command line and runs the game in a window or headless.
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -38,8 +39,14 @@ bool check_data_dir(const std::string& dir, std::string& error) {
 // Out of memory anywhere, on any thread: one line and an end on the spot. Nothing more is
 // written, so the save stays as it was on disk (a write under way leaves only its temporary
 // file, which the next start clears).
+// Threads that run out together say it once: the first to get here writes the line and ends
+// the process, the others wait for that.
 [[noreturn]] void out_of_memory() {
+  static std::atomic_flag said;
   static const char kLine[] = "yatai-crane: out of memory; the game ends here, its save left as it was\n";
+  if (said.test_and_set()) {
+    for (;;) ::pause();
+  }
   if (::write(STDERR_FILENO, kLine, sizeof kLine - 1) < 0) ::_exit(1);
   ::_exit(1);
 }

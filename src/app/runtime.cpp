@@ -79,10 +79,14 @@ Runtime::Runtime(const Options& o, Assets& assets, const std::string& data_dir,
   services_ = std::make_unique<eng::LocalServices>(save_dir, o.services);
   game::install_assets(assets_.sprites, assets_.fonts, assets_.mixer);
   game::setup.services = services_.get();
+  game::setup.feedback = &recorded_;
   game::setup.desktop_boot = o.desktop_boot;
+  game::setup.hand_prompts = !o.headless;
   if (!o.lang.empty()) game::setup.os_language = o.lang;
   if (!o.headless) paint_ahead_ = assets_.sprites.paint_ahead();
 }
+
+void Runtime::use_feedback(eng::Feedback* f) { game::setup.feedback = f ? f : &recorded_; }
 
 void Runtime::start() { game::start(*world_, {opts_.start_play}); }
 
@@ -92,23 +96,28 @@ std::string program_dir() {
   return ec ? std::string(".") : exe.parent_path().string();
 }
 
+std::string user_home_dir() {
+  const auto absolute = [](const char* path) { return path && path[0] == '/'; };
+  if (const char* home = std::getenv("HOME"); absolute(home)) return home;
+  // No usable HOME (a service, a stripped environment): the user's home in the system's list.
+  std::vector<char> buf(16384);
+  passwd pw{}, *found = nullptr;
+  if (::getpwuid_r(::getuid(), &pw, buf.data(), buf.size(), &found) != 0 || !found || !absolute(pw.pw_dir)) {
+    return {};
+  }
+  return pw.pw_dir;
+}
+
 std::string user_data_dir() {
   // The XDG rules: a relative XDG_DATA_HOME is ignored, and so is a relative HOME here, since
   // either would put the save wherever the game happens to be started.
-  const auto absolute = [](const char* path) { return path && path[0] == '/'; };
   std::filesystem::path base;
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); absolute(xdg)) {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') {
     base = xdg;
-  } else if (const char* home = std::getenv("HOME"); absolute(home)) {
+  } else if (const std::string home = user_home_dir(); !home.empty()) {
     base = std::filesystem::path(home) / ".local" / "share";
   } else {
-    // No usable HOME (a service, a stripped environment): the user's home in the system's list.
-    std::vector<char> buf(16384);
-    passwd pw{}, *found = nullptr;
-    if (::getpwuid_r(::getuid(), &pw, buf.data(), buf.size(), &found) != 0 || !found || !absolute(pw.pw_dir)) {
-      return {};
-    }
-    base = std::filesystem::path(pw.pw_dir) / ".local" / "share";
+    return {};
   }
   return (base / "yatai-crane").string();
 }

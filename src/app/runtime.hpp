@@ -8,6 +8,7 @@
 #include "app/options.hpp"
 #include "art/sound_maker.hpp"
 #include "engine/canvas.hpp"
+#include "engine/feedback.hpp"
 #include "engine/font.hpp"
 #include "engine/game_services.hpp"
 #include "engine/mixer.hpp"
@@ -47,6 +48,11 @@ class Runtime {
   // Builds the first stage.
   void start();
 
+  // The platform's vibration, sharing and install prompt for the game (null: the stand-in
+  // that records the calls, which headless runs use); it must outlive the runtime's use.
+  void use_feedback(eng::Feedback* f);
+  eng::RecordedFeedback& recorded_feedback() { return recorded_; }
+
   eng::World& world() { return *world_; }
   eng::Mixer& mixer() { return assets_.mixer; }
   eng::Canvas& canvas() { return *canvas_; }
@@ -57,11 +63,15 @@ class Runtime {
   std::unique_ptr<eng::Canvas> canvas_;
   std::unique_ptr<eng::World> world_;
   std::unique_ptr<eng::GameServices> services_;
+  eng::RecordedFeedback recorded_;
   eng::FrameStore::Ahead paint_ahead_;  // a player's run paints the art ahead of its first use
 };
 
 // The folder of the running program (its data files ship beside it).
 std::string program_dir();
+// The user's home: $HOME where it is an absolute path, else the user's home in the system's
+// user database; empty when there is none.
+std::string user_home_dir();
 // The user's data folder for the save file (not created here: the save's start does that):
 // $XDG_DATA_HOME/yatai-crane where XDG_DATA_HOME is an absolute path, else
 // HOME/.local/share/yatai-crane, HOME being $HOME where it is absolute, else the user's home in

@@ -1,11 +1,13 @@
 // family_menu.cpp -- the menu sprites: their rows of the sprite table and their painters.
 // The pause icon, the title's two gears, the round sound and music toggles, the language
 // board (labelled ENGLISH / ESPAÑOL), the tutorial tab, the caution tiles of the leave
-// confirmation, and the tutorials' arrow and accent mark. Warm wood and paper throughout.
+// confirmation, the tutorials' arrow and accent mark, and the options page's opener and its
+// switches (vibration, less motion, the toppings' marks). Warm wood and paper throughout.
 #include <cmath>
 #include <numbers>
 
 #include "art/lettering.hpp"
+#include "art/marks.hpp"
 #include "art/painter.hpp"
 #include "art/sprites.hpp"
 
@@ -242,6 +244,75 @@ void paint_tuto(eng::Pixmap& t, double density, int frame) {
   p.fill(kRed);
 }
 
+// The options button, mirroring the back button in the view's top-right corner: three sliders.
+// Frames 0, 1 held. The origin is its top-right corner.
+void paint_mas(eng::Pixmap& t, double density, int frame) {
+  Painter p(t, density);
+  const double y = round_button(p, 17, 16, 14.5, held(frame));
+  const double knobs[] = {-3.5, 3.5, -1};
+  for (int i = 0; i < 3; ++i) {
+    const double ly = y - 6 + 6 * i;
+    p.line(9.5, ly, 24.5, ly);
+    p.stroke(kTeal, 2);
+    p.circle(17 + knobs[i] * 1.4, ly, 2.6);
+    p.fill(kPaper);
+    p.circle(17 + knobs[i] * 1.4, ly, 2.6);
+    p.stroke(kTeal, 1.6);
+  }
+}
+
+// The vibration toggle: a phone between two pairs of shaking lines. Frames as the sound toggle.
+void paint_vibrar(eng::Pixmap& t, double density, int frame) {
+  Painter p(t, density);
+  const double y = round_button(p, 23, 21, 19, held(frame));
+  p.rounded_rect(17.5, y - 10, 11, 20, 2.5);
+  p.fill(kTeal);
+  p.rounded_rect(19.5, y - 7.5, 7, 13, 1);
+  p.fill(kPaper);
+  for (const double side : {-1.0, 1.0}) {
+    for (const double d : {9.0, 13.0}) {
+      p.begin_path();
+      p.move_to(23 + side * d, y - 5);
+      p.line_to(23 + side * (d + 1.5), y - 1.7);
+      p.line_to(23 + side * (d - 0.5), y + 1.7);
+      p.line_to(23 + side * d, y + 5);
+      p.stroke(kTeal, 1.5);
+    }
+  }
+  if (frame >= 2) off_cross(p, 23, y, 11);
+}
+
+// The less-motion toggle: a shaking picture frame, still when on. Frames 0 on (still), 1 on
+// held, 2 off (shaking), 3 off held.
+void paint_movimiento(eng::Pixmap& t, double density, int frame) {
+  Painter p(t, density);
+  const double y = round_button(p, 23, 21, 19, held(frame));
+  const bool still = frame < 2;
+  p.rounded_rect(15, y - 8, 16, 14, 2);
+  p.stroke(kTeal, 2);
+  p.polygon({{17, y + 4}, {21.5, y - 2}, {24.5, y + 1.5}, {26.5, y - 0.5}, {29, y + 4}});
+  p.fill(kTeal);
+  if (!still) {
+    for (const double side : {-1.0, 1.0}) {
+      p.begin_path();
+      p.arc(23, y - 1, 12, side > 0 ? 30 : 150, side > 0 ? -30 : 210);
+      p.stroke(kRed, 1.8);
+    }
+  }
+}
+
+// The marks toggle: a piece bearing a star, its mark. Frames as the sound toggle.
+void paint_marcas(eng::Pixmap& t, double density, int frame) {
+  Painter p(t, density);
+  const double y = round_button(p, 23, 21, 19, held(frame));
+  p.rounded_rect(11, y - 6, 24, 13, 4);
+  p.fill(Rgba{247, 140, 92});
+  p.rounded_rect(11, y - 6, 24, 13, 4);
+  p.stroke(kTeal, 1.2);
+  paint_mark(p, 7, 23, y + 0.5, 5.5);
+  if (frame >= 2) off_cross(p, 23, y, 11);
+}
+
 // A caution tile, 18 x 18: teal stripes at 45 degrees on yellow, seamless both ways.
 void paint_caution2(eng::Pixmap& t, double density, int) {
   Painter p(t, density);
@@ -298,6 +369,12 @@ constexpr SpriteDef kMenu[] = {
     {"spr_caution2", 1, 18, 18, 9, 9, {}, paint_caution2},
     {"spr_flecha", 2, 16, 12, 16, 6, {}, paint_flecha, 6},
     {"spr_g", 3, 5, 5, 2.5, 2.5, {}, paint_g, 8},
+    // The options page's opener (the back button's size, its origin top-right) and switches
+    // (centred on their touch zones, as the sound toggle).
+    {"spr_mas", 2, 34, 36, 34, 0, {}, paint_mas},
+    {"spr_vibrar", 4, 46, 46, 23, 23, {}, paint_vibrar},
+    {"spr_movimiento", 4, 46, 46, 23, 23, {}, paint_movimiento},
+    {"spr_marcas", 4, 46, 46, 23, 23, {}, paint_marcas},
 };
 
 }  // namespace

@@ -407,12 +407,41 @@ void paint_star(eng::Pixmap& t, double density, int frame) {
   p.fill(kWhite.with_alpha(0.45));
 }
 
-// The results buttons' icons: 0 play again, 1 back to the title (a little stall).
+// The results buttons' icons: 0 play again, 1 back to the title (a little stall), 2 share, 3
+// install.
 void paint_sprite165(eng::Pixmap& t, double density, int frame) {
   Painter p(t, density);
   const double c = t.w / density / 2;
   if (frame == 0) {
     again_icon(p, c, c, 6, 2.4, kRed);
+    return;
+  }
+  if (frame == 2) {  // share: three linked dots
+    p.begin_path();
+    p.move_to(c + 5, c - 5);
+    p.line_to(c - 5, c);
+    p.line_to(c + 5, c + 5);
+    p.stroke(kTeal, 1.8);
+    for (const eng::Vec2 d : {eng::Vec2{c + 5, c - 5}, eng::Vec2{c - 5, c}, eng::Vec2{c + 5, c + 5}}) {
+      p.circle(d.x, d.y, 3);
+      p.fill(kRed);
+    }
+    return;
+  }
+  if (frame == 3) {  // install: an arrow down into a tray
+    p.begin_path();
+    p.move_to(c, c - 8);
+    p.line_to(c, c + 2);
+    p.move_to(c - 4.5, c - 2.5);
+    p.line_to(c, c + 2.5);
+    p.line_to(c + 4.5, c - 2.5);
+    p.stroke(kRed, 2.4);
+    p.begin_path();
+    p.move_to(c - 7, c + 3);
+    p.line_to(c - 7, c + 7);
+    p.line_to(c + 7, c + 7);
+    p.line_to(c + 7, c + 3);
+    p.stroke(kTeal, 2);
     return;
   }
   p.begin_path();
@@ -530,7 +559,7 @@ const SpriteDef kResults[] = {
     {"spr_arroz1", 2, 34, 30, 17, 15, {}, paint_arroz1},
     {"spr_star", 4, 30, 22, 15, 22, {}, paint_star},
     // Buttons and icons.
-    {"sprite165", 2, 20, 20, 10, 10, {}, paint_sprite165},
+    {"sprite165", 4, 20, 20, 10, 10, {}, paint_sprite165},
     {"spr_restart", 4, 150, 32, 75, 16, {}, paint_restart},
     {"spr_exit", 6, 34, 36, 0, 0, {}, paint_exit},
     {"spr_logro", 2, 22, 22, 11, 11, {}, paint_logro},

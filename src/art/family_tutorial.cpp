@@ -3,6 +3,7 @@
 // and the accent are the menu family's).
 #include <cmath>
 
+#include "art/marks.hpp"
 #include "art/painter.hpp"
 #include "art/sprites.hpp"
 
@@ -120,8 +121,9 @@ void cross(Painter& p, double cx, double cy) {
 }
 
 // The stacking rule as four small towers on plates: rice and toppings taking turns (right),
-// two toppings in a row (right), three toppings (wrong), rice on rice (wrong).
-void paint_tutopiezas(eng::Pixmap& t, double d, int) {
+// two toppings in a row (right), three toppings (wrong), rice on rice (wrong). Frame 1 has the
+// toppings' marks.
+void paint_tutopiezas(eng::Pixmap& t, double d, int frame) {
   Painter p(t, d);
   constexpr double kCols[4] = {17, 52, 87, 122};
   constexpr double kBase = 48;
@@ -129,12 +131,15 @@ void paint_tutopiezas(eng::Pixmap& t, double d, int) {
     p.rounded_rect(cx - 10, kBase, 20, 3, 1.5);
     p.fill(Paint::linear(0, kBase, 0, kBase + 3, kWoodLight, kWoodDark));
   }
-  const Rgba stacks[4][4] = {{kRice, kSalmon, kRice, kTuna},
-                             {kRice, kSalmon, kTuna, kRice},
-                             {kRice, kSalmon, kTuna, kSalmon},
-                             {kSalmon, kRice, kRice, kRice}};
-  for (int i = 0; i < 4; ++i)
-    for (int k = 0; k < 4; ++k) mini(p, kCols[i], kBase - 6.5 * k, stacks[i][k]);
+  // Piece kinds: 1 rice, 2 salmon, 3 tuna.
+  constexpr int stacks[4][4] = {{1, 2, 1, 3}, {1, 2, 3, 1}, {1, 2, 3, 2}, {2, 1, 1, 1}};
+  for (int i = 0; i < 4; ++i) {
+    for (int k = 0; k < 4; ++k) {
+      const int kind = stacks[i][k];
+      mini(p, kCols[i], kBase - 6.5 * k, kind == 1 ? kRice : kind == 2 ? kSalmon : kTuna);
+      if (frame == 1) paint_mark(p, kind, kCols[i], kBase - 6.5 * k - 3, 2.6);
+    }
+  }
   tick(p, kCols[0], 57);
   tick(p, kCols[1], 57);
   cross(p, kCols[2], 57);
@@ -155,7 +160,7 @@ constexpr SpriteDef kTutorial[] = {
     {"spr_tutoimg", 4, 24, 28, 12, 2, {}, paint_tutoimg},
     {"spr_tutoimg2", 2, 24, 28, 12, 2, {}, paint_tutoimg2},
     {"spr_tutogancho", 5, 20, 20, 10, 10, {}, paint_tutogancho},
-    {"spr_tutopiezas", 1, 140, 64, 70, 56, {}, paint_tutopiezas},
+    {"spr_tutopiezas", 2, 140, 64, 70, 56, {}, paint_tutopiezas},
     {"spr_tutomarco", 4, 32, 62, 16, 54, {}, paint_tutomarco},
 };
 

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <memory>
 
+#include "art/marks.hpp"
 #include "art/painters.hpp"
 #include "art/sprites.hpp"
 #include "engine/sprite.hpp"
@@ -79,7 +80,7 @@ void build_sprites(eng::SpriteBank& bank) {
   for (const std::span<const SpriteDef> family :
        {core_sprites(), stage_sprites(), stall_sprites(), scenery_sprites(), fever_sprites(),
         frontend_sprites(), title_sprites(), results_sprites(), orders_sprites(),
-        menu_sprites(), tutorial_sprites(), tutre_sprites()}) {
+        menu_sprites(), tutorial_sprites(), tutre_sprites(), mark_sprites()}) {
     for (const SpriteDef& d : family) add(bank, d);
   }
 }

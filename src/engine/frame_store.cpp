@@ -32,8 +32,12 @@ struct Job {
   std::uint64_t generation = 0;
 };
 
+// The job's picture's width and height in texels.
+int texels_across(const Job& j) { return static_cast<int>(std::ceil(j.w * j.density)); }
+int texels_down(const Job& j) { return static_cast<int>(std::ceil(j.h * j.density)); }
+
 Pixmap paint(const Job& j) {
-  Pixmap p(static_cast<int>(std::ceil(j.w * j.density)), static_cast<int>(std::ceil(j.h * j.density)));
+  Pixmap p(texels_across(j), texels_down(j));
   if (j.paint) j.paint(p, j.density, j.frame);
   return p;
 }
@@ -366,7 +370,7 @@ void FrameStore::begin_frame(std::span<const Sprite> sprites) {
       job = w.take_job();
     }
     if (!job) return;
-    const double texels = std::ceil(job->w * job->density) * std::ceil(job->h * job->density);
+    const double texels = static_cast<double>(texels_across(*job)) * texels_down(*job);
     const auto began = std::chrono::steady_clock::now();
     const std::chrono::duration<double, std::milli> spent = began - start;
     if (!first && spent.count() + texels * w.ms_per_texel > kBudgetMs) {

@@ -103,8 +103,10 @@ void Input::sample(const Display& d) {
     switch (e.kind) {
       case Event::Key:
         if (valid(e.code)) real_[static_cast<size_t>(e.code)] = e.x != 0;
+        if (e.x != 0) source_ = e.code >= kPadA ? Source::Pad : Source::Keys;
         break;
       case Event::PointerDown: {
+        source_ = Source::Pointer;
         auto it = std::find_if(down_.begin(), down_.end(), [&](const Pointer& p) { return p.id == e.code; });
         if (it == down_.end()) down_.push_back({e.code, e.x, e.y});
         if (e.code == 0) {

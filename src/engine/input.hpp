@@ -88,6 +88,11 @@ class Input {
   };
   const std::vector<Pointer>& pointers_down() const { return down_; }
 
+  // What the last press sampled came from (a touch or the mouse until anything is pressed;
+  // a whole-game restart keeps it).
+  enum class Source { Pointer, Keys, Pad };
+  Source last_source() const { return source_; }
+
  private:
   static bool valid(int c) { return c >= 0 && c < 256; }
   struct Event {
@@ -116,6 +121,7 @@ class Input {
   std::array<bool, 256> real_{};  // real key states
   States key_;                    // the keys themselves
   States all_;                    // keys, touch areas and the pad's game button
+  Source source_ = Source::Pointer;
   bool p_held_ = false, p_pressed_ = false, p_released_ = false;
   bool p_release_due_ = false;  // a same-frame click's release, for the next sample
   double p_dx_ = 0, p_dy_ = 0;  // primary pointer, display pixels

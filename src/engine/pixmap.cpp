@@ -262,9 +262,9 @@ Pixmap unpack(const PackedPixmap& packed) {
   return p;
 }
 
-bool write_png(const Pixmap& p, const std::string& path) {
-  if (!p.well_formed()) return false;
-  if (p.channels != 4) return write_png(p.rgba(), path);
+std::string encode_png(const Pixmap& p) {
+  if (!p.well_formed()) return {};
+  if (p.channels != 4) return encode_png(p.rgba());
   // PNG stores straight alpha.
   std::vector<std::uint8_t> straight(p.px.size());
   for (size_t i = 0; i < p.px.size(); i += 4) {
@@ -276,13 +276,19 @@ bool write_png(const Pixmap& p, const std::string& path) {
     }
     straight[i + 3] = static_cast<std::uint8_t>(a);
   }
-  // Encoded in memory and written with a checked stream: stb's own file writer does not see a
-  // failed write (a full disk).
   std::string png;
   const auto append = [](void* to, void* data, int size) {
     static_cast<std::string*>(to)->append(static_cast<const char*>(data), static_cast<size_t>(size));
   };
-  if (!stbi_write_png_to_func(append, &png, p.w, p.h, 4, straight.data(), p.w * 4)) return false;
+  if (!stbi_write_png_to_func(append, &png, p.w, p.h, 4, straight.data(), p.w * 4)) return {};
+  return png;
+}
+
+bool write_png(const Pixmap& p, const std::string& path) {
+  // Encoded in memory and written with a checked stream: stb's own file writer does not see a
+  // failed write (a full disk).
+  const std::string png = encode_png(p);
+  if (png.empty()) return false;
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(png.data(), static_cast<std::streamsize>(png.size()));
   out.close();

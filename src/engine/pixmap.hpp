@@ -70,6 +70,8 @@ PackedPixmap pack(const Pixmap& p);
 // where it fails.
 Pixmap unpack(const PackedPixmap& packed);
 
+// The pixmap as the bytes of a PNG file (alpha un-premultiplied); empty if it cannot be made.
+std::string encode_png(const Pixmap& p);
 // Writes the pixmap as a PNG file (alpha un-premultiplied). Returns false on an I/O error.
 bool write_png(const Pixmap& p, const std::string& path);
 

@@ -10,6 +10,9 @@ struct Rect {
 
 struct Display {
   Rect view{0, 0, 270, 480};     // stage units
+  // What the frame being drawn (or the last one) is drawn through: the view itself unless the
+  // game steadies the picture (World::set_camera). The rules, touches and dumps go by `view`.
+  Rect drawn{0, 0, 270, 480};
   Rect port{0, 0, 270, 480};     // surface pixels, as the boot sets them
   int surface_w = 1080, surface_h = 1920;  // drawing surface, pixels
   int display_w = 1080, display_h = 1920;  // screen or window, pixels

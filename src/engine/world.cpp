@@ -312,7 +312,8 @@ void World::frame_draw() {
   }
   for (; sys != systems_.end(); ++sys) draw_items_.push_back({nullptr, sys->second});
 
-  canvas_.begin_frame(display_.view, display_.surface_w, display_.surface_h);
+  display_.drawn = camera_ ? camera_(*this) : display_.view;
+  canvas_.begin_frame(display_.drawn, display_.surface_w, display_.surface_h);
   canvas_.clear(background_);
   for (const DrawItem& it : draw_items_) {
     if (it.obj) {

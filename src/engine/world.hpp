@@ -50,6 +50,9 @@ class World {
   void set_restart_hook(std::function<void(World&)> f) { restart_hook_ = std::move(f); }
   // The colour every frame starts from, under everything drawn.
   void set_background(Color c) { background_ = c; }
+  // What each frame is drawn through, made from the world as it stands after the frame's steps
+  // (null: the view itself). The view stays what the rules and touches see.
+  void set_camera(std::function<Rect(const World&)> f) { camera_ = std::move(f); }
   // A fixed seed makes every build's randomize() repeatable: seed + build count.
   void set_fixed_seed(std::optional<std::uint64_t> s) { fixed_seed_ = s; }
   // The next stage build (only that one) seeds from `s` instead (a session replayed, or
@@ -230,6 +233,7 @@ class World {
   std::uint64_t frame_no_ = 0;
   int builds_ = 0;
   std::function<void(World&)> builder_, restart_hook_;
+  std::function<Rect(const World&)> camera_;
   std::vector<std::function<bool()>> idle_work_;
   std::optional<std::uint64_t> fixed_seed_, next_seed_;
   std::uint64_t build_seed_ = 0;

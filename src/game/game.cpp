@@ -15,6 +15,7 @@
 #include "game/play/gancho2.hpp"
 #include "game/play/stage_layout.hpp"
 #include "game/stage/base.hpp"
+#include "game/stage/camera.hpp"
 #include "game/stage/cuerda.hpp"
 #include "game/stage/object33.hpp"
 
@@ -50,6 +51,7 @@ void start(eng::World& w, const LaunchOptions& opts) {
   w.set_stage_builder(build_stage);
   // The evening sky between the director's bands.
   w.set_background({240, 219, 192});
+  w.set_camera(camera);
   w.set_restart_hook([](eng::World&) { g = Globals{}; });
   if (opts.start_play) {
     // As if the results screen's play-again disc had just covered the screen: it carries over

@@ -7,6 +7,8 @@
 #include "services/periods.hpp"
 #include "services/replies.hpp"
 #include "services/requests.hpp"
+#include "services/run_checks.hpp"
+#include "services/run_core.hpp"
 #include "services/secrets.hpp"
 
 namespace svc {
@@ -28,13 +30,18 @@ json credentials_json(const Credentials& c) {
   return j;
 }
 
-json entry_json(const BoardEntry& e) {
-  return {{"rank", e.entry.rank},
-          {"player", id_text(e.entry.player)},
-          {"name", e.name ? json(*e.name) : json(nullptr)},
-          {"value", e.entry.value},
-          {"posted_at", time_text(e.entry.posted_at)},
-          {"verified", e.entry.verified}};
+json entry_json(Board b, const BoardEntry& e) {
+  json j = {{"rank", e.entry.rank},
+            {"player", id_text(e.entry.player)},
+            {"name", e.name ? json(*e.name) : json(nullptr)},
+            {"value", e.entry.value},
+            {"posted_at", time_text(e.entry.posted_at)},
+            {"verified", e.entry.verified}};
+  if (board_of_runs(b)) {
+    j["post"] = id_text(e.entry.post);  // its run: GET /v1/runs/POST
+    j["offline"] = e.entry.offline;
+  }
+  return j;
 }
 
 json period_json(const PeriodKey& k) {
@@ -55,7 +62,10 @@ json post_json(const PostRecord& p) {
             {"state", post_state_name(p.state)},
             {"posted_at", time_text(p.posted_at)}};
   if (!p.reason.empty()) j["reason"] = p.reason;
+  if (!p.code.empty()) j["code"] = p.code;
   if (p.decided_at) j["decided_at"] = time_text(p.decided_at);
+  if (board_of_runs(p.board)) j["offline"] = p.offline;
+  if (p.day) j["challenge"] = day_text(*p.day);
   return j;
 }
 
@@ -72,13 +82,15 @@ std::multimap<std::string, std::string> params_of(const Request& req) {
 
 }  // namespace
 
-Api::Api(Store& store, Accounts& accounts, Leaderboards& boards, const ClientAddress& address,
-         const ApiSettings& limits)
+Api::Api(Store& store, Accounts& accounts, Leaderboards& boards, const Cores& cores, const Tickets& tickets,
+         Verifier* verifier, const ClientAddress& address, const ApiSettings& limits)
     : store_(store),
       accounts_(accounts),
       boards_(boards),
+      cores_(cores),
+      tickets_(tickets),
+      verifier_(verifier),
       address_(address),
-      replays_(limits.replays),
       per_player_(limits.player_rate, limits.player_burst),
       signups_(limits.signup_rate, limits.signup_burst) {}
 
@@ -100,8 +112,11 @@ void Api::install(httplib::Server& s) {
   s.Get(R"(/v1/boards/([A-Za-z0-9_-]{1,32})/around-me)", [this](const Request& q, Response& r) { board(q, r, true); });
   s.Post(R"(/v1/boards/([A-Za-z0-9_-]{1,32})/posts)", route(&Api::post_score));
   s.Get(R"(/v1/me/posts/([0-9]{1,19}))", route(&Api::post_state));
-  s.Get("/v1/health", [](const Request&, Response& res) {
-    reply_json(res, 200, {{"ok", true}, {"version", YATAI_SERVICES_VERSION}, {"api", 1}});
+  s.Post("/v1/tickets", route(&Api::new_ticket));
+  s.Get("/v1/challenge", route(&Api::challenge));
+  s.Get(R"(/v1/runs/([0-9]{1,19}))", route(&Api::recording));
+  s.Get("/v1/health", [this](const Request&, Response& res) {
+    reply_json(res, 200, {{"ok", true}, {"version", YATAI_SERVICES_VERSION}, {"api", 1}, {"builds", cores_.builds()}});
   });
 }
 
@@ -178,7 +193,7 @@ void Api::me(const Request& req, Response& res) {
               {"created_at", time_text(row->created_at)},
               {"verified_points", row->verified_points},
               {"pending_points", row->pending_points},
-              {"level_reach", max_level_for_points(row->verified_points + (replays_ ? 0 : row->pending_points))}});
+              {"level_reach", max_level_for_points(row->verified_points)}});
 }
 
 void Api::rename(const Request& req, Response& res) {
@@ -256,8 +271,10 @@ void Api::boards(const Request&, Response& res) {
   json list = json::array();
   for (const Board b : kBoards) {
     json periods = json::array();
-    for (const Period p : {Period::All, Period::Week, Period::Day}) periods.push_back(period_json(period_at(p, now)));
-    list.push_back({{"id", board_name(b)}, {"game_id", board_game_id(b)}, {"periods", std::move(periods)}});
+    for (const Period p : periods_of(b)) periods.push_back(period_json(period_at(p, now)));
+    list.push_back({{"id", board_name(b)},
+                    {"game_id", board_game_id(b) ? json(board_game_id(b)) : json(nullptr)},
+                    {"periods", std::move(periods)}});
   }
   reply_json(res, 200, {{"boards", std::move(list)}, {"now", time_text(now)}});
 }
@@ -265,7 +282,7 @@ void Api::boards(const Request&, Response& res) {
 void Api::board(const Request& req, Response& res, bool around) {
   const auto b = board_from_name(req.matches[1].str());
   if (!b) return reply_error(res, 404, "no such board");
-  const auto q = decode_board_query(params_of(req), now_ms());
+  const auto q = decode_board_query(*b, params_of(req), now_ms());
   if (refuse_bad(res, q)) return;
   bool failed = false;
   const std::int64_t p = around ? caller(req, res) : optional_caller(req, res, failed);
@@ -276,9 +293,9 @@ void Api::board(const Request& req, Response& res, bool around) {
   j["board"] = board_name(*b);
   j["ranked"] = r.ranked;
   json entries = json::array();
-  for (const BoardEntry& e : r.entries) entries.push_back(entry_json(e));
+  for (const BoardEntry& e : r.entries) entries.push_back(entry_json(*b, e));
   j["entries"] = std::move(entries);
-  if (p) j["me"] = r.me ? entry_json(*r.me) : json(nullptr);
+  if (p) j["me"] = r.me ? entry_json(*b, *r.me) : json(nullptr);
   reply_json(res, 200, j);
 }
 
@@ -300,7 +317,16 @@ void Api::post_score(const Request& req, Response& res) {
   q.run = ok(d)->run;
   q.request_hash = hash_secret(std::string(board_name(*b)) + "\n" + std::to_string(q.value) + "\n" + q.run.value_or(""));
   q.now = now_ms();
-  const PostOutcome o = store_.post(q, !replays_);
+  if (q.run) {
+    RunCheck c = check_run(*q.run, *b, q.value, p, cores_, tickets_, q.now);
+    if (!c.bad_request.empty()) return reply_error(res, 400, c.bad_request);
+    q.refusal = std::move(c.refusal);
+    q.refusal_code = std::move(c.code);
+    q.run_key = std::move(c.run_key);
+    q.ticket = std::move(c.ticket);
+    q.day = c.day;
+  }
+  const PostOutcome o = store_.post(q);
   switch (o.kind) {
     case PostOutcome::Kind::NoPlayer: return reply_error(res, 401, "the account no longer exists");
     case PostOutcome::Kind::KeyReused:
@@ -312,6 +338,7 @@ void Api::post_score(const Request& req, Response& res) {
     }
     case PostOutcome::Kind::New: break;
   }
+  if (o.post.state == PostState::Pending && q.run && verifier_) verifier_->wake();
   json j = post_json(o.post);
   if (o.post.state == PostState::Accepted) {
     const BoardRead r = boards_.around(*b, period_at(Period::All, q.now), p, 0);
@@ -327,6 +354,56 @@ void Api::post_state(const Request& req, Response& res) {
   const auto post = id ? store_.post_record(p, *id) : std::nullopt;
   if (!post) return reply_error(res, 404, "no such post");
   reply_json(res, 200, post_json(*post));
+}
+
+void Api::new_ticket(const Request& req, Response& res) {
+  const std::int64_t p = caller(req, res);
+  if (!p) return;
+  if (refuse_bad(res, decode_nothing(req.body))) return;
+  const std::int64_t now = now_ms();
+  const std::uint64_t seed = Tickets::random_seed();
+  reply_json(res, 201, {{"ticket", tickets_.issue(p, seed, now)},
+                        {"seed", std::to_string(seed)},
+                        {"issued_at", time_text(now)},
+                        {"build", core_build()}});
+}
+
+void Api::challenge(const Request& req, Response& res) {
+  const std::int64_t p = caller(req, res);
+  if (!p) return;
+  const std::int64_t now = now_ms();
+  const PeriodKey today = period_at(Period::Day, now);
+  // The streak: days in a row with a verified run of their challenge.
+  const std::vector<std::int64_t> days = store_.daily_days(p, 1000);
+  const bool played_today = !days.empty() && days.front() == today.start_day;
+  const std::int64_t streak = streak_of(days, today.start_day);
+  const std::uint64_t seed = tickets_.daily_seed(today.start_day);
+  reply_json(res, 200, {{"day", day_text(today.start_day)},
+                        {"seed", std::to_string(seed)},
+                        {"ticket", tickets_.issue(p, seed, now, today.start_day)},
+                        {"issued_at", time_text(now)},
+                        {"next_at", time_text(today.next_reset())},
+                        {"ms_to_next", today.next_reset() - now},
+                        {"streak", streak},
+                        {"played_today", played_today},
+                        {"build", core_build()}});
+}
+
+void Api::recording(const Request& req, Response& res) {
+  bool failed = false;
+  const std::int64_t p = optional_caller(req, res, failed);
+  if (failed) return;
+  const auto id = decode_player_id(req.matches[1].str());  // the same shape as a player's id
+  const auto rec = id ? store_.recording(*id) : std::nullopt;
+  if (!rec) return reply_error(res, 404, "no verified run there");
+  // A day's challenge is everyone's seed: its runs are shown to others once it is closed.
+  if (rec->day && now_ms() < daily_closes_at(*rec->day) && rec->player != p) {
+    return reply_error(res, 403, "a run of the day's challenge is shown once the challenge is closed");
+  }
+  res.status = 200;
+  res.set_header("Cache-Control", "no-store");
+  res.set_header("X-Content-Type-Options", "nosniff");  // a player's text, never a page
+  res.set_content(rec->run, "text/plain; charset=utf-8");
 }
 
 }  // namespace svc

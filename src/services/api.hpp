@@ -1,15 +1,19 @@
 // api.hpp -- the versioned JSON API (/v1/...): players and tokens, achievements, boards and
-// posts. Each route decodes its request (requests.hpp), checks the caller's token and rate,
-// acts through the accounts, the store and the leaderboards, and answers JSON.
+// posts, tickets and the daily challenge, the runs to watch. Each route decodes its request
+// (requests.hpp), checks the caller's token and rate, acts through the accounts, the store and
+// the leaderboards, and answers JSON.
 #pragma once
 #include <cstdint>
 #include <mutex>
 
 #include "services/accounts.hpp"
 #include "services/client_address.hpp"
+#include "services/cores.hpp"
 #include "services/leaderboards.hpp"
 #include "services/rate_limiter.hpp"
 #include "services/store.hpp"
+#include "services/tickets.hpp"
+#include "services/verifier.hpp"
 
 namespace httplib {
 class Server;
@@ -19,19 +23,17 @@ struct Response;
 
 namespace svc {
 
-// The API's limits, and what this build can do.
+// The API's limits.
 struct ApiSettings {
   double player_rate = 10, player_burst = 40;  // requests a second of one player
   double signup_rate = 0.2, signup_burst = 20;  // new accounts a second from one address
-  // Whether this build replays runs. Until it does, the runs still pending count toward the
-  // bound of a level post (docs/SERVICES.md, "Levels").
-  bool replays = false;
 };
 
 class Api {
  public:
-  Api(Store& store, Accounts& accounts, Leaderboards& boards, const ClientAddress& address,
-      const ApiSettings& limits);
+  // `verifier` (none when this process replays nothing) hears of each run posted.
+  Api(Store& store, Accounts& accounts, Leaderboards& boards, const Cores& cores, const Tickets& tickets,
+      Verifier* verifier, const ClientAddress& address, const ApiSettings& limits);
 
   void install(httplib::Server& server);
 
@@ -53,14 +55,19 @@ class Api {
   void board(const httplib::Request& req, httplib::Response& res, bool around);
   void post_score(const httplib::Request& req, httplib::Response& res);
   void post_state(const httplib::Request& req, httplib::Response& res);
+  void new_ticket(const httplib::Request& req, httplib::Response& res);
+  void challenge(const httplib::Request& req, httplib::Response& res);
+  void recording(const httplib::Request& req, httplib::Response& res);
 
   Holders cached_holders();
 
   Store& store_;
   Accounts& accounts_;
   Leaderboards& boards_;
+  const Cores& cores_;
+  const Tickets& tickets_;
+  Verifier* verifier_;
   const ClientAddress& address_;
-  const bool replays_;
   RateLimiter per_player_;
   RateLimiter signups_;
   std::mutex holders_mutex_;

@@ -4,12 +4,32 @@
 
 namespace svc {
 
-const char* board_name(Board b) { return b == Board::HighScore ? "high-score" : "experience"; }
-const char* board_game_id(Board b) { return b == Board::HighScore ? "board_points" : "board_level"; }
+const char* board_name(Board b) {
+  switch (b) {
+    case Board::HighScore: return "high-score";
+    case Board::Experience: return "experience";
+    case Board::Daily: return "daily";
+  }
+  return "high-score";
+}
+
+const char* board_game_id(Board b) {
+  switch (b) {
+    case Board::HighScore: return "board_points";
+    case Board::Experience: return "board_level";
+    case Board::Daily: return nullptr;
+  }
+  return nullptr;
+}
+
+std::vector<Period> periods_of(Board b) {
+  if (b == Board::Daily) return {Period::Day};
+  return {Period::All, Period::Week, Period::Day};
+}
 
 std::optional<Board> board_from_name(std::string_view name) {
   for (const Board b : kBoards) {
-    if (name == board_name(b) || name == board_game_id(b)) return b;
+    if (name == board_name(b) || (board_game_id(b) && name == board_game_id(b))) return b;
   }
   return std::nullopt;
 }

@@ -1,19 +1,27 @@
 // boards.hpp -- what the server knows of the game: its two leaderboards (by the names operators
-// and the API use, and by the game's configuration ids), its 20 achievements, and the rule that
-// bounds a level post by the player's play.
+// and the API use, and by the game's configuration ids) and the daily challenge's board, its 20
+// achievements, and the rule that bounds a level post by the player's play.
 #pragma once
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "services/periods.hpp"
 
 namespace svc {
 
-enum class Board { HighScore, Experience };
-constexpr Board kBoards[] = {Board::HighScore, Board::Experience};
+enum class Board { HighScore, Experience, Daily };
+constexpr Board kBoards[] = {Board::HighScore, Board::Experience, Board::Daily};
 
-const char* board_name(Board b);     // high-score, experience
-const char* board_game_id(Board b);  // board_points, board_level
+const char* board_name(Board b);     // high-score, experience, daily
+const char* board_game_id(Board b);  // board_points, board_level; nullptr for daily (not the game's)
+// The periods a board is read over: all time, the week and the day; the daily challenge's
+// board has one period a day.
+std::vector<Period> periods_of(Board b);
+// Whether the board's posts are runs, replayed before they rank (high-score, daily).
+inline bool board_of_runs(Board b) { return b != Board::Experience; }
 // A board by either name, or nothing.
 std::optional<Board> board_from_name(std::string_view name);
 

@@ -53,7 +53,7 @@ HttpServer::HttpServer(const HttpOptions& o, Api& api, const ClientAddress& addr
   s.set_tcp_nodelay(true);
   s.set_payload_max_length(kMaxRunBody);
 
-  static const std::regex run_post(R"(/v1/boards/(high-score|board_points)/posts)");
+  static const std::regex run_post(R"(/v1/boards/(high-score|board_points|daily)/posts)");
   s.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
     if (!is_api(req.path)) return httplib::Server::HandlerResponse::Unhandled;
     int retry = 0;

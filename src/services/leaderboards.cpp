@@ -9,7 +9,7 @@ namespace {
 constexpr std::int64_t kIdlePeriodMs = 10 * 60'000;  // a past period unread this long is let go
 constexpr std::size_t kMaxPastPeriods = 64;          // past periods held at once, the least read let go
 
-RankEntry entry_of(const ScoreRow& r) { return {r.player, r.value, r.posted_at, r.verified, r.seq, 0}; }
+RankEntry entry_of(const ScoreRow& r) { return {r.player, r.value, r.posted_at, r.verified, r.seq, 0, r.post, r.offline}; }
 }  // namespace
 
 Leaderboards::Leaderboards(Store& store) : store_(store) {}
@@ -34,7 +34,7 @@ void Leaderboards::start(int interval_ms) {
   }
   const std::int64_t now = now_ms();
   for (const Board b : kBoards) {
-    for (const Period p : {Period::All, Period::Week, Period::Day}) slot(b, period_at(p, now));
+    for (const Period p : periods_of(b)) slot(b, period_at(p, now));
   }
   if (interval_ms > 0) tailer_ = std::thread([this, interval_ms] { tail_loop(interval_ms); });
 }

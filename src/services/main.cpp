@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <optional>
 #include <string>
 #include <thread>
@@ -15,11 +16,16 @@
 
 #include "services/accounts.hpp"
 #include "services/api.hpp"
+#include "services/cores.hpp"
 #include "services/http_server.hpp"
 #include "services/leaderboards.hpp"
 #include "services/options.hpp"
+#include "services/replay_worker.hpp"
+#include "services/run_core.hpp"
 #include "services/secrets.hpp"
 #include "services/store.hpp"
+#include "services/tickets.hpp"
+#include "services/verifier.hpp"
 
 namespace {
 
@@ -70,11 +76,13 @@ int top(const Options& o) {
   std::printf("%6s  %12s  %-8s  %s\n", "rank", "value", "verified", "name");
   for (const BoardEntry& e : r.entries) {
     std::printf("%6lld  %12lld  %-8s  %s\n", static_cast<long long>(e.entry.rank),
-                static_cast<long long>(e.entry.value), e.entry.verified ? "yes" : "no",
+                static_cast<long long>(e.entry.value), !e.entry.verified ? "no" : e.entry.offline ? "offline" : "yes",
                 e.name ? e.name->c_str() : ("(player " + std::to_string(e.entry.player) + ")").c_str());
   }
   return 0;
 }
+
+std::string data_dir_of(const Options& o) { return o.data_dir.empty() ? default_core_data_dir() : o.data_dir; }
 
 int serve(const Options& o) {
   // Signals are taken by one thread (below); every thread started after this inherits the mask.
@@ -89,9 +97,28 @@ int serve(const Options& o) {
     std::fprintf(stderr, "yatai-services: cannot make the folder of %s\n", o.db.c_str());
     return 1;
   }
+  const std::string data_dir = data_dir_of(o);
+  // A replay lays the game's text out as the session did (its language table and fonts), though
+  // it draws no pixel: the same core on the same data as the game's.
+  for (const char* needed : {"idiomas.ini.txt", "fonts"}) {
+    if (o.replay_workers > 0 && !std::filesystem::exists(std::filesystem::path(data_dir) / needed)) {
+      std::fprintf(stderr, "yatai-services: the game's data is not in %s (no %s): give --data-dir\n",
+                   data_dir.c_str(), needed);
+      return 1;
+    }
+  }
+  Cores cores(data_dir);
+  for (const std::string& program : o.cores) {
+    std::string error;
+    if (!cores.add(program, error)) {
+      std::fprintf(stderr, "yatai-services: %s\n", error.c_str());
+      return 1;
+    }
+  }
   std::optional<StaticFiles> web;
   if (o.web) web.emplace(*o.web);
   Store store(o.db, static_cast<std::size_t>(std::min(o.http.threads, 32)));
+  const Tickets tickets(store.server_secret());
   Leaderboards boards(store);
   Accounts accounts(store, static_cast<std::int64_t>(o.token_minutes) * 60'000);
   store.set_after_changes([&] { boards.catch_up(); });
@@ -99,8 +126,10 @@ int serve(const Options& o) {
   boards.start(o.tail_ms);
   store.purge_expired(now_ms());
 
+  std::optional<Verifier> verifier;
+  if (o.replay_workers > 0) verifier.emplace(store, VerifierOptions{o.replay_workers, &cores, {}});
   const ClientAddress address(o.trusted_proxies);
-  Api api(store, accounts, boards, address, o.limits);
+  Api api(store, accounts, boards, cores, tickets, verifier ? &*verifier : nullptr, address, o.limits);
   HttpServer http(o.http, api, address, web ? &*web : nullptr);
   const int port = http.bind(o.listen, o.port);
   if (port <= 0) {
@@ -147,14 +176,18 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   const char* env_db = std::getenv("YATAI_SERVICES_DB");
   std::string error;
-  const auto o = parse_options(args, env_db ? env_db : "", data_home(), &error);
+  const auto o = parse_options(args, env_db ? env_db : "", data_home(),
+                               static_cast<int>(std::thread::hardware_concurrency()), &error);
   if (!o) {
     std::fprintf(stderr, "yatai-services: %s\n", error.c_str());
     return 2;
   }
   switch (o->command) {
     case Options::Command::Help: std::fputs(usage_text(), stdout); return 0;
-    case Options::Command::Version: std::printf("yatai-services %s\n", YATAI_SERVICES_VERSION); return 0;
+    case Options::Command::Version:
+      // The game build is the worker's answer to a server that keeps this program as a core.
+      std::printf("yatai-services %s (game build %s)\n", YATAI_SERVICES_VERSION, core_build().c_str());
+      return 0;
     default: break;
   }
   if (!init_secrets()) {
@@ -162,7 +195,12 @@ int main(int argc, char** argv) {
     return 1;
   }
   try {
-    return o->command == Options::Command::Top ? top(*o) : serve(*o);
+    switch (o->command) {
+      case Options::Command::Top: return top(*o);
+      case Options::Command::Verify: return verify_files(o->files, std::cout, std::cerr, data_dir_of(*o));
+      case Options::Command::Replay: return replay_worker_main(data_dir_of(*o));
+      default: return serve(*o);
+    }
   } catch (const sql::Error& e) {
     std::fprintf(stderr, "yatai-services: database: %s\n", e.brief().c_str());
   } catch (const std::exception& e) {

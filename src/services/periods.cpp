@@ -94,6 +94,13 @@ std::optional<std::int64_t> parse_day(std::string_view t) {
   return sys_days{ymd}.time_since_epoch().count();
 }
 
+std::int64_t streak_of(const std::vector<std::int64_t>& days, std::int64_t today) {
+  std::int64_t n = 0;
+  if (days.empty() || days.front() < today - 1 || days.front() > today) return 0;
+  while (n < static_cast<std::int64_t>(days.size()) && days[n] == days.front() - n) ++n;
+  return n;
+}
+
 std::string time_text(std::int64_t ms) {
   const std::int64_t day = floor_div(ms, kDayMs);
   const std::int64_t in_day = ms - day * kDayMs;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace svc {
 
@@ -34,6 +35,10 @@ std::optional<PeriodKey> period_starting(Period p, std::string_view date);
 // Days since 1970 as YYYY-MM-DD, and back (nothing for a date that does not exist).
 std::string day_text(std::int64_t day);
 std::optional<std::int64_t> parse_day(std::string_view text);
+
+// The days in a row up to `today` among `days` (days since 1970, the latest first, each once),
+// or up to yesterday while today is not among them: a streak lives until a day goes by.
+std::int64_t streak_of(const std::vector<std::int64_t>& days, std::int64_t today);
 
 // A moment as ISO 8601 in UTC with milliseconds: 2027-01-04T20:29:47.123Z.
 std::string time_text(std::int64_t ms);

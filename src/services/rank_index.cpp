@@ -9,9 +9,9 @@ void RankIndex::apply(const RankEntry& e) {
   if (it != by_player_.end()) {
     if (it->second.seq >= e.seq) return;
     tree_.erase(Key{it->second.value, it->second.posted_at, e.player});
-    it->second = {e.value, e.posted_at, e.seq, e.verified};
+    it->second = {e.value, e.posted_at, e.seq, e.post, e.verified, e.offline};
   } else {
-    by_player_.emplace(e.player, Held{e.value, e.posted_at, e.seq, e.verified});
+    by_player_.emplace(e.player, Held{e.value, e.posted_at, e.seq, e.post, e.verified, e.offline});
   }
   tree_.insert(Key{e.value, e.posted_at, e.player});
 }
@@ -25,7 +25,7 @@ void RankIndex::remove(std::int64_t player) {
 
 RankEntry RankIndex::entry_at(Tree::const_iterator it, std::int64_t rank) const {
   const Held& h = by_player_.at(it->player);
-  return {it->player, it->value, it->posted_at, h.verified, h.seq, rank};
+  return {it->player, it->value, it->posted_at, h.verified, h.seq, rank, h.post, h.offline};
 }
 
 std::optional<RankEntry> RankIndex::find(std::int64_t player) const {

@@ -20,6 +20,8 @@ struct RankEntry {
   bool verified = false;
   std::int64_t seq = 0;  // the change that set it
   std::int64_t rank = 0;  // 1 for the first; filled in by reads
+  std::int64_t post = 0;  // the post it came from (its run, to watch)
+  bool offline = false;   // a run of a session without the server's ticket
 };
 
 class RankIndex {
@@ -49,8 +51,8 @@ class RankIndex {
   using Tree = __gnu_pbds::tree<Key, __gnu_pbds::null_type, std::less<Key>, __gnu_pbds::rb_tree_tag,
                                 __gnu_pbds::tree_order_statistics_node_update>;
   struct Held {
-    std::int64_t value, posted_at, seq;
-    bool verified;
+    std::int64_t value, posted_at, seq, post;
+    bool verified, offline;
   };
   RankEntry entry_at(Tree::const_iterator it, std::int64_t rank) const;
 

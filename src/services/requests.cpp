@@ -1,5 +1,6 @@
 #include "services/requests.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <initializer_list>
 
@@ -113,15 +114,18 @@ Decoded<RenameRequest> decode_rename(std::string_view body) {
 }
 
 Decoded<ScorePostRequest> decode_score_post(Board board, std::string_view body) {
-  auto o = board == Board::HighScore ? object_of(body, {"value", "run"}, kMaxRunBody) : object_of(body, {"value"});
+  const bool runs = board_of_runs(board);
+  auto o = runs ? object_of(body, {"value", "run"}, kMaxRunBody) : object_of(body, {"value"});
   if (auto* e = std::get_if<std::string>(&o)) return *e;
   const json& j = std::get<json>(o);
   ScorePostRequest r;
-  const auto value = j.contains("value") ? whole(j["value"], 1, kMaxValue) : std::nullopt;
-  if (!value) return "value must be a whole number from 1 to " + std::to_string(kMaxValue);
+  // A session may end with no points: its run still counts (and shows that it was played).
+  const std::int64_t least = runs ? 0 : 1;
+  const auto value = j.contains("value") ? whole(j["value"], least, kMaxValue) : std::nullopt;
+  if (!value) return "value must be a whole number from " + std::to_string(least) + " to " + std::to_string(kMaxValue);
   r.value = *value;
-  if (board == Board::HighScore) {
-    if (!j.contains("run") || !j["run"].is_string()) return std::string("a high score must carry its run (base64)");
+  if (runs) {
+    if (!j.contains("run") || !j["run"].is_string()) return std::string("a score must carry its run (base64)");
     auto run = base64_decode(j["run"].get_ref<const std::string&>());
     if (!run) return std::string("run is not base64");
     if (run->empty()) return std::string("run is empty");
@@ -131,15 +135,27 @@ Decoded<ScorePostRequest> decode_score_post(Board board, std::string_view body) 
   return r;
 }
 
-Decoded<BoardQuery> decode_board_query(const std::multimap<std::string, std::string>& params, std::int64_t now) {
+Decoded<bool> decode_nothing(std::string_view body) {
+  if (body.empty()) return true;
+  auto o = object_of(body, {});
+  if (auto* e = std::get_if<std::string>(&o)) return *e;
+  return true;
+}
+
+Decoded<BoardQuery> decode_board_query(Board board, const std::multimap<std::string, std::string>& params,
+                                       std::int64_t now) {
   BoardQuery q;
-  Period period = Period::All;
+  const std::vector<Period> periods = periods_of(board);
+  Period period = periods.front();
   std::optional<std::string> start;
   for (const auto& [k, v] : params) {
     if (params.count(k) > 1) return "\"" + k + "\" is given more than once";
     if (k == "period") {
       const auto p = period_from_name(v);
       if (!p) return std::string("period must be all, week or day");
+      if (std::find(periods.begin(), periods.end(), *p) == periods.end()) {
+        return std::string("the daily board is read by day");
+      }
       period = *p;
     } else if (k == "start") {
       start = v;

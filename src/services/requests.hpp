@@ -50,7 +50,7 @@ struct RenameRequest {
 };
 struct ScorePostRequest {
   std::int64_t value = 0;
-  std::optional<std::string> run;  // the run's bytes (a high score always carries one)
+  std::optional<std::string> run;  // the run's bytes (a post to a board of runs always carries one)
 };
 struct BoardQuery {
   PeriodKey period;
@@ -64,8 +64,12 @@ Decoded<SignInRequest> decode_sign_in(std::string_view body);
 Decoded<RecoverRequest> decode_recover(std::string_view body);
 Decoded<RenameRequest> decode_rename(std::string_view body);
 Decoded<ScorePostRequest> decode_score_post(Board board, std::string_view body);
-// The query of a board read, its period taken at `now` unless a start date names a past one.
-Decoded<BoardQuery> decode_board_query(const std::multimap<std::string, std::string>& params, std::int64_t now);
+// A request that carries nothing: no body, or a JSON object without fields.
+Decoded<bool> decode_nothing(std::string_view body);
+// The query of a board read, its period taken at `now` unless a start date names a past one;
+// the board's first period when none is named (all time; the day for the daily board).
+Decoded<BoardQuery> decode_board_query(Board board, const std::multimap<std::string, std::string>& params,
+                                       std::int64_t now);
 
 // A player id as the API writes it (decimal text), or nothing.
 std::optional<std::int64_t> decode_player_id(std::string_view text);

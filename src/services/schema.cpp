@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "services/secrets.hpp"
+
 namespace svc {
 
 namespace {
@@ -45,6 +47,9 @@ CREATE TABLE IF NOT EXISTS posts (
   run @BLOB@,
   state TEXT NOT NULL,
   reason TEXT,
+  code TEXT,
+  offline INTEGER NOT NULL DEFAULT 0,
+  day BIGINT,
   posted_at BIGINT NOT NULL,
   decided_at BIGINT,
   claimed_until BIGINT,
@@ -60,6 +65,7 @@ CREATE TABLE IF NOT EXISTS scores (
   post_id BIGINT,
   verified INTEGER NOT NULL,
   seq BIGINT NOT NULL,
+  offline INTEGER NOT NULL DEFAULT 0,
   PRIMARY KEY (board, period, player_id));
 CREATE INDEX IF NOT EXISTS scores_seq ON scores (seq);
 CREATE INDEX IF NOT EXISTS scores_player ON scores (player_id);
@@ -67,6 +73,28 @@ CREATE TABLE IF NOT EXISTS removals (
   seq BIGINT PRIMARY KEY,
   player_id BIGINT NOT NULL,
   removed_at BIGINT NOT NULL);
+)";
+
+// A run posted once: its key while its post is pending or verified. A ticket used once.
+constexpr const char* kRunTables = R"(
+CREATE TABLE IF NOT EXISTS run_keys (
+  run_key TEXT PRIMARY KEY,
+  post_id BIGINT NOT NULL REFERENCES posts (id) ON DELETE CASCADE);
+CREATE INDEX IF NOT EXISTS run_keys_post ON run_keys (post_id);
+CREATE TABLE IF NOT EXISTS used_tickets (
+  nonce TEXT PRIMARY KEY,
+  post_id BIGINT NOT NULL REFERENCES posts (id) ON DELETE CASCADE,
+  used_at BIGINT NOT NULL);
+CREATE INDEX IF NOT EXISTS used_tickets_time ON used_tickets (used_at);
+)";
+
+// What schema 2 added: the runs' checks (their keys and used tickets, the refusal's code, the
+// offline mark, the daily challenge's day). Run on a database of schema 1 before kRunTables.
+constexpr const char* kToSchema2 = R"(
+ALTER TABLE posts ADD COLUMN code TEXT;
+ALTER TABLE posts ADD COLUMN offline INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE posts ADD COLUMN day BIGINT;
+ALTER TABLE scores ADD COLUMN offline INTEGER NOT NULL DEFAULT 0;
 )";
 
 std::string replace_all(std::string s, const std::string& from, const std::string& to) {
@@ -89,14 +117,24 @@ void prepare_schema(sql::Connection& c) {
     // Two processes starting on one new PostgreSQL database create the tables one after the
     // other.
     if (pg) c.script("SELECT pg_advisory_xact_lock(7207001)");
-    c.script(ddl);
+    c.script("CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY, value TEXT NOT NULL)");
     const sql::Rows v = c.query("SELECT value FROM meta WHERE key = 'schema'");
-    if (v.empty()) {
-      c.query("INSERT INTO meta (key, value) VALUES ('schema', $1)", {std::to_string(kSchemaVersion)});
-    } else if (sql::as_text(v[0][0]) != std::to_string(kSchemaVersion)) {
-      throw sql::Error("the database has schema " + sql::as_text(v[0][0]) + ", this build knows " +
-                       std::to_string(kSchemaVersion));
+    const std::string version = v.empty() ? "" : sql::as_text(v[0][0]);
+    if (version == "1") {
+      c.script(kToSchema2);
+      c.query("UPDATE meta SET value = $1 WHERE key = 'schema'", {std::to_string(kSchemaVersion)});
+    } else if (!version.empty() && version != std::to_string(kSchemaVersion)) {
+      throw sql::Error("the database has schema " + version + ", this build knows " + std::to_string(kSchemaVersion));
     }
+    c.script(ddl);
+    c.script(kRunTables);
+    if (version.empty()) {
+      c.query("INSERT INTO meta (key, value) VALUES ('schema', $1)", {std::to_string(kSchemaVersion)});
+    }
+    // The server's secret (tickets, the daily challenge's seeds), made at first start and shared by
+    // every process of the database.
+    c.query("INSERT INTO meta (key, value) VALUES ('secret', $1) ON CONFLICT (key) DO NOTHING",
+            {random_token(32)});
     c.commit();
   } catch (...) {
     c.rollback();

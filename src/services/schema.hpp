@@ -6,9 +6,11 @@
 
 namespace svc {
 
-constexpr int kSchemaVersion = 1;
+constexpr int kSchemaVersion = 2;
 
-// Creates the tables when missing; throws sql::Error when the database holds another version.
+// Creates the tables when missing, brings a database of schema 1 to this one, and makes the
+// server's secret at the first start; throws sql::Error when the database holds a version this
+// build does not know.
 void prepare_schema(sql::Connection& c);
 
 }  // namespace svc

@@ -26,12 +26,13 @@ std::string encode(std::string_view bytes, int variant) {
 std::string random_token(std::size_t bytes) {
   std::string raw(bytes, '\0');
   randombytes_buf(raw.data(), raw.size());
-  std::string out = encode(raw, sodium_base64_VARIANT_URLSAFE_NO_PADDING);
+  std::string out = base64_url(raw);
   sodium_memzero(raw.data(), raw.size());
   return out;
 }
 
 std::string base64_encode(std::string_view bytes) { return encode(bytes, sodium_base64_VARIANT_ORIGINAL); }
+std::string base64_url(std::string_view bytes) { return encode(bytes, sodium_base64_VARIANT_URLSAFE_NO_PADDING); }
 
 std::string random_recovery_code() {
   std::string out;

@@ -30,6 +30,8 @@ bool equal_in_constant_time(std::string_view a, std::string_view b);
 
 // Bytes as standard base64 with padding (as a run travels in a post).
 std::string base64_encode(std::string_view bytes);
+// Bytes as URL-safe base64 without padding (as in a token).
+std::string base64_url(std::string_view bytes);
 // The bytes of URL-safe or standard base64 (padding optional), or nothing when it is not.
 std::optional<std::string> base64_decode(std::string_view text);
 

@@ -51,8 +51,11 @@ struct PostRecord {
   std::int64_t value = 0;
   PostState state = PostState::Pending;
   std::string reason;  // why it was refused
+  std::string code;    // the refusal's kind, for a client to word it (docs/SERVICES.md)
   std::int64_t posted_at = 0;
   std::int64_t decided_at = 0;  // 0 while pending
+  bool offline = false;         // a run of a session without the server's ticket
+  std::optional<std::int64_t> day;  // the daily challenge's day it was played for
 };
 
 struct PostRequest {
@@ -61,8 +64,14 @@ struct PostRequest {
   std::string request_hash;  // of what was posted: a key used again must come with the same
   Board board = Board::HighScore;
   std::int64_t value = 0;
-  std::optional<std::string> run;  // a high score's run
+  std::optional<std::string> run;  // a run's text (high-score and daily)
   std::int64_t now = 0;
+  // A run's checks made before the store (its text, build, figures and ticket): a refusal
+  // decided at once, with its code; otherwise what the store checks once over every post.
+  std::string refusal, refusal_code;
+  std::string run_key;  // a run is posted once
+  std::string ticket;   // the nonce of its ticket, used once; empty for an offline run
+  std::optional<std::int64_t> day;
 };
 
 struct PostOutcome {
@@ -79,6 +88,8 @@ struct ScoreRow {
   std::int64_t posted_at = 0;
   bool verified = false;
   std::int64_t seq = 0;
+  std::int64_t post = 0;
+  bool offline = false;
 };
 
 struct BoardLoad {
@@ -93,12 +104,21 @@ struct Changes {
   std::vector<std::int64_t> removed;                        // deleted players
 };
 
-// A high score's run waiting to be replayed, claimed by one verifier for a lease.
+// A run waiting to be replayed, claimed by one verifier for a lease.
 struct ClaimedRun {
   std::int64_t post = 0;
   std::int64_t player = 0;
   std::int64_t value = 0;
   std::int64_t posted_at = 0;
+  std::string run;
+  int attempts = 0;  // claims so far, this one included
+};
+
+// A verified run's recording, to watch.
+struct Recording {
+  std::int64_t player = 0;
+  Board board = Board::HighScore;
+  std::optional<std::int64_t> day;
   std::string run;
 };
 
@@ -138,18 +158,30 @@ class Store {
   std::vector<Unlock> unlocks(std::int64_t player);
   Holders holders();
 
-  // Posts. `interim_level_rule`: no replay in this build, so runs still pending count toward
-  // the level bound (see docs/SERVICES.md).
-  PostOutcome post(const PostRequest& r, bool interim_level_rule);
+  // Posts. A level within the reach of the player's verified runs is accepted; one within the
+  // reach of their runs still pending waits for their verdicts; one beyond is refused.
+  PostOutcome post(const PostRequest& r);
   std::optional<PostRecord> post_record(std::int64_t player, std::int64_t post);
 
   // The queue of runs to replay: claims up to `max` pending runs nobody holds for `lease_ms`;
   // a claim that runs out (a verifier that died) is claimed again.
   std::vector<ClaimedRun> claim_runs(int max, std::int64_t now, std::int64_t lease_ms);
+  // Whether a run waits that nobody holds: a read, so that idle verifiers write nothing.
+  bool runs_to_claim(std::int64_t now);
   // The verdict on a claimed run: verified (it then reaches the boards in the periods of its
-  // post) or refused with the reason.
-  void decide_run(const ClaimedRun& run, bool verified, const std::string& reason, std::int64_t now);
+  // post, and counts toward the player's levels) or refused with the reason and its code. The
+  // player's levels that waited for it are then decided.
+  void decide_run(const ClaimedRun& run, bool verified, const std::string& reason, const std::string& code,
+                  std::int64_t now);
   std::int64_t pending_runs();
+
+  // A verified run's recording, by its post.
+  std::optional<Recording> recording(std::int64_t post);
+  // The days (since 1970) of the player's verified daily challenge runs, the latest first, at
+  // most `max` of them.
+  std::vector<std::int64_t> daily_days(std::int64_t player, int max);
+  // The server's secret, made at the database's first start (tickets, daily seeds).
+  std::string server_secret();
 
   // The boards: one period's scores, the names, and what changed since a number.
   BoardLoad load_board(Board board, const std::string& period);

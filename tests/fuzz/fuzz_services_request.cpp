@@ -2,6 +2,7 @@
 // header) for one of them, chosen by its first byte. A decoder never throws and never crashes;
 // what it accepts keeps its promises (a name is clean UTF-8 of 1 to 16 characters, a value in
 // range, a run within its cap).
+#include <iterator>
 #include <map>
 #include <string>
 #include <string_view>
@@ -60,15 +61,17 @@ void services_request(const std::uint8_t* data, std::size_t size) {
       const svc::Board b = data[0] % 8 == 4 ? svc::Board::HighScore : svc::Board::Experience;
       const auto d = svc::decode_score_post(b, body);
       if (const auto* r = svc::ok(d)) {
-        FUZZ_CHECK(r->value >= 1 && r->value <= svc::kMaxValue);
-        FUZZ_CHECK(b == svc::Board::HighScore ? r->run && !r->run->empty() && r->run->size() <= svc::kMaxRunBytes
-                                              : !r->run);
+        FUZZ_CHECK(r->value >= (svc::board_of_runs(b) ? 0 : 1) && r->value <= svc::kMaxValue);
+        FUZZ_CHECK(svc::board_of_runs(b) ? r->run && !r->run->empty() && r->run->size() <= svc::kMaxRunBytes
+                                         : !r->run);
       }
       break;
     }
     case 6: {
-      const auto d = svc::decode_board_query(query_of(body), 1'800'000'000'000);
+      const svc::Board b = svc::kBoards[data[0] / 8 % std::size(svc::kBoards)];
+      const auto d = svc::decode_board_query(b, query_of(body), 1'800'000'000'000);
       if (const auto* q = svc::ok(d)) {
+        FUZZ_CHECK(b != svc::Board::Daily || q->period.period == svc::Period::Day);
         FUZZ_CHECK(q->limit >= 1 && q->limit <= svc::kMaxPage && q->offset >= 0);
         FUZZ_CHECK(q->span >= 0 && q->span <= svc::kMaxSpan);
       }
@@ -78,6 +81,7 @@ void services_request(const std::uint8_t* data, std::size_t size) {
       if (const auto k = svc::decode_idempotency_key(body)) FUZZ_CHECK(k->size() >= 8 && k->size() <= 64);
       if (const auto t = svc::decode_bearer(body)) FUZZ_CHECK(t->size() >= 16);
       svc::decode_player_id(body);
+      svc::decode_nothing(body);
   }
 }
 

@@ -22,6 +22,7 @@ void options(const std::uint8_t* data, std::size_t size);       // the command l
 void run(const std::uint8_t* data, std::size_t size);           // a session's run
 #ifdef YATAI_HAVE_SERVICES
 void services_request(const std::uint8_t* data, std::size_t size);  // the server's requests
+void services_run(const std::uint8_t* data, std::size_t size);      // the server's checks of a run
 #endif
 
 // An error line as printed: one line that cannot drive a terminal (no control bytes).
@@ -43,7 +44,7 @@ inline constexpr Target kTargets[] = {
     {"boot", boot},       {"input_script", input_script}, {"options", options},
     {"run", run},
 #ifdef YATAI_HAVE_SERVICES
-    {"services_request", services_request},
+    {"services_request", services_request}, {"services_run", services_run},
 #endif
 };
 

@@ -2,7 +2,11 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include "runs.hpp"
 #include "server_process.hpp"
+#include "services/secrets.hpp"
+#include "services/sql.hpp"
+#include "services/tickets.hpp"
 
 namespace test {
 
@@ -24,11 +28,35 @@ class ServerTest : public testing::Test {
   }
   Api& api() { return *api_; }
 
-  // A post to a board with its own key.
+  // A level posted with its own key.
   Reply post(const Player& p, const std::string& board, std::int64_t value, const std::string& key) {
-    json body = {{"value", value}};
-    if (board == "high-score") body["run"] = some_run();
-    return api().call("POST", "/v1/boards/" + board + "/posts", p.token, body, key);
+    return api().call("POST", "/v1/boards/" + board + "/posts", p.token, json{{"value", value}}, key);
+  }
+  // A run posted with the points it claims.
+  Reply post_run(const Player& p, const std::string& run, const std::string& key,
+                 const std::string& board = "high-score") {
+    return api().call("POST", "/v1/boards/" + board + "/posts", p.token,
+                      json{{"value", points_of(run)}, {"run", svc::base64_encode(run)}}, key);
+  }
+  // The post once it is decided (verified or refused), or as it stands after a minute.
+  json decided(const Player& p, const json& posted) {
+    json r;
+    for (int i = 0; i < 600; ++i) {
+      r = api().call("GET", "/v1/me/posts/" + posted.value("post", std::string()), p.token).body;
+      if (r.value("state", "") != "pending") break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return r;
+  }
+  // Verified points for a player, straight into the database (the reach of their levels).
+  void grant_points(const Player& p, std::int64_t points) {
+    svc::sql::connect(db_.url())->query("UPDATE players SET verified_points = verified_points + $1 WHERE id = $2",
+                                        {points, std::stoll(p.id)});
+  }
+  // The server's tickets, made with its secret: a test issues the ticket of a run it recorded.
+  svc::Tickets tickets() {
+    const auto rows = svc::sql::connect(db_.url())->query("SELECT value FROM meta WHERE key = 'secret'");
+    return svc::Tickets(svc::sql::as_text(rows.at(0).at(0)));
   }
 
   FreshDatabase db_;

@@ -215,8 +215,6 @@ class Api {
   httplib::Client client_;
 };
 
-// A run as a high score carries it (base64 of an input script's bytes).
-inline std::string some_run() { return "IyBzZWVkIDEKMSBkb3duCjQwIHVwCg=="; }
 
 // Limits that tests of other things never reach.
 inline std::vector<std::string> open_limits() {

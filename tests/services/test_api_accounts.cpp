@@ -72,7 +72,10 @@ TEST_F(Accounts, TheRecoveryCodeMovesTheAccountToAnotherDevice) {
 
 TEST_F(Accounts, ARenameShowsOnTheBoardsAndDeletionRemovesEverything) {
   const Player p = api().signup("Old name");
-  ASSERT_EQ(post(p, "high-score", 400, "run-0001").status, 202);
+  const Reply run = post_run(p, test::recorded_run(1001), "run-0001");
+  ASSERT_EQ(run.status, 202);
+  ASSERT_EQ(decided(p, run.body)["state"], "verified");
+  grant_points(p, 110);
   ASSERT_EQ(post(p, "experience", 3, "level-0001").status, 201);
   EXPECT_EQ(api().call("GET", "/v1/boards/experience").body["entries"][0]["name"], "Old name");
   ASSERT_EQ(api().call("PUT", "/v1/me/name", p.token, json{{"name", "New name"}}).status, 200);
@@ -82,6 +85,8 @@ TEST_F(Accounts, ARenameShowsOnTheBoardsAndDeletionRemovesEverything) {
   ASSERT_EQ(api().call("PUT", "/v1/me/achievements/achievement_4", p.token, json::object()).status, 200);
   ASSERT_EQ(api().call("DELETE", "/v1/me", p.token).status, 204);
   EXPECT_EQ(api().call("GET", "/v1/boards/experience").body["ranked"], 0);
+  EXPECT_EQ(api().call("GET", "/v1/boards/high-score").body["ranked"], 0);
+  EXPECT_EQ(api().call("GET", "/v1/runs/" + run.body["post"].get<std::string>()).status, 404);
   EXPECT_EQ(api().call("GET", "/v1/me", p.token).status, 401);
   EXPECT_EQ(api().call("POST", "/v1/sessions", "", json{{"player", p.id}, {"secret", p.secret}}).status, 401);
   EXPECT_EQ(api().call("GET", "/v1/achievements").body["achievements"][3]["holders"], 0);
@@ -93,13 +98,13 @@ TEST_F(Accounts, ARenameShowsOnTheBoardsAndDeletionRemovesEverything) {
 
 TEST_F(Accounts, ATokenReachesOnlyItsOwnPlayersRecords) {
   const Player a = api().signup("A"), b = api().signup("B");
-  const Reply posted = post(a, "high-score", 120, "a-post-0001");
+  const Reply posted = post_run(a, test::recorded_run(1001), "a-post-0001");
   ASSERT_EQ(posted.status, 202);
   const std::string path = "/v1/me/posts/" + posted.body["post"].get<std::string>();
   EXPECT_EQ(api().call("GET", path, a.token).status, 200);
   EXPECT_EQ(api().call("GET", path, b.token).status, 404);
   // The same key from another player is another post, not a replay of A's.
-  const Reply other = post(b, "high-score", 120, "a-post-0001");
+  const Reply other = post_run(b, test::recorded_run(1002), "a-post-0001");
   EXPECT_EQ(other.status, 202);
   EXPECT_NE(other.body["post"], posted.body["post"]);
   EXPECT_EQ(api().call("GET", "/v1/me", b.token).body["name"], "B");

@@ -1,6 +1,6 @@
 // Achievements and the boards through the real server: idempotent unlocks and their share,
-// level posts bounded by the player's runs, ranks with ties, pages, the entries around a
-// player, periods, and posts that count once.
+// level posts bounded by the player's verified runs, ranks with ties, pages, the entries around
+// a player, periods, and posts that count once.
 #include "api_fixture.hpp"
 
 #include <string>
@@ -13,11 +13,10 @@ using test::Reply;
 
 class Boards : public test::ServerTest {
  protected:
-  // A player whose runs reach `level`: high scores pending, their points counting toward it.
+  // A player whose verified runs reach `level`.
   Player player_reaching(const std::string& name, int level) {
     Player p = api().signup(name);
-    const int points = (level * 400 + 10) / 11 + 1;
-    EXPECT_EQ(post(p, "high-score", points, "run-of-" + name).status, 202);
+    grant_points(p, (level * 400 + 10) / 11 + 1);
     return p;
   }
 };
@@ -46,18 +45,20 @@ TEST_F(Boards, AnUnlockIsIdempotentAndReadsWithItsShare) {
   EXPECT_FALSE(api().call("GET", "/v1/achievements").body["achievements"][6].contains("unlocked_at"));
 }
 
-TEST_F(Boards, HighScoresWaitForTheirReplayAndLevelsStayWithinReach) {
+TEST_F(Boards, LevelsStayWithinTheReachOfVerifiedRuns) {
   const Player p = api().signup("P");
-  const Reply run = post(p, "high-score", 182, "run-00001");  // 182 points reach level 5
+  const std::string recorded = test::recorded_run(1001);
+  grant_points(p, 182 - test::points_of(recorded));  // with the run's, 182 points: level 5
+  const Reply run = post_run(p, recorded, "run-00001");
   ASSERT_EQ(run.status, 202);
   EXPECT_EQ(run.body["state"], "pending");
-  EXPECT_EQ(api().call("GET", "/v1/boards/high-score").body["ranked"], 0);  // not shown while pending
-  EXPECT_EQ(api().call("GET", "/v1/me/posts/" + run.body["post"].get<std::string>(), p.token).body["state"],
-            "pending");
+  ASSERT_EQ(decided(p, run.body)["state"], "verified");
+  EXPECT_EQ(api().call("GET", "/v1/me", p.token).body["level_reach"], 5);
 
   const Reply beyond = post(p, "experience", 6, "level-0006");
   EXPECT_EQ(beyond.status, 201);
   EXPECT_EQ(beyond.body["state"], "refused");
+  EXPECT_EQ(beyond.body["code"], "level");
   EXPECT_NE(beyond.body["reason"].get<std::string>().find("(5)"), std::string::npos);
   const Reply within = post(p, "experience", 5, "level-0005");
   EXPECT_EQ(within.body["state"], "accepted");
@@ -65,7 +66,8 @@ TEST_F(Boards, HighScoresWaitForTheirReplayAndLevelsStayWithinReach) {
   const json board = api().call("GET", "/v1/boards/experience").body;
   EXPECT_EQ(board["ranked"], 1);
   EXPECT_EQ(board["entries"][0]["value"], 5);
-  EXPECT_FALSE(board["entries"][0]["verified"]);  // reached by runs not yet replayed
+  EXPECT_TRUE(board["entries"][0]["verified"]);
+  EXPECT_FALSE(board["entries"][0].contains("post"));  // a level has no run to watch
   // A high score must carry its run; a level must not.
   EXPECT_EQ(api().call("POST", "/v1/boards/high-score/posts", p.token, json{{"value", 9}}, "run-00002").status, 400);
   EXPECT_EQ(api().call("POST", "/v1/boards/board_level/posts", p.token, json{{"value", 1}}, "level-0001").body["state"],
@@ -85,11 +87,13 @@ TEST_F(Boards, APostCountsOnceWhateverTheRetries) {
   EXPECT_EQ(post(p, "experience", 9, "retry-0001").status, 422);  // the key with another post
   EXPECT_EQ(api().call("POST", "/v1/boards/experience/posts", p.token, json{{"value", 4}}).status, 400);
   EXPECT_EQ(api().call("POST", "/v1/boards/experience/posts", p.token, json{{"value", 4}}, "bad key").status, 400);
-  // Run points pending count once: a replayed run post adds nothing to the reach.
-  const Reply run = post(p, "high-score", 1000, "run-big-01");
-  post(p, "high-score", 1000, "run-big-01");
-  EXPECT_EQ(api().call("GET", "/v1/me", p.token).body["level_reach"],
-            (1000 + (10 * 400 + 10) / 11 + 1) * 11 / 400);
+  // A run's points count once: a retried run post adds nothing to the reach.
+  const std::string recorded = test::recorded_run(1001);
+  const Reply run = post_run(p, recorded, "run-big-01");
+  EXPECT_EQ(post_run(p, recorded, "run-big-01").status, 200);
+  ASSERT_EQ(decided(p, run.body)["state"], "verified");
+  EXPECT_EQ(api().call("GET", "/v1/me", p.token).body["verified_points"],
+            test::points_of(recorded) + (10 * 400 + 10) / 11 + 1);
 }
 
 TEST_F(Boards, RanksPagesAndTheEntriesAroundAPlayer) {
@@ -137,9 +141,12 @@ TEST_F(Boards, EachPeriodIsItsOwnBoardWithItsReset) {
   const Player p = player_reaching("P", 3);
   post(p, "experience", 3, "lvl-000003");
   const json boards = api().call("GET", "/v1/boards").body;
-  ASSERT_EQ(boards["boards"].size(), 2u);
+  ASSERT_EQ(boards["boards"].size(), 3u);
   EXPECT_EQ(boards["boards"][0]["id"], "high-score");
   EXPECT_EQ(boards["boards"][0]["game_id"], "board_points");
+  EXPECT_EQ(boards["boards"][2]["id"], "daily");
+  EXPECT_TRUE(boards["boards"][2]["game_id"].is_null());
+  EXPECT_EQ(boards["boards"][2]["periods"].size(), 1u);  // one period a day
   for (const char* period : {"all", "week", "day"}) {
     const json b = api().call("GET", std::string("/v1/boards/experience?period=") + period).body;
     EXPECT_EQ(b["ranked"], 1) << period;

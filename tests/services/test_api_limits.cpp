@@ -27,11 +27,13 @@ TEST_F(Limits, BodiesPastTheirCapsAndBrokenRequestsGetShortErrors) {
   r = api().raw("PUT", "/v1/me/name", p.token, "{\"name\":\"x\"" + big + "}");
   EXPECT_EQ(r.status, 413);
 
-  // A run of 1 MiB is taken; one byte more is not, nor a body past the run's cap.
+  // A run of 1 MiB is read (and this one refused for what it holds); one byte more is not,
+  // nor a body past the run's cap.
   const std::string mib(1 << 20, 'r');
   const auto b64 = [](const std::string& bytes) { return svc::base64_encode(bytes); };
   r = api().call("POST", "/v1/boards/high-score/posts", p.token, json{{"value", 5}, {"run", b64(mib)}}, "big-run-01");
-  EXPECT_EQ(r.status, 202) << r.body.dump();
+  EXPECT_EQ(r.status, 201) << r.body.dump();
+  EXPECT_EQ(r.body["code"], "malformed");
   r = api().call("POST", "/v1/boards/high-score/posts", p.token, json{{"value", 5}, {"run", b64(mib + "x")}},
                  "big-run-02");
   EXPECT_EQ(r.status, 400);

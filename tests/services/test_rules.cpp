@@ -122,6 +122,9 @@ TEST(Requests, DecodesWhatIsValidAndSaysWhyNot) {
   EXPECT_EQ(*ok(decode_new_player(R"({"name":" Kai "})"))->name, "Kai");
   EXPECT_EQ(why(decode_new_player(R"({"nick":"Kai"})")), "unknown field \"nick\"");
   EXPECT_EQ(why(decode_new_player("[1]")), "body must be a JSON object");
+  EXPECT_TRUE(ok(decode_nothing("")));
+  EXPECT_TRUE(ok(decode_nothing(" { } ")));
+  EXPECT_EQ(why(decode_nothing(R"({"seed":"7"})")), "unknown field \"seed\"");
   EXPECT_EQ(why(decode_new_player("{\"name\":\"\xff\"}")), "body is not valid JSON");
   EXPECT_TRUE(ok(decode_sign_in(R"({"player":"12","secret":"xyzxyzxyzxyz"})")));
   EXPECT_FALSE(ok(decode_sign_in(R"({"player":12,"secret":"xyz"})")));
@@ -135,12 +138,15 @@ TEST(Requests, DecodesWhatIsValidAndSaysWhyNot) {
   }
   EXPECT_EQ(why(decode_score_post(Board::Experience, R"({"value":3,"run":"AAAA"})")), "unknown field \"run\"");
   EXPECT_FALSE(ok(decode_score_post(Board::HighScore, R"({"value":3})")));
+  EXPECT_EQ(ok(decode_score_post(Board::Daily, R"({"value":0,"run":"aGk="})"))->value, 0);  // a session of no points
   EXPECT_FALSE(ok(decode_score_post(Board::HighScore, R"({"value":3,"run":"not base64!"})")));
   EXPECT_EQ(*ok(decode_score_post(Board::HighScore, R"({"value":3,"run":"aGk="})"))->run, "hi");
   EXPECT_EQ(why(decode_score_post(Board::Experience, std::string(kMaxBody + 1, ' '))), "body is too large");
 
   const std::int64_t now = *parse_day("2027-01-06") * 86'400'000;
-  const auto q = [&](std::multimap<std::string, std::string> p) { return decode_board_query(p, now); };
+  const auto q = [&](std::multimap<std::string, std::string> p) {
+    return decode_board_query(Board::Experience, p, now);
+  };
   EXPECT_EQ(ok(q({{"period", "week"}}))->period.key(), "w2027-01-04");
   EXPECT_EQ(ok(q({{"period", "week"}, {"start", "2026-12-28"}}))->period.key(), "w2026-12-28");
   EXPECT_EQ(ok(q({{"limit", "100"}, {"offset", "5"}}))->limit, 100);
@@ -157,6 +163,10 @@ TEST(Requests, DecodesWhatIsValidAndSaysWhyNot) {
                                                            {{"sort", "asc"}}}) {
     EXPECT_FALSE(ok(q(bad))) << bad.begin()->first << "=" << bad.begin()->second;
   }
+  // The daily board is read by day, today's unless a start names another.
+  EXPECT_EQ(ok(decode_board_query(Board::Daily, {}, now))->period.key(), "d2027-01-06");
+  EXPECT_EQ(ok(decode_board_query(Board::Daily, {{"start", "2027-01-02"}}, now))->period.key(), "d2027-01-02");
+  EXPECT_FALSE(ok(decode_board_query(Board::Daily, {{"period", "all"}}, now)));
 
   EXPECT_TRUE(decode_idempotency_key("post-0001"));
   EXPECT_FALSE(decode_idempotency_key("short"));

@@ -9,7 +9,10 @@
 #include <fstream>
 #include <iterator>
 
+#include "runs.hpp"
 #include "server_process.hpp"
+#include "services/secrets.hpp"
+#include "services/sql.hpp"
 
 namespace {
 
@@ -128,8 +131,22 @@ TEST(TwoProcesses, APostThroughOneIsRankedByTheOtherAndBothServeThroughNginx) {
 
   // Straight to each process: made and posted through A, renamed through B, read through both.
   const Player p = via_a.signup("Two");
-  json run = {{"value", 400}, {"run", test::some_run()}};
-  ASSERT_EQ(via_a.call("POST", "/v1/boards/high-score/posts", p.token, run, "two-run-01").status, 202);
+  const auto run_of = [](std::uint64_t seed) {
+    const std::string run = test::recorded_run(seed);
+    return json{{"value", test::points_of(run)}, {"run", svc::base64_encode(run)}};
+  };
+  const Reply posted = via_a.call("POST", "/v1/boards/high-score/posts", p.token, run_of(1001), "two-run-01");
+  ASSERT_EQ(posted.status, 202);
+  // Replayed by either process, ranked by both.
+  EXPECT_TRUE(eventually([&] {
+    Reply r = via_b.call("GET", "/v1/boards/high-score/around-me?k=0", p.token);
+    return r.status == 200 && r.body["me"].is_object() && r.body["me"]["rank"] == 1;
+  }));
+  // Levels within the reach of verified points, given straight in the database.
+  const auto grant = [&](const std::string& player) {
+    svc::sql::connect(db.url())->query("UPDATE players SET verified_points = 400 WHERE id = $1", {std::stoll(player)});
+  };
+  grant(p.id);
   ASSERT_EQ(via_a.call("POST", "/v1/boards/experience/posts", p.token, json{{"value", 9}}, "two-lvl-01").status, 201);
   EXPECT_TRUE(eventually([&] {
     Reply r = via_b.call("GET", "/v1/boards/experience/around-me?k=0", p.token);
@@ -156,8 +173,9 @@ TEST(TwoProcesses, APostThroughOneIsRankedByTheOtherAndBothServeThroughNginx) {
     ASSERT_EQ(r->status, 201) << r->body;
     const std::string token = json::parse(r->body)["token"];
     tokens.push_back(token);
+    grant(json::parse(r->body)["player"]);
     const httplib::Headers h = {{"Authorization", "Bearer " + token}, {"Idempotency-Key", "via-nginx-" + std::to_string(i)}};
-    r = tls.Post("/v1/boards/high-score/posts", h, run.dump(), "application/json");
+    r = tls.Post("/v1/boards/high-score/posts", h, run_of(1002 + static_cast<std::uint64_t>(i)).dump(), "application/json");
     ASSERT_TRUE(r);
     EXPECT_EQ(r->status, 202);
     const httplib::Headers lh = {{"Authorization", "Bearer " + token}, {"Idempotency-Key", "via-nginx-lvl-" + std::to_string(i)}};

@@ -47,6 +47,12 @@ const stall = (page, ms) => page.evaluate((ms) => {
 test('the sound plays on the audio thread and rides out the page\'s stalls', async (t) => {
   const {page, warnings} = await playing(t);
   assert.equal((await audio(page)).path, 'worklet');
+  // A few stalls first, uncounted: on a busy machine its own gaps set how far ahead the sound
+  // is mixed (on a quiet one these leave it as it was).
+  for (let i = 0; i < 3; i++) {
+    await page.waitForTimeout(500);
+    await stall(page, 50);
+  }
   await page.waitForTimeout(500);
   const before = await audio(page);
   for (let i = 0; i < 10; i++) {

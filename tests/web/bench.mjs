@@ -1,8 +1,11 @@
 // bench.mjs -- the browser build's figures (a benchmark, not a test): `node bench.mjs` after
-// ./scripts/web.sh prints the gzipped size of every file, the time to the first drawn frame and
-// to the first tap the game takes in headless Chromium, the cost of a busy play frame, and the
-// heap after a long session of the built-in player. `node bench.mjs heap [FRAMES]` prints only
-// the heap's use, on the largest displays, over FRAMES frames (default 108,000: 30 minutes).
+// ./scripts/web.sh (and the native release build, for the ratios) prints each file's size as
+// the servers send it and what two visits move over the network, the time to the first drawn
+// frame and to the first tap the game takes in headless Chromium, the busy stretch's game work
+// beside the native build's, the cost of a busy play frame, and the heap after a long session
+// of the built-in player. One part alone: `node bench.mjs download`, `startup`, `busy [TURNS]`,
+// `smooth [MINUTES]` (play on a processor slowed 4x, default ten minutes), or `heap [FRAMES]`
+// (the heap's use on the largest displays over FRAMES frames, default 108,000: 30 minutes).
 import {existsSync, mkdtempSync, readdirSync, rmSync, statSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join, relative} from 'node:path';
@@ -195,7 +198,9 @@ function frameWatch() {
 // The built-in player for `minutes` on a phone's 360 x 640 page with the processor slowed 4x
 // (CDP's CPU throttling): the page's work per display frame (its percentiles, and how many
 // frames go over 16.7 ms after the first minute), the texture uploads in the slow frames, and
-// the game's steps a second against the 60 due.
+// the game's steps a second against the 60 due. The work is timed twice: on the page's clock
+// (what a player waits, which on a loaded machine includes the time the page's thread was not
+// running) and as the thread's own processor time, from a trace of the display frames.
 async function smooth(server, minutes) {
   const {context, done} = await browse();
   const page = context.pages()[0];
@@ -203,33 +208,56 @@ async function smooth(server, minutes) {
   const cdp = await context.newCDPSession(page);
   await cdp.send('Emulation.setCPUThrottlingRate', {rate: 4});
   await open(page, server.url + '?autoplay&seed=7');
+  const callbacks = [];  // [start us, thread us] of each animation frame callback
+  cdp.on('Tracing.dataCollected', ({value}) => {
+    for (const e of value) if (e.name === 'FireAnimationFrame' && e.ph === 'X') callbacks.push([e.ts, e.dur, e.tdur ?? e.dur]);
+  });
+  const traced = new Promise((ok) => cdp.once('Tracing.tracingComplete', ok));
+  await cdp.send('Tracing.start', {traceConfig: {includedCategories: ['devtools.timeline']}, transferMode: 'ReportEvents'});
   const all = [];
   const t0 = Date.now();
   while (Date.now() - t0 < minutes * 60000) {
     await page.waitForTimeout(5000);
     all.push(...await page.evaluate(() => window.yataiFrames()));
   }
+  await cdp.send('Tracing.end');
+  await traced;
   await done();
   const from = all.findIndex((f) => f[0] - all[0][0] >= 60000);
-  const report = (name, frames) => {
-    const work = frames.map((f) => f[1]).sort((a, b) => a - b);
+  const stats = (work) => {
+    work = [...work].sort((a, b) => a - b);
     const q = (p) => work[Math.min(work.length - 1, Math.floor(p * work.length))].toFixed(2);
+    return `median ${q(0.5)} ms, p99 ${q(0.99)}, p99.9 ${q(0.999)}, max ${work[work.length - 1].toFixed(1)}; ` +
+           `${work.filter((w) => w > 16.7).length} over 16.7 ms`;
+  };
+  const report = (name, frames) => {
     const seconds = (frames[frames.length - 1][0] - frames[0][0]) / 1000;
     const steps = frames[frames.length - 1][4] - frames[0][4];
     const gaps = frames.filter((f, i) => i > 0 && f[0] - frames[i - 1][0] > 2 * 1000 / 60 + 1).length;
     console.log(`${name}: ${frames.length} display frames in ${seconds.toFixed(0)} s; work per frame ` +
-                `median ${q(0.5)} ms, p99 ${q(0.99)}, p99.9 ${q(0.999)}, max ${work[work.length - 1].toFixed(1)}; ` +
-                `${work.filter((w) => w > 16.7).length} over 16.7 ms; ${(steps / seconds).toFixed(2)} game steps a second; ` +
+                `${stats(frames.map((f) => f[1]))}; ${(steps / seconds).toFixed(2)} game steps a second; ` +
                 `${gaps} gaps between display frames over two steps`);
   };
   report('whole session', all);
   if (from > 0) report('after the first minute', all.slice(from));
+  // The callbacks of one display frame follow one another: the thread's time of each frame.
+  callbacks.sort((a, b) => a[0] - b[0]);
+  const threadFrames = [];
+  for (let i = 0, end = -Infinity; i < callbacks.length; i++) {
+    const [ts, dur, tdur] = callbacks[i];
+    if (ts - end > 2000) threadFrames.push([ts, 0]);
+    threadFrames[threadFrames.length - 1][1] += tdur / 1000;
+    end = ts + dur;
+  }
+  const first = threadFrames.findIndex((f) => f[0] - threadFrames[0][0] >= 60e6);
+  console.log(`the thread's own time per display frame after the first minute: ` +
+              stats(threadFrames.slice(Math.max(0, first)).map((f) => f[1])));
   const late = all.slice(Math.max(0, from));
   const slow = late.filter((f) => f[1] > 8);
   const uploading = slow.filter((f) => f[2] > f[1] / 2).length;
-  console.log(`after the first minute, ${slow.length} frames over 8 ms: ${uploading} of them mostly texture uploads`);
+  console.log(`after the first minute, ${slow.length} frames over 8 ms on the page's clock: ${uploading} of them mostly texture uploads`);
   console.log('slowest frames after the first minute (at s: work ms, uploads ms in n, game steps):');
-  for (const f of [...slow].sort((a, b) => b[1] - a[1]).slice(0, 15)) {
+  for (const f of [...slow].sort((a, b) => b[1] - a[1]).slice(0, 10)) {
     const i = all.indexOf(f);
     console.log(`  ${((f[0] - all[0][0]) / 1000).toFixed(1)}: ${f[1].toFixed(1)} ms, uploads ${f[2].toFixed(1)} ms in ${f[3]}, ` +
                 `${f[4] - (i > 0 ? all[i - 1][4] : 0)} steps`);
@@ -296,6 +324,8 @@ const server = await serve();
 if (process.argv[2] === 'download') {
   sizes();
   await download();
+} else if (process.argv[2] === 'startup') {
+  await startup(server, 5);
 } else if (process.argv[2] === 'busy') {
   await busy(server, Number(process.argv[3]) || 3);
 } else if (process.argv[2] === 'smooth') {

@@ -37,7 +37,7 @@ void avisoguardar::on_draw() {
   if (mostrar <= 0) return;
   const double a = std::min({1.0, (kNoticeFrames - mostrar) / double(kFadeIn), mostrar / double(kFadeOut)});
   eng::Canvas& cv = world().canvas();
-  const eng::Rect& v = world().display().view;
+  const eng::Rect& v = world().display().drawn;
   const double s = v.w / 270 * kTextScale;
   const int font = fnt("fnt_resul");
   const char* text = game::text(reparada ? Text::SaveRepaired : Text::CannotSave);

@@ -4,8 +4,9 @@
 #include <string>
 
 namespace eng {
+class Feedback;
 class GameServices;
-}
+}  // namespace eng
 
 namespace game {
 
@@ -21,7 +22,9 @@ extern Globals g;
 struct Setup {
   std::string os_language = "en";  // the operating system's language code
   bool desktop_boot = false;       // place inicioPC instead of inicio
+  bool hand_prompts = false;       // prompts may name the keys or pad in use (not headless)
   eng::GameServices* services = nullptr;
+  eng::Feedback* feedback = nullptr;  // vibration, sharing, installing, the wish for less motion
 };
 extern Setup setup;
 

@@ -188,7 +188,14 @@ Store& store() {
 
 }  // namespace
 
+namespace {
+int folders_set = 0;
+}  // namespace
+
+int save_folder_count() { return folders_set; }
+
 void set_save_dir(const std::string& dir) {
+  ++folders_set;
   Store& s = store();
   std::unique_lock<std::mutex> lock(s.m);
   s.wait_idle(lock);

@@ -31,6 +31,8 @@ inline constexpr std::size_t kMaxSaveBytes = 1 << 20;
 void set_save_dir(const std::string& dir);
 // DIR/guardar.ini (just "guardar.ini", in the working folder, while no folder is set).
 std::string save_path();
+// How many times a save folder has been set: what keeps files read beside the save current.
+int save_folder_count();
 
 // Why this run's progress is not (or not all) on disk; empty while all is well. The first
 // problem of a run is printed on stderr as one line when it happens.

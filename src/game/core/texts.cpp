@@ -80,14 +80,76 @@ constexpr Row kRows[] = {
     {Text::SaveRepaired, {{{"Save repaired; a copy was kept"}, {"Partida reparada; hay una copia"}}}},
     {Text::Demo, {{{"DEMO"}, {"DEMO"}}}},
     {Text::PressAnyKey, {{{"press any key"}, {"pulsa una tecla"}}}},
+    {Text::StartKeys, {{{"Press Up to start"}, {"Pulsa arriba para empezar"}}}},
+    {Text::StartPad, {{{"Press A to start"}, {"Pulsa A para empezar"}}}},
+    {Text::MoveAndDropKeys,
+     {{{"Hold the Up arrow to move the claw.\nLet go to drop it."},
+       {"Manten la flecha arriba\npara mover el gancho.\nSuelta para dejarlo caer.", Accent{"Manten", 4}}}}},
+    {Text::MoveAndDropPad,
+     {{{"Hold A to move the claw.\nLet go to drop it."},
+       {"Manten A\npara mover el gancho.\nSuelta para dejarlo caer.", Accent{"Manten", 4}}}}},
+    {Text::GrabKeys,
+     {{{"Press the Up arrow once\nto grab a piece."}, {"Pulsa la flecha arriba\npara agarrar una pieza."}}}},
+    {Text::GrabPad, {{{"Press A once\nto grab a piece."}, {"Pulsa A una vez\npara agarrar una pieza."}}}},
+    {Text::ReleaseKeys,
+     {{{"Press the Up arrow once\nto release a piece."}, {"Pulsa la flecha arriba\npara soltar la pieza."}}}},
+    {Text::ReleasePad, {{{"Press A once\nto release a piece."}, {"Pulsa A una vez\npara soltar la pieza."}}}},
+    {Text::OpenOrderKeys,
+     {{{"Press the Down arrow\nto open the order."}, {"Pulsa la flecha abajo\npara abrir la comanda."}}}},
+    {Text::OpenOrderPad, {{{"Press X\nto open the order."}, {"Pulsa X\npara abrir la comanda."}}}},
+    {Text::SteerCannonKeys,
+     {{{"Hold the Up arrow\nto move left.\n\nLet go\nto move right."},
+       {"Manten la flecha arriba\npara moverte\nhacia la izquierda.\n\nNo pulses\npara moverte\n"
+        "hacia la derecha.",
+        Accent{"Manten", 4}}}}},
+    {Text::SteerCannonPad,
+     {{{"Hold A\nto move left.\n\nLet go\nto move right."},
+       {"Manten A\npara moverte\nhacia la izquierda.\n\nNo pulses\npara moverte\nhacia la derecha.",
+        Accent{"Manten", 4}}}}},
+    {Text::RecoveryLessonKeys,
+     {{{"Press Up in the\nright moment\nwhen you miss\na grab\nto recover\nyour claw\nfaster."},
+       {"Al fallar\nun agarre\npulsa arriba en\nel momento justo\npara recuperar\nel gancho\nrapidamente.",
+        Accent{"rapidamente", 1}}}}},
+    {Text::RecoveryLessonPad,
+     {{{"Press A in the\nright moment\nwhen you miss\na grab\nto recover\nyour claw\nfaster."},
+       {"Al fallar\nun agarre\npulsa A en el\nmomento justo\npara recuperar\nel gancho\nrapidamente.",
+        Accent{"rapidamente", 1}}}}},
+    {Text::Options, {{{"OPTIONS"}, {"OPCIONES"}}}},
+    {Text::Vibration, {{{"Vibration"}, {"Vibrar"}}}},
+    {Text::LessMotion, {{{"Less motion"}, {"Menos movimiento"}}}},
+    {Text::ToppingMarks, {{{"Marks on toppings"}, {"Marcas en los\ningredientes"}}}},
+    {Text::Share, {{{"Share"}, {"Compartir"}}}},
+    {Text::ShareLine, {{{"My sushi tower in Yatai Crane:"}, {"Mi torre de sushi en Yatai Crane:"}}}},
+    {Text::SharedAway, {{{"Shared"}, {"Compartido"}}}},
+    {Text::SharedSavedIn, {{{"Picture saved in"}, {"Imagen guardada en"}}}},
+    {Text::SharedDownloaded, {{{"Picture downloaded, text copied"}, {"Imagen descargada, texto copiado"}}}},
+    {Text::ShareFailed, {{{"Cannot share:"}, {"No se puede compartir:"}}}},
+    {Text::InstallOffer, {{{"Play it like an app"}, {"Juega como en una app"}}}},
+    {Text::InstallButton, {{{"Install"}, {"Instalar"}}}},
+    {Text::InstallHint,
+     {{{"Add it to your home screen\nfrom the browser's Share or menu"},
+       {"Ponlo en la pantalla de inicio\ndesde Compartir o las opciones\ndel navegador"}}}},
     {Text::Replay, {{{"REPLAY"}, {"REPETICION", Accent{"REPETICION", 8}}}}},
+};
+
+// Each prompt that says "tap" and its wordings for the keys and a pad.
+struct HandRow {
+  Text touch, keys, pad;
+};
+constexpr HandRow kHandRows[] = {
+    {Text::MoveAndDrop, Text::MoveAndDropKeys, Text::MoveAndDropPad},
+    {Text::Grab, Text::GrabKeys, Text::GrabPad},
+    {Text::Release, Text::ReleaseKeys, Text::ReleasePad},
+    {Text::OpenOrder, Text::OpenOrderKeys, Text::OpenOrderPad},
+    {Text::SteerCannon, Text::SteerCannonKeys, Text::SteerCannonPad},
+    {Text::RecoveryLesson, Text::RecoveryLessonKeys, Text::RecoveryLessonPad},
 };
 
 // The rows stand in the order of their keys, one for each: a key finds its row by number.
 constexpr bool rows_in_key_order() {
   for (size_t i = 0; i < std::size(kRows); ++i)
     if (static_cast<size_t>(kRows[i].key) != i) return false;
-  return std::size(kRows) == static_cast<size_t>(Text::Replay) + 1;
+  return std::size(kRows) == static_cast<size_t>(kLastText) + 1;
 }
 static_assert(rows_in_key_order(), "every Text has one row, in the order of the keys");
 
@@ -150,6 +212,13 @@ const char* text(Text t, int idioma) { return wording(t, idioma).text; }
 const char* text(Text t) { return text(t, g.idioma); }
 std::optional<Accent> accent(Text t, int idioma) { return wording(t, idioma).accent; }
 std::optional<Accent> accent(Text t) { return accent(t, g.idioma); }
+
+Text for_hand(Text t, Hand h) {
+  if (h == Hand::Touch) return t;
+  for (const HandRow& r : kHandRows)
+    if (r.touch == t) return h == Hand::Keys ? r.keys : r.pad;
+  return t;
+}
 
 const char* achievement_name(int n) { return achievement(n).name; }
 const char* achievement_description(int n) { return achievement(n).description; }

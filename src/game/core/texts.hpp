@@ -52,8 +52,51 @@ enum class Text {
   // The marks over the picture: the demo's, a watched run's, and what leaves them.
   Demo,
   PressAnyKey,
+  // The prompts that say "tap" as they read for a player on the keys or a pad: the title's,
+  // the tutorial's and the recovery lesson's.
+  StartKeys,
+  StartPad,
+  MoveAndDropKeys,
+  MoveAndDropPad,
+  GrabKeys,
+  GrabPad,
+  ReleaseKeys,
+  ReleasePad,
+  OpenOrderKeys,
+  OpenOrderPad,
+  SteerCannonKeys,
+  SteerCannonPad,
+  RecoveryLessonKeys,
+  RecoveryLessonPad,
+  // The options page beside the settings: its header and its three switches.
+  Options,
+  Vibration,
+  LessMotion,
+  ToppingMarks,
+  // Sharing a session from the results screen: the button, the line shared with the picture
+  // (followed by the figures), and what became of it.
+  Share,
+  ShareLine,
+  SharedAway,
+  SharedSavedIn,  // followed by the file
+  SharedDownloaded,
+  ShareFailed,    // followed by why
+  // The one offer to install the game like an app: its line, its button, and the hint where
+  // the browser has no prompt.
+  InstallOffer,
+  InstallButton,
+  InstallHint,
+  // The mark over a watched run.
   Replay,
 };
+inline constexpr Text kLastText = Text::Replay;
+
+// The hand the player last used, as the prompts name it: touch (the design's wording), the
+// keys, or a pad.
+enum class Hand { Touch, Keys, Pad };
+// The wording of prompt `t` for that hand: the design's for touch, else the one that names the
+// key or button; a text that names no gesture reads the same for every hand.
+Text for_hand(Text t, Hand h);
 
 // The text in language `idioma` (one out of range reads as English), and in the game's
 // language. Both stay valid for the run.

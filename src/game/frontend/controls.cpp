@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "game/core/globals.hpp"
 #include "game/core/palette.hpp"
 
 namespace game {
@@ -16,6 +17,16 @@ bool any_pressed(const eng::Input& in, std::initializer_list<int> keys) {
 }
 
 }  // namespace
+
+Hand hand_in_use(const eng::Input& in) {
+  if (!setup.hand_prompts) return Hand::Touch;
+  switch (in.last_source()) {
+    case eng::Input::Source::Keys: return Hand::Keys;
+    case eng::Input::Source::Pad: return Hand::Pad;
+    case eng::Input::Source::Pointer: break;
+  }
+  return Hand::Touch;
+}
 
 Nav focus_move(const eng::Input& in) {
   if (any_pressed(in, {eng::kKeyLeft, eng::kPadLeft})) return {-1, 0};

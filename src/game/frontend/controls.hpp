@@ -7,6 +7,7 @@
 
 #include "engine/canvas.hpp"
 #include "engine/input.hpp"
+#include "game/core/texts.hpp"
 
 namespace game {
 
@@ -24,6 +25,10 @@ bool pause_pressed(const eng::Input& in);
 bool button_key_pressed(const eng::Input& in);
 bool button_key_held(const eng::Input& in);
 bool button_key_released(const eng::Input& in);
+
+// The hand the prompts name: the keys or the pad that made the last press, where the platform
+// has them (a window or a browser; the headless runs stand for a phone), else touch.
+Hand hand_in_use(const eng::Input& in);
 
 // A control that can take the focus: its code and its box in stage units.
 struct Focusable {

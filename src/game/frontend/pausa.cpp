@@ -9,6 +9,7 @@
 #include "engine/json.hpp"
 #include "engine/mixer.hpp"
 #include "engine/world.hpp"
+#include "game/core/ajustes.hpp"
 #include "game/core/assets.hpp"
 #include "game/core/display_fit.hpp"
 #include "game/core/globals.hpp"
@@ -53,11 +54,30 @@ struct Zone {
   bool holds(double px, double py) const { return x1 < px && px < x2 && y1 < py && py < y2; }
 };
 
+// The options page's switches, a row each: the switch at the left of its label, the row's
+// middle this far from the view's centre.
+struct OptionRow {
+  Control code;
+  const char* sprite;
+  Text label;
+  double dy;
+};
+constexpr OptionRow kOptionRows[] = {{Control::Vibration, "spr_vibrar", Text::Vibration, -85},
+                                     {Control::Motion, "spr_movimiento", Text::LessMotion, -25},
+                                     {Control::Marks, "spr_marcas", Text::ToppingMarks, 35}};
+constexpr double kOptionsHeader = -150;  // the options page's header band, from the centre
+
 // The normal controls of a page, in the order they are tested.
 std::vector<Zone> controls(Page menu) {
   const View v = view();
   std::vector<Zone> z = {{Control::Back, -kInf, v.vx + 48, -kInf, v.vy + 48}};
+  if (menu == Page::Pause || menu == Page::Settings)
+    z.push_back({Control::More, v.vx + v.W - 48, kInf, -kInf, v.vy + 48});
   switch (menu) {
+    case Page::Options:
+      for (const OptionRow& r : kOptionRows)
+        z.push_back({r.code, v.cx - 105, v.cx + 115, v.cy + r.dy - 26, v.cy + r.dy + 26});
+      break;
     case Page::Pause:
       z.push_back({Control::Ask, v.cx - 75, v.cx + 75, v.cy + 59, v.cy + 91});
       z.push_back({Control::Sound, v.cx + 12, v.cx + 59, v.cy - 98, v.cy - 52});
@@ -246,7 +266,12 @@ void pausa::on_step() {
 // Keys act on their press. Returns whether the page is done (closed, or the game leaving).
 bool pausa::handle_keys(const eng::Input& in) {
   const bool was_confirming = confirming();
-  if (back_pressed(in) || (menu == Page::Pause && pause_pressed(in))) {
+  if (menu == Page::Options && back_pressed(in)) {
+    leave_options();
+    return false;
+  }
+  const Page root = menu == Page::Options ? volver : menu;
+  if (back_pressed(in) || (root == Page::Pause && pause_pressed(in))) {
     if (!was_confirming) {
       close();
       return true;
@@ -278,10 +303,22 @@ bool pausa::handle_keys(const eng::Input& in) {
 
 void pausa::act() {
   if (pulsar == Control::Back) {
-    close();
+    if (menu == Page::Options) {
+      leave_options();
+    } else {
+      close();
+    }
+    return;
+  }
+  if (pulsar == Control::More && menu != Page::Options) {
+    open_options();
     return;
   }
   switch (menu) {
+    case Page::Options:
+      if (pulsar == Control::Vibration || pulsar == Control::Motion || pulsar == Control::Marks)
+        toggle_option(pulsar);
+      break;
     case Page::Pause:
     case Page::Settings:
       if (pulsar == Control::Ask) {
@@ -350,7 +387,7 @@ void pausa::restore_gains() const {
 void pausa::close() {
   eng::World& w = world();
   play("snd_click3");
-  if (menu != Page::Pause) frame_view(w, false);
+  if ((menu == Page::Options ? volver : menu) != Page::Pause) frame_view(w, false);
   thaw_game(w, pausafondo);
   restore_gains();
   remove();
@@ -398,6 +435,33 @@ void pausa::toggle_music() {
   pulsar = Control::None;
 }
 
+// The options page opens over the page it came from, which it goes back to.
+void pausa::open_options() {
+  play("snd_click2");
+  volver = menu;
+  menu = Page::Options;
+  pulsar = Control::None;
+  if (foco != Control::None) foco = Control::Back;
+}
+
+void pausa::leave_options() {
+  play("snd_click3");
+  menu = volver;
+  pulsar = Control::None;
+  if (foco != Control::None) foco = Control::More;
+}
+
+void pausa::toggle_option(Control c) {
+  play("snd_click2");
+  Ajustes a = ajustes();
+  if (c == Control::Vibration) a.vibrar = 1 - a.vibrar;
+  // Less motion leaves the system's wish for the player's own choice.
+  if (c == Control::Motion) a.movimiento = reduced_motion() ? 0 : 1;
+  if (c == Control::Marks) a.marcas = 1 - a.marcas;
+  set_ajustes(a);
+  pulsar = Control::None;
+}
+
 void pausa::switch_language() {
   g.idioma = g.idioma == 1 ? 0 : 1;
   save_setting("idioma", g.idioma);
@@ -431,6 +495,7 @@ void pausa::write_fields(eng::JsonWriter& w) const {
   w.end_array();
   w.field("pausafondo", pausafondo).field("musica", musica);
   w.field("pulsar", static_cast<int>(pulsar)).field("foco", static_cast<int>(foco));
+  w.field("volver", static_cast<int>(volver));
   w.field("nivelmenu", nivelmenu).field("barraexp", barraexp).field("logros", logros);
   w.field("Rpuntosrecord", Rpuntosrecord).field("Rpiezastotales", Rpiezastotales);
   w.field("Rperfectastotales", Rperfectastotales).field("Rcomandastotales", Rcomandastotales);
@@ -443,6 +508,7 @@ void pausa::on_draw() {
     case Page::Pause: draw_pause(); break;
     case Page::Settings: draw_settings(); break;
     case Page::Profile: draw_profile(); break;
+    case Page::Options: draw_options(); break;
   }
   if (foco == Control::None || world().exists<servicios>()) return;
   const std::vector<Focusable> items = focusables(menu, confirming());
@@ -490,6 +556,7 @@ std::vector<pausa::Button> pausa::buttons() const {
             {Control::No, exit, pulsar == Control::No ? 5 : 4, v.vx + 3 * v.W / 4 - 26, v.cy + 10}};
   }
   const Button back{Control::Back, exit, held(Control::Back), v.vx + 10, v.vy + 10};
+  const Button more{Control::More, spr("spr_mas"), held(Control::More), v.vx + v.W - 10, v.vy + 10};
   // The toggles by their settings and held states.
   const int sound = (g.sonido == 1 ? 0 : 2) + held(Control::Sound);
   const int music = (musica == 1 ? 0 : 2) + held(Control::Music);
@@ -498,14 +565,15 @@ std::vector<pausa::Button> pausa::buttons() const {
       return {{Control::Sound, spr("spr_sonido2"), sound, v.cx + 35, v.cy - 75},
               {Control::Music, spr("spr_music"), music, v.cx - 35, v.cy - 75},
               {Control::Ask, spr("spr_restart"), 2 * g.idioma + held(Control::Ask), v.cx, v.cy + 75},
-              back};
+              back, more};
     case Page::Settings:
       return {back,
               {Control::Ask, spr("spr_tuto"), held(Control::Ask), v.vx, v.cy + 65},
               {Control::Language, spr("spr_idiomas1"), 2 * g.idioma + held(Control::Language),
                v.vx + v.W, v.cy - 114},
               {Control::Sound, spr("spr_sonido2"), sound, v.cx - 75, v.cy - 70},
-              {Control::Music, spr("spr_music"), music, v.cx - 75, v.cy - 130}};
+              {Control::Music, spr("spr_music"), music, v.cx - 75, v.cy - 130},
+              more};
     case Page::Profile: {
       const int banner = spr("spr_marco_des1");
       return {{Control::Leaderboards, banner, 4 + 2 * g.idioma + held(Control::Leaderboards),
@@ -513,6 +581,16 @@ std::vector<pausa::Button> pausa::buttons() const {
               {Control::Achievements, banner, 2 * g.idioma + held(Control::Achievements),
                v.cx + 78, v.cy - 159},
               back};
+    }
+    case Page::Options: {
+      const Ajustes& a = ajustes();
+      const bool on[] = {a.vibrar == 1, reduced_motion(), a.marcas == 1};
+      std::vector<Button> out = {back};
+      for (int i = 0; i < 3; ++i) {
+        const OptionRow& r = kOptionRows[i];
+        out.push_back({r.code, spr(r.sprite), (on[i] ? 0 : 2) + held(r.code), v.cx - 80, v.cy + r.dy});
+      }
+      return out;
     }
   }
   return {};
@@ -552,6 +630,26 @@ void pausa::draw_settings() const {
   for (int i = 0; i < 3; ++i)
     cv.text(font, v.vx + 15, v.vy + v.H - 55 + 15 * i, text(credits[i]), eng::HAlign::Left,
             eng::VAlign::Top, 1, 1, 0, kTealDark);
+}
+
+void pausa::draw_options() const {
+  eng::Canvas& cv = world().canvas();
+  const View v = view();
+  draw_backdrop(false);
+  const double hy = v.cy + kOptionsHeader;
+  cv.rect(v.vx, hy - 20, v.vx + v.W, hy + 20, kCreamLight);
+  cv.text(fnt("fnt_miss"), v.cx, hy, text(Text::Options), eng::HAlign::Center, eng::VAlign::Middle, 1,
+          1, 0, kTeal);
+  // A dark band under the labels, which would otherwise sit on whatever the frozen screen shows.
+  cv.rect(v.vx, v.cy + kOptionRows[0].dy - 30, v.vx + v.W, v.cy + kOptionRows[2].dy + 30, kTealDark, 0.45);
+  draw_buttons();
+  const int font = fnt("fnt_resul");
+  for (const OptionRow& r : kOptionRows) {
+    cv.text(font, v.cx - 49, v.cy + r.dy + 1, text(r.label), eng::HAlign::Left, eng::VAlign::Middle, 1,
+            1, 0, kTealDark);
+    cv.text(font, v.cx - 50, v.cy + r.dy, text(r.label), eng::HAlign::Left, eng::VAlign::Middle, 1, 1,
+            0, kCreamLight);
+  }
 }
 
 void pausa::draw_profile() const {

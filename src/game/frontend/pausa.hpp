@@ -1,8 +1,9 @@
 // pausa.hpp -- the menu object and its three pages: pause (during play), settings and
-// profile (from the title's gears). While a page is open the game stands frozen under a
-// snapshot of the last frame; every control acts on the release of the touch that holds it,
-// or on a key: the arrows move a focus, Enter activates it, Esc goes back. Also the openers of
-// the pages.
+// profile (from the title's gears), and beside them the options page that the pause and the
+// settings pages open from their top-right corner (vibration, less motion, the toppings'
+// marks). While a page is open the game stands frozen under a snapshot of the last frame;
+// every control acts on the release of the touch that holds it, or on a key: the arrows move
+// a focus, Enter activates it, Esc goes back. Also the openers of the pages.
 #pragma once
 #include <array>
 #include <string>
@@ -25,7 +26,7 @@ class pausa : public eng::Object {
  public:
   static constexpr const char* kind_name = "pausa";
   // The page, `menu` (the dumps show the number).
-  enum class Page : int { Pause = 1, Settings = 2, Profile = 3 };
+  enum class Page : int { Pause = 1, Settings = 2, Profile = 3, Options = 4 };
   // A control of the page by its code (the dumps show the number): what a touch or a key
   // holds, `pulsar`, and where the keys' focus is, `foco`. The codes 2 and 3 are buttons of
   // each page's own.
@@ -38,12 +39,18 @@ class pausa : public eng::Object {
     Achievements = 3,
     Sound = 4,
     Music = 5,
+    More = 6,  // the pause and settings pages' way to the options page
+    // The options page's switches.
+    Vibration = 2,
+    Motion = 3,
+    Marks = 4,
     Asking = 8,  // the question is open, no answer held
     Yes = 9,
     No = 10,
   };
 
   Page menu = Page::Pause;
+  Page volver = Page::Pause;       // the page the options page goes back to
   std::array<std::string, 8> txt;  // [1]..[7]: the page's texts, read by the opener
   eng::ImageId pausafondo = 0;     // the frozen screen, 0 when there is none
   int musica = 1;                  // the music setting
@@ -90,6 +97,9 @@ class pausa : public eng::Object {
   void toggle_sound();
   void toggle_music();
   void switch_language();
+  void open_options();
+  void leave_options();
+  void toggle_option(Control c);
   void open_services(bool leaderboards);
   void restore_gains() const;
 
@@ -99,6 +109,7 @@ class pausa : public eng::Object {
   void draw_pause() const;
   void draw_settings() const;
   void draw_profile() const;
+  void draw_options() const;
 };
 
 // Opens the pause page from the pause button, the menu at (x, y).

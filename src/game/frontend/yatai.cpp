@@ -16,6 +16,7 @@
 #include "game/core/language.hpp"
 #include "game/core/palette.hpp"
 #include "game/core/save_file.hpp"
+#include "game/core/texts.hpp"
 #include "game/fever/pruebatran.hpp"
 #include "game/frontend/controls.hpp"
 #include "game/frontend/menutran.hpp"
@@ -451,7 +452,10 @@ void yatai::draw_idle() const {
   cv.sprite(spr("spr_tablamenu"), 0, x + kLeanX, y - kLeanY, kLeanScale, kLeanScale, -30);
   if (swingclaw >= -0.15 && click == 1) {
     // A faint shadow keeps the pale prompt readable on the light sky.
-    const std::string prompt = lang_text(g.idioma, 1);
+    const Hand hand = hand_in_use(world().input());
+    const std::string prompt = hand == Hand::Touch ? lang_text(g.idioma, 1)
+                               : hand == Hand::Keys ? text(Text::StartKeys)
+                                                    : text(Text::StartPad);
     const int font = fnt("fnt_base");
     cv.text(font, kPromptX + 0.4, kPromptY + 0.6, prompt, eng::HAlign::Center,
             eng::VAlign::Middle, 1, 1, 0, kPromptShadow, 0.3);

@@ -7,6 +7,7 @@
 #include "engine/world.hpp"
 #include "game/core/assets.hpp"
 #include "game/play/constructor.hpp"
+#include "game/play/piece_marks.hpp"
 
 namespace game {
 
@@ -74,6 +75,7 @@ void comandafin::on_draw() {
   const auto scroll = [&](int pic, double px, double xs, double turn, eng::Color c) {
     cv.sprite_flat(paper, 0, px, y, 1.1 * xs, 1.4 * yscale, turn, c, 0.9);
     cv.sprite(pic, 0, px, y, xs, yscale, turn);
+    draw_mark(cv, pic, px, y, xs, yscale, turn);
   };
   if (fin == 0) {
     if (subir > -30) scroll(sprite, x, xscale, angle, kGood);

@@ -7,6 +7,7 @@
 #include "game/play/constructor.hpp"
 #include "game/play/efecto2.hpp"
 #include "game/play/fantasma.hpp"
+#include "game/play/piece_marks.hpp"
 #include "game/play/sombra.hpp"
 #include "game/results/logros.hpp"
 #include "game/stage/screenshake2.hpp"
@@ -136,6 +137,7 @@ void contorno::on_draw() {
                    m->angle, broken ? kBroken : kGood, 1);
   }
   cv.sprite(m->sprite, m->frame, m->x, m->y, m->xscale, m->yscale, m->angle, m->colour, m->alpha);
+  draw_mark(*m);
 }
 
 void contorno::write_fields(eng::JsonWriter& w) const {

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "game/play/piece_marks.hpp"
+
 namespace game {
 
 namespace {
@@ -40,6 +42,7 @@ void dibujar_comanda(eng::Canvas& c, eng::ImageId& surf, const std::string& orde
     const double foot =
         j == 1 ? 32.0 * n - 3 : 32.0 * n - below[static_cast<size_t>(j - 1)] - 1 + 2 * (j - 2);
     c.sprite(pic, 0, kAxis, foot, 2, 2);
+    draw_mark(c, pic, kAxis, foot, 2, 2, 0);
   }
   c.target_reset();
 }

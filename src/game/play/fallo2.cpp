@@ -3,6 +3,7 @@
 #include "engine/json.hpp"
 #include "engine/world.hpp"
 #include "game/play/fantasma.hpp"
+#include "game/play/piece_marks.hpp"
 #include "game/play/sushi.hpp"
 
 namespace game {
@@ -33,6 +34,11 @@ void fallo2::on_step() {
   }
   vspeed += 0.2;
   if (y > 630) remove();
+}
+
+void fallo2::on_draw() {
+  draw_self();
+  draw_mark(*this);
 }
 
 void fallo2::write_fields(eng::JsonWriter& w) const {

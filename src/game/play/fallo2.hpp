@@ -10,6 +10,7 @@ class fallo2 : public eng::Object {
 
   void on_create() override;
   void on_step() override;
+  void on_draw() override;  // itself, with its mark
   void write_fields(eng::JsonWriter& w) const override;
 };
 

@@ -8,6 +8,7 @@
 #include "game/orders/contorno.hpp"
 #include "game/play/constructor.hpp"
 #include "game/play/gancho2.hpp"
+#include "game/play/piece_marks.hpp"
 #include "game/play/sombra.hpp"
 #include "game/play/sushi.hpp"
 #include "game/play/testsushi.hpp"
@@ -103,6 +104,7 @@ void fantasma::on_draw() {
   world().canvas().sprite_flat(sprite, frame, x, y + 1, 1.15 * xscale, 1.2 * yscale, angle,
                                kPieceOutline, 0.6);
   draw_self();
+  draw_mark(*this);
 }
 
 void fantasma::write_fields(eng::JsonWriter& w) const {

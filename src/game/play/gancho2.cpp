@@ -7,6 +7,7 @@
 #include "engine/world.hpp"
 #include "game/core/assets.hpp"
 #include "game/core/globals.hpp"
+#include "game/core/haptics.hpp"
 #include "game/core/palette.hpp"
 #include "game/fever/efecto.hpp"
 #include "game/fever/efectoX.hpp"
@@ -159,6 +160,7 @@ void gancho2::dive(constructor& c) {
     if (p && w.overlaps(*this, x - 5, y, *p) && w.overlaps(*this, x + 5, y, *p)) {
       pinza = 1;
       play("snd_cerrarbn");
+      buzz(w, Buzz::Grab);
       p->agarrado = 1;
       p->depth = -1;
       if (c.dificultad == 0) {
@@ -294,6 +296,7 @@ void gancho2::fever(constructor& c) {
 void gancho2::start_fever(constructor& c, bool from_rest) {
   eng::World& w = world();
   gancho = ClawState::Fever;
+  buzz(w, Buzz::Fever);
   imagen = 0;
   sobre = 30;
   // The second fever in a row with no life lost in between.

@@ -18,11 +18,13 @@
 #include "game/play/fallo2.hpp"
 #include "game/play/fantasma.hpp"
 #include "game/play/gancho2.hpp"
+#include "game/play/piece_marks.hpp"
 #include "game/play/piece_motion.hpp"
 #include "game/play/suelo.hpp"
 #include "game/play/trail.hpp"
 #include "game/play/transportar_dcha.hpp"
 #include "game/play/transportar_izda.hpp"
+#include "game/core/haptics.hpp"
 #include "game/results/logros.hpp"
 #include "game/stage/aviso.hpp"
 #include "game/stage/base.hpp"
@@ -302,6 +304,7 @@ void sushi::land_on_tower() {
     sparkles(w, x, y);
     c.cuentaperfe += 1;
     if (!fever) {
+      buzz(w, Buzz::Perfect);
       w.create<zoom>(x, y);
       if (f.combo < 3) {
         if (f.combo == 0 || f.combo == 1) play_at("snd_combo", 0.6);
@@ -351,6 +354,7 @@ void sushi::land_on_base() {
 
   if (x >= kPerfectLeft && x <= kPerfectRight) {
     play("snd_colocar3");
+    buzz(w, Buzz::Perfect);
     c.cuentaperfe += 1;
     if (f.combo < 3) {
       play_at("snd_combo", 0.6);
@@ -389,6 +393,7 @@ void draw_outlined_piece(const eng::Object& p, double outline_alpha) {
   c.sprite_flat(p.sprite, p.frame, p.x, p.y + 1, 1.13 * p.xscale, 1.17 * p.yscale, p.angle,
                 kPieceOutline, outline_alpha);
   c.sprite(p.sprite, p.frame, p.x, p.y, p.xscale, p.yscale, p.angle, p.colour, p.alpha);
+  draw_mark(p);
 }
 
 void sushi::on_draw() { draw_outlined_piece(*this, 0.5); }

@@ -4,10 +4,12 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/feedback.hpp"
 #include "engine/game_services.hpp"
 #include "engine/json.hpp"
 #include "engine/mixer.hpp"
 #include "engine/world.hpp"
+#include "game/core/ajustes.hpp"
 #include "game/core/assets.hpp"
 #include "game/core/globals.hpp"
 #include "game/core/language.hpp"
@@ -23,6 +25,7 @@
 #include "game/results/logros.hpp"
 #include "game/results/record.hpp"
 #include "game/results/servicios.hpp"
+#include "game/results/share_card.hpp"
 #include "game/stage/aviso.hpp"
 
 namespace game {
@@ -72,10 +75,13 @@ Band clip(double y0, double h, const Band& window) {
   return {std::max(y0, window.top), std::min(y0 + h, window.bottom)};
 }
 
-// The three controls once they stand in place, Y the view's middle: play again, the title and
-// the achievements panel (their touch zones).
-std::vector<Focusable> focusables(double Y) {
-  return {{1, 116, Y + 84, 244, Y + 114}, {2, 116, Y + 124, 244, Y + 154}, {4, 66, Y - 154, 116, Y + 17}};
+// The controls once they stand in place, Y the view's middle: play again, the title, share and
+// the achievements panel (their touch zones), and the install offer's button while it shows.
+std::vector<Focusable> focusables(double Y, const eng::Rect& v, bool offer) {
+  std::vector<Focusable> out = {{1, 116, Y + 84, 244, Y + 114}, {2, 116, Y + 124, 244, Y + 154},
+                                {3, 116, Y + 164, 244, Y + 194}, {4, 66, Y - 154, 116, Y + 17}};
+  if (offer) out.push_back({6, v.x + v.w - 78, v.y + v.h - 40, v.x + v.w - 14, v.y + v.h - 12});
+  return out;
 }
 
 }  // namespace
@@ -202,6 +208,14 @@ void resultados::on_step() {
   }
   count_experience();
   level_pulse();
+  // The one offer to install, at the calm of a finished count, if the platform can install.
+  if (oferta_ == 0 && sacarb == kSlideOut && !counting() && timer[0] < 0 && setup.feedback &&
+      setup.feedback->install_offer() != eng::Feedback::Install::None && ajustes().instalar == 0) {
+    oferta_ = 1;
+    Ajustes a = ajustes();
+    a.instalar = 1;
+    set_ajustes(a);
+  }
   zona_ = 0;
   if (!covered) track_touch();
 }
@@ -291,7 +305,7 @@ void resultados::keys() {
   if (const Nav nav = focus_move(in)) {
     play("snd_click");
     const eng::Rect& v = world().display().view;
-    foco = foco == 0 ? 1 : move_focus(focusables(v.y + v.h / 2), foco, nav);
+    foco = foco == 0 ? 1 : move_focus(focusables(v.y + v.h / 2, v, offering()), foco, nav);
     return;
   }
   if (activate_pressed(in)) {
@@ -310,6 +324,18 @@ void resultados::choose(int control) {
       pulsar = control == 1 ? 5 : 7;
       abrir = 1;
       break;
+    case 3:
+      play("snd_click2");
+      share();
+      pulsar = 0;
+      break;
+    case 6:
+      play("snd_click2");
+      if (setup.feedback) setup.feedback->install();
+      oferta_ = 2;
+      pulsar = 0;
+      if (foco == 6) foco = 1;
+      break;
     case 4:
       play("snd_click2");
       bank_experience();
@@ -323,6 +349,28 @@ void resultados::choose(int control) {
       break;
     default:
       break;
+  }
+}
+
+// The session as a picture and a line, through the platform; what became of it shows until
+// the screen closes.
+void resultados::share() {
+  const constructor* c = world().find<constructor>();
+  if (!setup.feedback || !c) return;
+  SessionCard card;
+  card.points = c->cuenta;
+  card.pieces = c->cuentapiezas;
+  card.perfect = c->cuentaperfe;
+  card.orders = c->cuentacomandas;
+  card.level = level_value(c->nivel + experiencia);
+  using Outcome = eng::Feedback::Shared::Outcome;
+  const eng::Feedback::Shared r =
+      setup.feedback->share(paint_share_card(world().canvas(), card), share_line(card), "yatai-crane.png");
+  switch (r.outcome) {
+    case Outcome::Shared: compartido_ = text(Text::SharedAway); break;
+    case Outcome::Saved: compartido_ = std::string(text(Text::SharedSavedIn)) + "\n" + r.where; break;
+    case Outcome::Downloaded: compartido_ = text(Text::SharedDownloaded); break;
+    case Outcome::Failed: compartido_ = std::string(text(Text::ShareFailed)) + "\n" + r.where; break;
   }
 }
 
@@ -405,10 +453,15 @@ void resultados::track_touch() {
     control = 1;
   } else if (button_column && in(py, Y + 124, Y + 154)) {
     control = 2;
+  } else if (button_column && in(py, Y + 164, Y + 194)) {
+    control = 3;
   } else if (px > 66 && px <= 116 && in(py, Y - 154, Y + 17)) {
     control = 4;
-  } else if (button_column && py >= Y + 114 && py <= Y + 124) {
-    return;  // the gap between the buttons: nothing changes
+  } else if (button_column && ((py >= Y + 114 && py <= Y + 124) || (py >= Y + 154 && py <= Y + 164))) {
+    return;  // the gaps between the buttons: nothing changes
+  } else if (offering() && in(px, v.x + v.w - 78, v.x + v.w - 14) && in(py, v.y + v.h - 40, v.y + v.h - 12) &&
+             setup.feedback && setup.feedback->install_offer() == eng::Feedback::Install::Prompt) {
+    control = 6;
   }
   if (control == 0) {
     if (pulsar < 5) pulsar = -1;
@@ -427,7 +480,7 @@ std::vector<eng::Rect> resultados::button_boxes() const {
   const eng::Rect& v = world().display().view;
   const double Y = v.y + v.h / 2;
   std::vector<eng::Rect> out;
-  for (const Focusable& f : focusables(Y)) {
+  for (const Focusable& f : focusables(Y, v, offering())) {
     if (f.code == 4) continue;
     out.push_back({f.x1 - 5, f.y1, f.x2 - f.x1 + 5, f.y2 - f.y1 + 5});  // the shadow below left
   }
@@ -436,7 +489,7 @@ std::vector<eng::Rect> resultados::button_boxes() const {
 }
 
 void resultados::on_draw() {
-  const eng::Rect& v = world().display().view;
+  const eng::Rect& v = world().display().drawn;  // the picture's camera: steady with less motion
   const double Y = v.y + v.h / 2;
   if (sacarb > 0) {
     draw_panels(Y);
@@ -444,8 +497,9 @@ void resultados::on_draw() {
   }
   draw_scroll(Y);
   draw_rollers(Y);
+  draw_offer();
   if (foco != 0 && sacarb == kSlideOut && pulsar < 5 && !world().exists<servicios>()) {
-    const std::vector<Focusable> items = focusables(Y);
+    const std::vector<Focusable> items = focusables(Y, v, offering());
     if (const Focusable* f = find_focus(items, foco)) draw_focus(world().canvas(), *f);
   }
 }
@@ -511,8 +565,9 @@ void resultados::draw_buttons(double Y) {
     const std::string& label;
     double stop;  // sacarb at which it stands in place
   };
-  const Button buttons[] = {{1, txtr[1], 114}, {2, txtr[3], 154}};
-  for (int i = 0; i < 2; ++i) {
+  const std::string share_label = text(Text::Share);
+  const Button buttons[] = {{1, txtr[1], 114}, {2, txtr[3], 154}, {3, share_label, kSlideOut}};
+  for (int i = 0; i < 3; ++i) {
     const Button& b = buttons[i];
     const double bottom = Y + std::min(sacarb, b.stop);
     const double top = bottom - 30;
@@ -526,6 +581,38 @@ void resultados::draw_buttons(double Y) {
     cv.sprite(icon, i, 133 + dx, mid);
     cv.text(font, 190 + dx, mid, b.label, eng::HAlign::Center, eng::VAlign::Middle, 1, 1, 0, kTeal);
   }
+}
+
+// What became of a shared picture, over the play-again button; and the install offer across the
+// foot of the view: a button for the platform's prompt, or the hint where it has none.
+void resultados::draw_offer() {
+  eng::Canvas& cv = world().canvas();
+  const eng::Rect& v = world().display().drawn;
+  const int font = fnt("fnt_resul");
+  if (!compartido_.empty() && sacarb == kSlideOut && pulsar < 5) {
+    const double Y = v.y + v.h / 2;
+    rounded_box(cv, 100, Y + 48, 260, Y + 80, 6, kTealDark);
+    cv.text(font, 180, Y + 64, compartido_, eng::HAlign::Center, eng::VAlign::Middle, 0.85, 0.85, 0, kCreamLight);
+  }
+  if (!offering() || !setup.feedback) return;
+  const double x1 = v.x + 8, x2 = v.x + v.w - 8, y1 = v.y + v.h - 46, y2 = v.y + v.h - 6;
+  rounded_box(cv, x1 + 3, y1 + 3, x2 + 3, y2 + 3, 6, kTealDark);
+  rounded_box(cv, x1, y1, x2, y2, 6, kCreamLight);
+  const double mid = (y1 + y2) / 2;
+  if (setup.feedback->install_offer() != eng::Feedback::Install::Prompt) {
+    cv.text(font, (x1 + x2) / 2, mid, text(Text::InstallHint), eng::HAlign::Center, eng::VAlign::Middle, 0.8,
+            0.8, 0, kTeal);
+    return;
+  }
+  cv.text(font, x1 + 10, mid, text(Text::InstallOffer), eng::HAlign::Left, eng::VAlign::Middle, 1, 1, 0, kTeal);
+  const bool held = zona_ == 6;
+  const double bx1 = v.x + v.w - 78, bx2 = v.x + v.w - 14, by1 = v.y + v.h - 40, by2 = v.y + v.h - 12;
+  const double dy = held ? 2 : 0;
+  if (!held) rounded_box(cv, bx1, by1 + 2, bx2, by2 + 2, 6, kTealDark);
+  rounded_box(cv, bx1, by1 + dy, bx2, by2 + dy, 6, kSunRed);
+  cv.sprite_flat(spr("sprite165"), 3, bx1 + 11, (by1 + by2) / 2 + dy, 0.8, 0.8, 0, kCreamLight, 1);
+  cv.text(font, (bx1 + bx2) / 2 + 7, (by1 + by2) / 2 + dy, text(Text::InstallButton), eng::HAlign::Center,
+          eng::VAlign::Middle, 0.9, 0.9, 0, kCreamLight);
 }
 
 void resultados::draw_scroll(double Y) {

@@ -3,7 +3,9 @@
 // session's summary, slides out the play-again and title buttons, the achievements panel and
 // the level medallion, counts the session's experience into the level bar, and hands over to
 // the restart transition when a button is chosen (by touch, or by keys: the Up arrow plays
-// again, the arrows move a focus, Enter or Space chooses).
+// again, the arrows move a focus, Enter or Space chooses). Beside the design's controls: a share
+// button under the two (the session as a picture and a line of text, through the platform),
+// and once the count is done the one offer ever made to install the game like an app.
 #pragma once
 #include <array>
 #include <string>
@@ -32,7 +34,7 @@ class resultados : public eng::Object {
   int abrir = 0;            // 0 opening or open, 1 stretching before closing, 2 closing
   double sacarb = 0;        // slide of the buttons and side panels, 0..194
   // -1 a press that began off every control, 0 none, 1 play again held, 2 title held,
-  // 4 achievements panel held, 5 play again chosen, 7 title chosen.
+  // 3 share held, 4 achievements panel held, 5 play again chosen, 6 install held, 7 title chosen.
   int pulsar = 0;
   int foco = 0;  // the control the keys' focus is on (1, 2, 4 as in pulsar), 0 none shown
   double desafio = 0.01;    // bob: the scroll hangs |desafio| x 100 units lower
@@ -71,9 +73,14 @@ class resultados : public eng::Object {
   void draw_buttons(double Y);
   void draw_scroll(double Y);
   void draw_rollers(double Y);
+  void draw_offer();
+  void share();
+  bool offering() const { return oferta_ == 1 && sacarb == 194 && pulsar < 5; }
 
   int zona_ = 0;                 // the control under the held touch this frame (1, 2, 4), or 0
   double temblor_ = 0;           // the bar's shake while the count runs, added to x and y
+  std::string compartido_;       // what became of the picture shared, shown over the buttons
+  int oferta_ = 0;               // the install offer: 0 not (yet) made, 1 shown, 2 answered
 };
 
 }  // namespace game

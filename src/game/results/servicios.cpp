@@ -158,7 +158,7 @@ void servicios::on_step() {
 
 void servicios::on_draw() {
   eng::Canvas& cv = world().canvas();
-  const eng::Rect& v = world().display().view;
+  const eng::Rect& v = world().display().drawn;
   cv.rect(v.x - 1, v.y - 1, v.x + v.w + 1, v.y + v.h + 1, kTeal);
   cv.rect(v.x - 1, v.y - 1, v.x + v.w + 1, v.y + kHeader, kCreamLight);
   cv.text(fnt("fnt_resul"), v.x + v.w / 2 + 12, v.y + kHeader / 2, title(pantalla),

@@ -10,6 +10,7 @@
 #include "engine/world.hpp"
 #include "game/core/assets.hpp"
 #include "game/core/globals.hpp"
+#include "game/core/haptics.hpp"
 #include "game/core/palette.hpp"
 #include "game/frontend/pausa.hpp"
 #include "game/frontend/reinicio.hpp"
@@ -219,6 +220,7 @@ void fondo::destroy_particles() {
 
 void fondo::lose_life() {
   vida -= 1;
+  buzz(world(), Buzz::LifeLost);
   if (vida == 1) set_timer(0, kSmokePeriod);
 }
 

@@ -150,7 +150,7 @@ void object33::on_draw() {
   if (in_fever(w)) c.set_flat(kFeverShade);
 
   const double d = diferencia;
-  const eng::Rect& view = w.display().view;
+  const eng::Rect& view = w.display().drawn;
   for (int l = 0; l < 5; ++l) {
     const Layer& layer = kLayers[l];
     if (!shown(layer, d)) continue;

@@ -4,6 +4,7 @@
 
 #include "engine/json.hpp"
 #include "engine/world.hpp"
+#include "game/core/ajustes.hpp"
 #include "game/core/globals.hpp"
 #include "game/stage/fondo.hpp"
 
@@ -56,6 +57,8 @@ void screenshake::on_step() {
 }
 
 void screenshake::on_draw() {
+  // The night that falls at once over the whole screen is a flash: none with less motion.
+  if (reduced_motion()) return;
   eng::Canvas& c = world().canvas();
   constexpr eng::Color kNight{44, 54, 64}, kMoon{240, 219, 192};
   c.rect(-30, -30, 390, 610, kNight);

@@ -10,6 +10,7 @@
 #include "game/core/palette.hpp"
 #include "game/core/texts.hpp"
 #include "game/fever/efectoencender.hpp"
+#include "game/frontend/controls.hpp"
 #include "game/stage/zoom.hpp"
 #include "game/tutorial/tutre.hpp"
 
@@ -84,7 +85,7 @@ void efectotut::on_timer(int n) {
 
 void efectotut::on_draw() {
   eng::Canvas& c = world().canvas();
-  const eng::Rect& v = world().display().view;
+  const eng::Rect& v = world().display().drawn;
   // The tint under the message, and over the left belts' edge when the view shows it.
   c.rect(180, v.y, v.x + v.w, v.y + v.h, kTint, 0.7);
   if (g.winx < 45) c.rect(v.x, v.y, 40, v.y + v.h, kTint, 0.7);
@@ -104,9 +105,9 @@ void efectotut::on_draw() {
   }
 
   const int font = fnt("fnt_resul");
-  c.text(font, 185, 330, text(Text::RecoveryLesson), eng::HAlign::Left, eng::VAlign::Bottom, 1, 1,
-         0, kCreamLight);
-  if (const std::optional<Accent> a = accent(Text::RecoveryLesson)) {
+  const Text lesson = for_hand(Text::RecoveryLesson, hand_in_use(world().input()));
+  c.text(font, 185, 330, text(lesson), eng::HAlign::Left, eng::VAlign::Bottom, 1, 1, 0, kCreamLight);
+  if (const std::optional<Accent> a = accent(lesson)) {
     // Over its letter wherever the font sets it: the word begins the last line, drawn from x 185.
     const double ax = 185 + c.text_width(font, a->word.substr(0, a->letter)) +
                       c.text_width(font, a->word.substr(a->letter, 1)) / 2;

@@ -15,6 +15,7 @@
 #include "game/core/palette.hpp"
 #include "game/core/save_file.hpp"
 #include "game/fever/pruebacanon.hpp"
+#include "game/frontend/controls.hpp"
 #include "game/frontend/sushitran.hpp"
 #include "game/kinds.hpp"
 #include "game/orders/comandafin.hpp"
@@ -24,6 +25,7 @@
 #include "game/play/constructor.hpp"
 #include "game/play/fantasma.hpp"
 #include "game/play/gancho2.hpp"
+#include "game/play/piece_marks.hpp"
 #include "game/play/sushi.hpp"
 #include "game/stage/fondo.hpp"
 #include "game/stage/object33.hpp"
@@ -745,7 +747,9 @@ void tutorial::draw_text(double tx, double ty, std::string_view s, eng::HAlign h
   world().canvas().text(fnt("fnt_resul"), tx, ty, s, h, v, 1, 1, 0, kCreamLight);
 }
 
-void tutorial::draw_prompt(double tx, double ty, std::string_view s) const {
+void tutorial::draw_prompt(double tx, double ty, Text t, double accent_dy) const {
+  const Text shown = for_hand(t, hand_in_use(world().input()));
+  const std::string_view s = text(shown);
   const eng::Font& f = world().canvas().fonts().get(fnt("fnt_resul"));
   const std::u32string all = eng::utf8_decode(s);
   double width = 0, lines = 1;
@@ -757,6 +761,7 @@ void tutorial::draw_prompt(double tx, double ty, std::string_view s) const {
   world().canvas().rect(tx - width / 2 - 8, ty - 5, tx + width / 2 + 8, ty + lines * f.line_height + 3,
                         kTealDark, 0.55);
   draw_text(tx, ty, s);
+  draw_accent(shown, 0, tx, eng::HAlign::Center, ty + accent_dy);
 }
 
 double tutorial::letter_x(std::string_view text, std::string_view word, size_t letter, double tx,
@@ -821,8 +826,7 @@ void tutorial::draw_move_and_drop(const Scene& s) const {
     cv.sprite(arrow, 0, claw.x - 45 - b, claw.y, -1, 1);
   }
   draw_band(240, g.winy + g.altura);
-  draw_prompt(180, 455, text(Text::MoveAndDrop));
-  draw_accent(Text::MoveAndDrop, 0, 180, eng::HAlign::Center, 459);
+  draw_prompt(180, 455, Text::MoveAndDrop, 4);
   if (tuto2 == 0 && movi > -47) {
     cv.sprite(hand, 1, 105, 255);
     cv.sprite(icon, 3, 127, 332);
@@ -874,7 +878,7 @@ void tutorial::draw_tap_to_grab(const Scene&) const {
     cv.sprite(icon, 2, 177, 267 + up);
     cv.sprite(icon, 3, 177, 275 + up);
   }
-  draw_prompt(180, 438, text(Text::Grab));
+  draw_prompt(180, 438, Text::Grab);
 }
 
 void tutorial::draw_tap_to_release(const Scene&) const {
@@ -907,13 +911,13 @@ void tutorial::draw_tap_to_release(const Scene&) const {
       cv.sprite(icon, 3, 127, movi >= 37 ? 319 : 283 + movi);
     }
   }
-  draw_prompt(180, 455, text(Text::Release));
+  draw_prompt(180, 455, Text::Release);
 }
 
 void tutorial::draw_stack(const Scene&) const {
   eng::Canvas& cv = world().canvas();
   draw_band(187, 290);
-  cv.sprite(spr("spr_tutopiezas"), 0, 125, 275);
+  cv.sprite(spr("spr_tutopiezas"), marks_shown() ? 1 : 0, 125, 275);
   const std::string count = std::to_string(static_cast<int>(tuto2)) + "/4";
   draw_text(202, 238, text(Text::Stack) + count, eng::HAlign::Left, eng::VAlign::Middle);
 
@@ -947,7 +951,7 @@ void tutorial::draw_open_order(const Scene&) const {
   const bool pressed = movi < 11;
   if (pressed && !playing("snd_click2")) play("snd_click2");
   cv.sprite(spr("spr_tutoimg2"), pressed ? 1 : 0, 121, 255);
-  draw_prompt(180, 435, text(Text::OpenOrder));
+  draw_prompt(180, 435, Text::OpenOrder);
 }
 
 void tutorial::draw_memorize(const Scene&) const {
@@ -977,6 +981,7 @@ void tutorial::draw_perfect_pieces(const Scene&) const {
   const auto piece = [&](int s, double px, double py, double a) {
     cv.sprite_flat(s, 0, px, py + 1, 1.13, 1.17, a, kPieceOutline, 0.5);
     cv.sprite(s, 0, px, py, 1, 1, a);
+    draw_mark(cv, s, px, py, 1, 1, a);
   };
   cv.sprite(spr("spr_bol"), 0, 107, 307);
   cv.sprite(spr("spr_bol"), 0, 203, 307);
@@ -1045,8 +1050,7 @@ void tutorial::draw_steer_cannon(const Scene& s) const {
     cv.sprite(icon, 4, 204 + movi, 285);
     if (movi > -10) cv.sprite(icon, 3, 198, 305 + movi);
   }
-  draw_prompt(228, 455, text(Text::SteerCannon));
-  draw_accent(Text::SteerCannon, 0, 228, eng::HAlign::Center, 458);
+  draw_prompt(228, 455, Text::SteerCannon, 3);
   if (timer[1] > 0) return;
   const int arrow = spr("spr_flecha");
   cv.sprite(arrow, 0, 179, claw.ymas - 10);

@@ -132,8 +132,9 @@ class tutorial : public eng::Object {
   void draw_text(double tx, double ty, std::string_view s, eng::HAlign h = eng::HAlign::Center,
                  eng::VAlign v = eng::VAlign::Top) const;
   // A prompt over the tinted scene (centred on tx, its top at ty), on a dark plate that keeps
-  // it readable over the scenery behind (the dragon's tail and column cross the first one).
-  void draw_prompt(double tx, double ty, std::string_view s) const;
+  // it readable over the scenery behind (the dragon's tail and column cross the first one),
+  // worded for the hand in use; its accent mark, if it has one, accent_dy below its top.
+  void draw_prompt(double tx, double ty, Text t, double accent_dy = 4) const;
   // Across, the middle of the `letter`-th letter of the first `word` in `text`, as this font
   // sets it in a text drawn at x `tx` with alignment `h`: where its accent mark goes.
   double letter_x(std::string_view text, std::string_view word, size_t letter, double tx,

@@ -93,7 +93,7 @@ void tutre::finish() {
 void tutre::on_draw() {
   eng::World& w = world();
   if (activar != 2 || !w.canvas().image_exists(pausafondotut)) return;
-  const eng::Rect& v = w.display().view;
+  const eng::Rect& v = w.display().drawn;
   w.canvas().image_stretched(pausafondotut, v.x, v.y, v.w, v.h);
 }
 

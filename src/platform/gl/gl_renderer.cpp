@@ -238,19 +238,20 @@ void GlRenderer::replay(const eng::DisplayList& list) {
 
 // --- textures ---
 
+bool GlRenderer::Entry::holds(const eng::Pixmap& p) const {
+  return !pix.expired() && w == p.w && h == p.h && channels == p.channels;
+}
+
 bool GlRenderer::stale(const eng::Pixmap& p) const {
   const auto it = textures_.find(&p);
-  if (it == textures_.end()) return true;
-  const Entry& e = it->second;
-  return e.pix.expired() || e.w != p.w || e.h != p.h || e.channels != p.channels ||
-         e.version != p.version;
+  return it == textures_.end() || !it->second.holds(p) || it->second.version != p.version;
 }
 
 GLuint GlRenderer::texture_for(const eng::PixmapPtr& p) {
   const int tw = p->w + 2, th = p->h + 2;
   if (tw > max_texture_ || th > max_texture_) return 0;
   Entry& e = textures_[p.get()];
-  if (e.texture && (e.pix.expired() || e.w != p->w || e.h != p->h || e.channels != p->channels)) {
+  if (e.texture && !e.holds(*p)) {
     glDeleteTextures(1, &e.texture);
     if (bound_ == e.texture) bound_ = 0;
     e = Entry{};

@@ -51,6 +51,9 @@ class GlRenderer {
     GLuint texture = 0;
     std::uint64_t version = 0;  // of the pixmap when last uploaded
     std::uint64_t last_used = 0;
+    // Whether the texture is of this pixmap (some version of it), not of one gone before it at
+    // the same address or of another size.
+    bool holds(const eng::Pixmap& p) const;
   };
   // A run of the mesh's indices drawn with one texture and blend.
   struct Batch {

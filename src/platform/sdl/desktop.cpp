@@ -25,6 +25,7 @@
 #include "platform/sdl/audio_device.hpp"
 #include "platform/sdl/game_window.hpp"
 #include "platform/sdl/gamepads.hpp"
+#include "platform/sdl/sdl_feedback.hpp"
 
 namespace platform {
 
@@ -137,6 +138,7 @@ int run_game(const app::Options& opts, const std::optional<app::Run>& watched, G
   AudioDevice audio(loop.mixer());
   SoundCardLock lock(audio);
   loop.set_hooks(&lock);
+  loop.runtime().use_feedback(&sdl_feedback());
   loop.start();
   std::string why;
   if (watched && !loop.watch(*watched, why)) {

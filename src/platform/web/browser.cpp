@@ -13,6 +13,8 @@
 #include "engine/json.hpp"
 #include "engine/pixmap.hpp"
 #include "engine/world.hpp"
+#include "game/core/globals.hpp"
+#include "platform/web/web_feedback.hpp"
 #include "platform/web/web_storage.hpp"
 
 extern "C" {
@@ -65,6 +67,7 @@ Browser::Browser(const app::Options& o, std::unique_ptr<app::ScriptReader> scrip
   keep_saves_in_storage();
   loop_ = std::make_unique<app::Loop>(o, o.data_dir.empty() ? kDataDir : o.data_dir, kSaveDir, clock_);
   loop_->set_hooks(this);
+  loop_->runtime().use_feedback(&web_feedback());
   loop_->play_script(std::move(script));
   loop_->on_run([this](const app::Run& run) {
     runs_.push_back(app::format_run(run));
@@ -341,6 +344,11 @@ EMSCRIPTEN_KEEPALIVE const char* yatai_runs() {
 
 EMSCRIPTEN_KEEPALIVE void yatai_run_frames(double n) {
   if (platform::g_browser) platform::g_browser->run_frames(static_cast<long>(n));
+}
+
+// The demo's player stops where the game stands, with no hand-over.
+EMSCRIPTEN_KEEPALIVE void yatai_stop_player() {
+  if (platform::g_browser) platform::g_browser->stop_player();
 }
 
 EMSCRIPTEN_KEEPALIVE const char* yatai_time_frames(double n) {

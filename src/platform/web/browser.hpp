@@ -52,6 +52,7 @@ class Browser final : private app::Loop::FrameHooks {
   std::string runs() const;
   // Runs `n` game frames at once, without drawing (a long session, quickly).
   void run_frames(long n);
+  void stop_player() { loop_->stop_player(); }
   // Milliseconds of a game frame, the mean of `n` run at once without drawing, and then of the
   // drawing of `n` more, each finished on the graphics card (mean and median).
   std::string time_frames(long n);

@@ -1,12 +1,14 @@
 // library_yatai.js -- the page's side of the browser platform, linked into yatai-crane.js:
 // Web Audio fed by the game's mixer (on the audio thread where it can be), the save folder
-// kept in IndexedDB, and the page's pointer events.
+// kept in IndexedDB, the page's pointer events, and the phone's feedback (vibration, sharing,
+// the install prompt, the wish for less motion).
 
 mergeInto(LibraryManager.library, {
   // --- sound ---
   // On the audio thread where the browser has AudioWorklet: at each display frame the page
   // mixes what web/audio-worklet.js lacks of being 75 ms ahead (a 50 ms stall, a display frame
-  // and a margin) and posts it there, so that a stall of the page's thread leaves no gap.
+  // and a margin; more after a gap) and posts it there, so that a stall of the page's thread
+  // leaves no gap.
   // Elsewhere (an older browser, a page not served securely) a ScriptProcessorNode pulls one
   // block at a time on the page's thread.
 
@@ -83,6 +85,9 @@ mergeInto(LibraryManager.library, {
         node.port.onmessage = function(e) {
           A.played = e.data.played;
           A.reported = e.data.time;
+          // A gap all the same (a page thread held up longer, a busy device): 25 ms more ahead
+          // from then on, up to 200.
+          if (e.data.underruns > A.underruns) A.ahead = Math.min(A.ahead + rate * 0.025, rate * 0.2);
           A.underruns = e.data.underruns;
         };
         A.port = node.port;
@@ -287,6 +292,57 @@ mergeInto(LibraryManager.library, {
     document.addEventListener('contextmenu', stop);
     document.addEventListener('gesturestart', stop);
     document.addEventListener('touchmove', stop, {passive: false});
+  },
+
+  // --- the phone's feedback ---
+
+  $YataiPhone: {motion: null},
+
+  yatai_vibrate: function(ms) {
+    if (navigator.vibrate && document.visibilityState !== 'hidden') navigator.vibrate(ms);
+  },
+
+  // 0 handed to the system's sharing, 1 downloaded (its line copied), 2 refused.
+  yatai_share: function(png, size, textPtr, namePtr) {
+    var bytes = HEAPU8.slice(png, png + size), text = UTF8ToString(textPtr), name = UTF8ToString(namePtr);
+    try {
+      var file = typeof File === 'function' ? new File([bytes], name, {type: 'image/png'}) : null;
+      if (file && navigator.share && navigator.canShare && navigator.canShare({files: [file]})) {
+        navigator.share({files: [file], text: text}).catch(function() {});  // dismissed: no matter
+        return 0;
+      }
+      var url = URL.createObjectURL(new Blob([bytes], {type: 'image/png'}));
+      var a = document.createElement('a');
+      a.href = url;
+      a.download = name;
+      document.body.appendChild(a);
+      a.click();
+      a.remove();
+      setTimeout(function() { URL.revokeObjectURL(url); }, 60000);
+      if (navigator.clipboard && navigator.clipboard.writeText) navigator.clipboard.writeText(text).catch(function() {});
+      return 1;
+    } catch (e) {
+      console.warn('Yatai Crane: cannot share: ' + e);
+      return 2;
+    }
+  },
+
+  // 0 none, 1 the browser's prompt (kept by the page), 2 the hint.
+  yatai_install_offer: function() {
+    var offer = Module['installOffer'];
+    return offer ? offer() : 0;
+  },
+
+  yatai_install: function() {
+    if (Module['install']) Module['install']();
+  },
+
+  yatai_reduced_motion__deps: ['$YataiPhone'],
+  yatai_reduced_motion: function() {
+    if (!YataiPhone.motion) {
+      YataiPhone.motion = window.matchMedia ? window.matchMedia('(prefers-reduced-motion: reduce)') : {matches: false};
+    }
+    return YataiPhone.motion.matches ? 1 : 0;
   },
 
   yatai_page_event: function(namePtr) {

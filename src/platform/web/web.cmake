@@ -32,23 +32,28 @@ target_link_options(yatai-crane PRIVATE
   -sEXPORTED_FUNCTIONS=_main)
 
 # Built for size, but for the files where a busy frame's game work goes (the engine's frame,
-# canvas, mixer and lookups, the game's play, and the drawing) and the painting of the art,
-# which is most of the launch. Each compile line carries one level: a -Os anywhere on it makes
-# Emscripten turn inlining off. The busy frame's game work against the native build's, and
-# the engine's gzipped size (docs/PERFORMANCE.md has how they are measured):
-#   all -Os, art -O3 without inlining, link -Os   3.1x   361 KB
-#   as below, link -Os                             1.4x   384 KB
-#   as below, link -O2 / -Oz                       1.5x / 2.7x   395 KB (hot play files too) / 381 KB
-#   all -O3, link -O3                              1.35x  412 KB
-# The art is painted without inlining, as before (fully inlined it takes 26 KB more).
+# canvas, mixer, lookups and frame store, the game's play, the built-in player and the
+# drawing), and the art, fonts and software renderer, whose painting is most of the launch.
+# Each compile line carries one level: a -Os anywhere on it makes Emscripten turn inlining
+# off. The busy frame's game work against the native build's, in the same minutes, and the
+# engine's size by gzip -9 (docs/PERFORMANCE.md has the figures and how they are measured):
+#   all -Os, the art -O3 (so without inlining), link -Os    2.6-3.1x   361 KB
+#   as below                                                 1.4-1.8x   386 KB
+#   as below, linked with binaryen's -O2 / -Oz               no faster / 2.7x, 11 KB more / 3 KB less
+#   all -O3, link -O3                                        1.35x      412 KB
+# The art is painted without inlining, as before (with it, 26 KB more).
 file(GLOB YATAI_WEB_HOT_SOURCES CONFIGURE_DEPENDS
   src/engine/world.cpp src/engine/canvas.cpp src/engine/display_list.cpp src/engine/mixer.cpp
   src/engine/sprite.cpp src/engine/particles.cpp src/engine/object.cpp src/engine/input.cpp
-  src/engine/view.cpp src/engine/path.cpp src/game/play/*.cpp src/game/stage/*.cpp
-  src/game/fever/*.cpp src/game/orders/*.cpp src/app/autoplay.cpp src/platform/gl/*.cpp)
+  src/engine/view.cpp src/engine/path.cpp src/engine/pixmap.cpp src/engine/frame_store.cpp
+  src/game/play/*.cpp src/game/stage/*.cpp src/game/fever/*.cpp src/game/orders/*.cpp
+  src/app/autoplay.cpp src/platform/gl/*.cpp)
+set(YATAI_WEB_ART_SOURCES ${YATAI_ART_SOURCES})
+list(REMOVE_ITEM YATAI_WEB_ART_SOURCES ${YATAI_WEB_HOT_SOURCES})
 set(YATAI_WEB_SMALL_SOURCES ${YATAI_CORE_SOURCES} ${YATAI_APP_SOURCES} ${YATAI_WEB_SOURCES})
 list(REMOVE_ITEM YATAI_WEB_SMALL_SOURCES ${YATAI_WEB_HOT_SOURCES} ${YATAI_ART_SOURCES})
+set_source_files_properties(${YATAI_WEB_HOT_SOURCES} PROPERTIES COMPILE_OPTIONS "")
 set_source_files_properties(${YATAI_WEB_SMALL_SOURCES} PROPERTIES COMPILE_OPTIONS "-Os")
-set_source_files_properties(${YATAI_ART_SOURCES} PROPERTIES COMPILE_OPTIONS "-O3;-fno-inline-functions")
-# Linked for size: binaryen's -Os (its -O2 and -O3 inline across files, for little).
+set_source_files_properties(${YATAI_WEB_ART_SOURCES} PROPERTIES COMPILE_OPTIONS "-O3;-fno-inline-functions")
+# Linked with binaryen's -Os: its -O2 and -O3 inline across files, for size and little speed.
 target_link_options(yatai-crane PRIVATE -Os)

@@ -6,6 +6,7 @@
 #include "art/sounds.hpp"
 #include "engine/atomic_file.hpp"
 #include "engine/world.hpp"
+#include "game/core/ajustes.hpp"
 #include "game/core/globals.hpp"
 #include "game/frontend/pausa.hpp"
 
@@ -27,7 +28,7 @@ Loop::Loop(const Options& o, const std::string& data_dir, const std::string& sav
     : opts_(o), data_dir_(data_dir), save_dir_(save_dir), clock_(clock), demo_(o.autoplay) {
   // The header names the seed, so one is chosen before the game is made.
   if (!opts_.record.empty() && !recorder_.open(opts_.record, recording_header(opts_), error_)) return;
-  runtime_ = std::make_unique<Runtime>(opts_, data_dir, save_dir, clock_, input_);
+  make_game(opts_, save_dir);
   listener_ = std::make_unique<Listener>(*this);
   input_.set_listener(listener_.get());
   demo_.player().give_up_after(opts_.give_up);
@@ -44,6 +45,16 @@ Loop::~Loop() {
 void Loop::start() {
   runtime_->start();
   stage_built();
+}
+
+void Loop::use_feedback(eng::Feedback* f) {
+  feedback_ = f;
+  runtime_->use_feedback(f);
+}
+
+void Loop::make_game(const Options& o, const std::string& save_dir) {
+  runtime_ = std::make_unique<Runtime>(o, data_dir_, save_dir, clock_, input_);
+  runtime_->use_feedback(feedback_);
 }
 
 void Loop::start_next_session_from(std::uint64_t seed, std::string ticket, std::string challenge) {
@@ -65,7 +76,7 @@ bool Loop::watch(const Run& run, std::string& why) {
   }
   script_.reset();
   end_recording("where a run is watched");
-  demo_.stop();
+  demo_.stop(input_);
   next_watch_ = std::move(next);
   leave_watch_ = false;
   return true;
@@ -186,9 +197,10 @@ bool Loop::step() {
 
 void Loop::change_game() {
   if (!watch_) {
-    // The player's, for the mark and the sound while runs are watched.
+    // The player's, for the mark, the sound and the picture while runs are watched.
     player_language_ = game::g.idioma;
     player_sound_ = game::g.sonido != 0;
+    player_ajustes_ = game::ajustes();
   }
   world().end_game();  // its game-end handlers run: the save's writes finish
   runtime_.reset();
@@ -199,7 +211,10 @@ void Loop::change_game() {
   leave_watch_ = false;
   if (watch_) {
     const Run& run = watch_->run();
-    runtime_ = std::make_unique<Runtime>(watch_->options(), data_dir_, watch_->folder(), clock_, input_);
+    make_game(watch_->options(), watch_->folder());
+    // The player's own phone settings (less motion, the toppings' marks, vibration), which
+    // change nothing in play, in the watch's folder.
+    game::set_ajustes(player_ajustes_);
     // The save has let go of the player's folder for the watch's: the folder stays this copy
     // of the game's meanwhile, so that no other copy takes it from the player.
     eng::claim_folder(save_dir_.empty() ? "." : save_dir_);
@@ -208,7 +223,7 @@ void Loop::change_game() {
     hold_as_begun(input_, world(), run);
   } else {
     opts_.start_play = false;  // back on the title
-    runtime_ = std::make_unique<Runtime>(opts_, data_dir_, save_dir_, clock_, input_);
+    make_game(opts_, save_dir_);
     // A session the player was given (a ticket's seed, the day's challenge) is still theirs.
     if (next_seed_) world().seed_next_build(*next_seed_);
     start();

@@ -212,12 +212,12 @@ void Loop::change_game() {
   if (watch_) {
     const Run& run = watch_->run();
     make_game(watch_->options(), watch_->folder());
-    // The player's own phone settings (less motion, the toppings' marks, vibration), which
-    // change nothing in play, in the watch's folder.
-    game::set_ajustes(player_ajustes_);
     // The save has let go of the player's folder for the watch's: the folder stays this copy
     // of the game's meanwhile, so that no other copy takes it from the player.
     eng::claim_folder(save_dir_.empty() ? "." : save_dir_);
+    // The player's own phone settings (less motion, the toppings' marks, vibration), which
+    // change nothing in play, in the watch's folder.
+    game::set_ajustes(player_ajustes_);
     prepare_build(world(), run);
     runtime_->start();
     hold_as_begun(input_, world(), run);

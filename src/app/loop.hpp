@@ -82,7 +82,8 @@ class Loop {
   // from the next frame a game of its own takes the place of the player's, built as the run's
   // session began (its seed, display and settings) on a folder of its own, so that nothing of
   // it reaches the player's save, settings or services files (no achievement, score or run of
-  // it); the run's events are played frame by frame. A press of the person's leaves it at
+  // it); the run's events are played frame by frame. The player's phone settings and the
+  // platform's feedback serve it too. A press of the person's leaves it at
   // once (the press and the rest of its gesture swallowed), and so does the run's end, a
   // moment after its results screen shows: the player's game comes back on the title, from
   // their own save. The player's input script, recording and demo end here (their frames

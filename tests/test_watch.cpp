@@ -21,6 +21,8 @@
 #include "app/run_recorder.hpp"
 #include "engine/mixer.hpp"
 #include "file_faults.hpp"
+#include "engine/feedback.hpp"
+#include "game/core/ajustes.hpp"
 #include "game/core/globals.hpp"
 #include "game/core/save_file.hpp"
 #include "game/kinds.hpp"
@@ -76,11 +78,14 @@ std::map<std::string, Kept> files_of(const std::string& dir) {
   return out;
 }
 
-// The player's game on the title, from a save of their own, its boot's writes done.
+// The player's game on the title, from a save of their own (and phone settings, if given),
+// its boot's writes done, with the platform's feedback.
 struct Player {
-  explicit Player(const std::string& extra_save = {}) {
+  explicit Player(const std::string& extra_save = {}, const std::string& ajustes = {}) {
     std::ofstream(save.file("guardar.ini")) << "[guardar1]\ntutorial=MA==\ntutorialrecov=MA==\n" << extra_save;
+    if (!ajustes.empty()) std::ofstream(save.file("ajustes.ini")) << "[ajustes]\n" << ajustes;
     s.emplace(test::scenario_options(save.path, false));
+    s->loop().use_feedback(&feedback);
     s->loop().on_run([this](const app::Run&) { ++runs; });
     run(60);
   }
@@ -92,6 +97,7 @@ struct Player {
   eng::World& world() { return s->world(); }
 
   test::TempDir save;
+  eng::RecordedFeedback feedback;
   std::optional<app::Session> s;
   int runs = 0;
 };
@@ -108,15 +114,18 @@ TEST(Watch, ARunPlaysFrameForFrameToItsFiguresAndThePlayersFilesStayAsTheyWere) 
     }
   }
 
-  Player p;
+  // The player's picture moves less and marks the toppings: the watch's does too, and plays
+  // the same.
+  Player p({}, "movimiento=1\nmarcas=1\n");
   const auto before = files_of(p.save.path);
-  ASSERT_TRUE(before.count("guardar.ini"));
+  ASSERT_TRUE(before.count("guardar.ini") && before.count("ajustes.ini"));
   std::string why;
   ASSERT_TRUE(p.loop().watch(run, why)) << why;
   EXPECT_TRUE(p.loop().watching());
   for (long f = 1; f <= run.figures.frames; ++f) {
     p.run(1);
     ASSERT_EQ(p.loop().mark(), app::ScreenMark::Kind::Replay);
+    ASSERT_TRUE(game::reduced_motion() && game::ajustes().marcas == 1);
     const std::optional<app::RunFigures> figures = app::results_figures(p.world(), f);
     if (f < run.figures.frames) {
       ASSERT_FALSE(figures) << "the results screen at frame " << f;
@@ -182,8 +191,9 @@ TEST(Watch, APressLeavesAtOnceForTheTitleAndItsGestureIsSwallowedUntilLetGo) {
 }
 
 // The mark speaks the player's language, and a player who turned the sound off watches in
-// silence, though the run's game plays under its own settings.
-TEST(Watch, ThePlayersLanguageAndSoundSwitchAreKept) {
+// silence, though the run's game plays under its own settings; the platform's feedback serves
+// the watch and the player's game after it.
+TEST(Watch, ThePlayersLanguageSoundSwitchAndFeedbackAreKept) {
   for (const int sound : {0, 1}) {
     SCOPED_TRACE(sound);
     const app::Run& run = recorded_run();
@@ -195,6 +205,7 @@ TEST(Watch, ThePlayersLanguageAndSoundSwitchAreKept) {
     EXPECT_EQ(game::g.idioma, run.settings.idioma);
     EXPECT_EQ(game::g.sonido, run.settings.sonido);
     EXPECT_TRUE(p.loop().mark_in_spanish());
+    EXPECT_EQ(game::setup.feedback, &p.feedback);
     std::vector<float> out(2 * eng::kSamplesPerFrame * 30);
     p.loop().mixer().mix(out.data(), eng::kSamplesPerFrame * 30);
     const float loudest = std::abs(*std::max_element(out.begin(), out.end(), [](float a, float b) {
@@ -204,6 +215,7 @@ TEST(Watch, ThePlayersLanguageAndSoundSwitchAreKept) {
     EXPECT_FALSE(p.admit(Device::Key, 1, Phase::Press));
     p.run(1);
     EXPECT_EQ(game::g.idioma, 1);
+    EXPECT_EQ(game::setup.feedback, &p.feedback);
   }
 }
 

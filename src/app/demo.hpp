@@ -28,8 +28,6 @@ class Demo {
 
   // Whether the built-in player is playing.
   bool playing() const { return playing_; }
-  // The built-in player stops for good, the game left as it is (a watched run takes over).
-  void stop() { playing_ = false; }
   // The built-in player, to set up before the first frame.
   Autoplayer& player() { return bot_; }
 
@@ -39,7 +37,8 @@ class Demo {
   void after_frame() { restarting_ = false; }
 
   // Stops the built-in player where the game stands, letting go of what it held, with no
-  // restart: a test lets it play up to a screen and acts there itself.
+  // restart: a test lets it play up to a screen and acts there itself; a watched run takes
+  // the game over.
   void stop(eng::Input& in);
 
   // Whether the game is to be given this input of the person's. A press while the player

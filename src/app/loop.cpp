@@ -8,6 +8,7 @@
 #include "art/sounds.hpp"
 #include "engine/atomic_file.hpp"
 #include "engine/world.hpp"
+#include "game/core/ajustes.hpp"
 #include "game/core/globals.hpp"
 #include "game/frontend/pausa.hpp"
 #include "game/results/logros.hpp"
@@ -32,13 +33,12 @@ Loop::Loop(const Options& o, const std::string& data_dir, const std::string& sav
     : opts_(o), data_dir_(data_dir), save_dir_(save_dir), clock_(clock), demo_(o.autoplay) {
   // The header names the seed, so one is chosen before the game is made.
   if (!opts_.record.empty() && !recorder_.open(opts_.record, recording_header(opts_), error_)) return;
-  runtime_ = std::make_unique<Runtime>(opts_, data_dir, save_dir, clock_, input_);
   std::string why;
   if (const auto server = eng::parse_server_address(opts_.services_url, why)) {
     remote_ = std::make_unique<eng::RemoteServices>(*server, save_dir, eng::make_transport(*server));
     remote_->set_saved_unlocks(game::saved_achievements);
   }
-  serve_game();
+  make_game(opts_, save_dir);
   listener_ = std::make_unique<Listener>(*this);
   input_.set_listener(listener_.get());
   demo_.player().give_up_after(opts_.give_up);
@@ -83,6 +83,17 @@ void Loop::serve_game() {
   screens_ = std::make_unique<game::ServiceLayer>(world(), input_);
 }
 
+void Loop::use_feedback(eng::Feedback* f) {
+  feedback_ = f;
+  runtime_->use_feedback(f);
+}
+
+void Loop::make_game(const Options& o, const std::string& save_dir) {
+  runtime_ = std::make_unique<Runtime>(o, data_dir_, save_dir, clock_, input_);
+  runtime_->use_feedback(feedback_);
+  serve_game();
+}
+
 void Loop::start_next_session_from(std::uint64_t seed, std::string ticket, std::string challenge) {
   world().seed_next_build(seed);
   next_seed_ = seed;
@@ -102,7 +113,7 @@ bool Loop::watch(const Run& run, std::string& why) {
   }
   script_.reset();
   end_recording("where a run is watched");
-  demo_.stop();
+  demo_.stop(input_);
   next_watch_ = std::move(next);
   leave_watch_ = false;
   return true;
@@ -234,9 +245,10 @@ bool Loop::step() {
 
 void Loop::change_game() {
   if (!watch_) {
-    // The player's, for the mark and the sound while runs are watched.
+    // The player's, for the mark, the sound and the picture while runs are watched.
     player_language_ = game::g.idioma;
     player_sound_ = game::g.sonido != 0;
+    player_ajustes_ = game::ajustes();
   }
   world().end_game();  // its game-end handlers run: the save's writes finish
   screens_.reset();    // they hang over the game that ends
@@ -248,18 +260,19 @@ void Loop::change_game() {
   leave_watch_ = false;
   if (watch_) {
     const Run& run = watch_->run();
-    runtime_ = std::make_unique<Runtime>(watch_->options(), data_dir_, watch_->folder(), clock_, input_);
-    serve_game();
+    make_game(watch_->options(), watch_->folder());
     // The save has let go of the player's folder for the watch's: the folder stays this copy
     // of the game's meanwhile, so that no other copy takes it from the player.
     eng::claim_folder(save_dir_.empty() ? "." : save_dir_);
+    // The player's own phone settings (less motion, the toppings' marks, vibration), which
+    // change nothing in play, in the watch's folder.
+    game::set_ajustes(player_ajustes_);
     prepare_build(world(), run);
     runtime_->start();
     hold_as_begun(input_, world(), run);
   } else {
     opts_.start_play = false;  // back on the title
-    runtime_ = std::make_unique<Runtime>(opts_, data_dir_, save_dir_, clock_, input_);
-    serve_game();
+    make_game(opts_, save_dir_);
     // A session the player was given (a ticket's seed, the day's challenge) is still theirs.
     if (next_seed_) world().seed_next_build(*next_seed_);
     start();

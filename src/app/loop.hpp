@@ -28,7 +28,9 @@
 #include "app/screen_mark.hpp"
 #include "app/watch.hpp"
 #include "engine/clock.hpp"
+#include "engine/feedback.hpp"
 #include "engine/input.hpp"
+#include "game/core/ajustes.hpp"
 
 namespace eng {
 class RemoteServices;
@@ -68,6 +70,10 @@ class Loop {
   // Set up before start(): the hooks (null: none), which must outlive the loop, and the
   // script whose events are given to the frames that sample them.
   void set_hooks(FrameHooks* hooks) { hooks_ = hooks; }
+  // The platform's vibration, sharing, install prompt and wish for less motion (null: the
+  // stand-in that records the calls), for every game the loop makes (the player's, a watched
+  // run's); it must outlive the loop.
+  void use_feedback(eng::Feedback* f);
   void play_script(std::unique_ptr<ScriptReader> script) { script_ = std::move(script); }
   // Each finished session's run goes to `handler` (null: nowhere), on the frame its results
   // screen first shows.
@@ -84,7 +90,8 @@ class Loop {
   // from the next frame a game of its own takes the place of the player's, built as the run's
   // session began (its seed, display and settings) on a folder of its own, so that nothing of
   // it reaches the player's save, settings or services files (no achievement, score or run of
-  // it); the run's events are played frame by frame. A press of the person's leaves it at
+  // it); the run's events are played frame by frame. The player's phone settings and the
+  // platform's feedback serve it too. A press of the person's leaves it at
   // once (the press and the rest of its gesture swallowed), and so does the run's end, a
   // moment after its results screen shows: the player's game comes back on the title, from
   // their own save. The player's input script, recording and demo end here (their frames
@@ -163,6 +170,8 @@ class Loop {
   // The game frame the next input sample belongs to.
   long next_frame() const { return frames_run() + 1; }
   bool away();
+  // The game on the runtime (the player's, or a watched run's), with the platform's feedback.
+  void make_game(const Options& o, const std::string& save_dir);
   // A stage was just built: its session's run begins.
   void stage_built();
   void serve_game();
@@ -199,6 +208,8 @@ class Loop {
   Gestures watch_gestures_;   // a person's, while a run is watched, until let go
   int player_language_ = 0;   // the player's, while a run is watched
   bool player_sound_ = true;
+  game::Ajustes player_ajustes_;
+  eng::Feedback* feedback_ = nullptr;  // the platform's
   std::string error_;
 };
 

@@ -129,9 +129,9 @@ void ScreenMark::paint(const Layout& l, double ppp) {
            eng::HAlign::Left, eng::VAlign::Top, l.big, l.big, 0, kWord);
   }
   if (const int mark = sprites_.find("spr_g"); l.accent && mark >= 0) {
-    // The accent stands over its capital, as tall as a third of it.
+    // The accent stands just over its capital, a third as tall, within the pill.
     const double cap = l.cap * kBigCap;
-    c.sprite(mark, kAccentFrame, x + l.accent_x, l.baseline - cap * 1.2, cap / 10, cap / 10, 0, kWord);
+    c.sprite(mark, kAccentFrame, x + l.accent_x, l.baseline - cap * 1.17, cap / 14, cap / 14, 0, kWord);
   }
   x += l.word_w + kGap;
   const double dash_y = l.baseline - l.cap * 0.45;

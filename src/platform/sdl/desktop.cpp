@@ -166,7 +166,7 @@ int run_game(const app::Options& opts, const std::optional<app::Run>& watched, G
   AudioDevice audio(loop.mixer());
   SoundCardLock lock(audio);
   loop.set_hooks(&lock);
-  loop.runtime().use_feedback(&sdl_feedback());
+  loop.use_feedback(&sdl_feedback());
   loop.start();
   std::string why;
   if (watched && !loop.watch(*watched, why)) {

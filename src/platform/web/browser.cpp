@@ -69,7 +69,7 @@ Browser::Browser(const app::Options& o, std::unique_ptr<app::ScriptReader> scrip
   keep_saves_in_storage();
   loop_ = std::make_unique<app::Loop>(o, o.data_dir.empty() ? kDataDir : o.data_dir, kSaveDir, clock_);
   loop_->set_hooks(this);
-  loop_->runtime().use_feedback(&web_feedback());
+  loop_->use_feedback(&web_feedback());
   loop_->play_script(std::move(script));
   loop_->on_run([this](const app::Run& run) {
     runs_.push_back(app::format_run(run));

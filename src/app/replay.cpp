@@ -2,7 +2,6 @@
 
 #include <optional>
 #include <ostream>
-#include <system_error>
 
 #include "app/data_dir.hpp"
 #include "app/loop.hpp"
@@ -131,9 +130,7 @@ int verify_files(const std::vector<std::string>& files, std::ostream& out, std::
     const std::string name = eng::printable(path);
     const eng::FileRead file = eng::read_file_capped(path, kMaxRunBytes);
     if (file.status != eng::ReadStatus::Ok && file.status != eng::ReadStatus::TooLarge) {
-      err << "yatai-services: cannot read " << name << ": "
-          << (file.status == eng::ReadStatus::Missing ? "no such file" : std::generic_category().message(file.error))
-          << "\n";
+      err << "yatai-services: " << eng::read_problem(path, file, kMaxRunBytes) << "\n";
       status = 1;
       continue;
     }

@@ -1,7 +1,6 @@
 #include "app/run.hpp"
 
 #include <charconv>
-#include <system_error>
 
 #include "build_id.hpp"
 #include "engine/atomic_file.hpp"
@@ -287,14 +286,13 @@ std::string format_run(const Run& r) {
 
 std::optional<Run> read_run_file(const std::string& path, std::string& error) {
   const eng::FileRead file = eng::read_file_capped(path, kMaxRunBytes);
-  switch (file.status) {
-    case eng::ReadStatus::Ok: return parse_run(file.bytes, error);
-    case eng::ReadStatus::Missing: error = "no such file"; break;
-    case eng::ReadStatus::NotAFile: error = "not a regular file"; break;
-    case eng::ReadStatus::TooLarge: error = "larger than 1 MB"; break;
-    case eng::ReadStatus::Unreadable: error = std::generic_category().message(file.error); break;
+  if (file.status != eng::ReadStatus::Ok) {
+    error = eng::read_problem(path, file, kMaxRunBytes);
+    return std::nullopt;
   }
-  return std::nullopt;
+  std::optional<Run> run = parse_run(file.bytes, error);
+  if (!run) error = eng::printable(path) + ": " + error;
+  return run;
 }
 
 }  // namespace app

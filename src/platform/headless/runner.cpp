@@ -104,7 +104,7 @@ int run_headless(const app::Options& given) {
   std::optional<app::Run> watched;
   if (!o.watch.empty()) {
     watched = app::read_run_file(o.watch, error);
-    if (!watched) return report_error("--watch " + eng::printable(o.watch) + ": " + error);
+    if (!watched) return report_error("--watch: " + error);
     if (!o.frames_given) o.frames = watched->figures.frames + app::Watch::kLingerFrames;
   }
   if (const std::string past = app::frames_past_the_end(o); !past.empty()) return report_error(past);

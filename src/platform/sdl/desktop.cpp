@@ -190,7 +190,7 @@ int run_desktop(const app::Options& opts) {
     std::string why;
     watched = app::read_run_file(opts.watch, why);
     if (!watched) {
-      std::fprintf(stderr, "yatai-crane: --watch %s: %s\n", eng::printable(opts.watch).c_str(), why.c_str());
+      std::fprintf(stderr, "yatai-crane: --watch: %s\n", why.c_str());
       return 2;
     }
   }

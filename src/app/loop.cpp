@@ -220,9 +220,9 @@ bool Loop::step() {
   }
   applying_ = false;
   // The game services take their turn, never waiting on the network; their screens open
-  // once the demo has handed over.
+  // once the demo has handed over, and never over a watched run.
   if (remote_) remote_->step();
-  screens_->step(demo_.playing());
+  screens_->step(demo_.playing() || watch_ != nullptr);
   if (hooks_) hooks_->before_frame();
   // Within the hooks: the sound card is kept from mixing while the game on screen changes.
   if (next_watch_ || leave_watch_) change_game();

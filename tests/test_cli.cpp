@@ -110,6 +110,11 @@ TEST(CommandLine, EachFinishedSessionIsWrittenAsARun) {
   EXPECT_EQ(std::filesystem::path(files[0]).filename(), "run-0001.txt");
   std::ostringstream out, err;
   EXPECT_EQ(app::verify_files(files, out, err, YATAI_BUILD_DIR), 0) << out.str() << err.str();
+  // --watch FILE plays one for the player to watch, its length by default.
+  const Result watched = run("--watch " + files[0] + " --screenshot 30:" + d.file("watched.png") +
+                             " --save-dir " + d.file("save"));
+  EXPECT_EQ(watched.status, 0) << watched.err;
+  EXPECT_EQ(slurp(d.file("watched.png")).substr(1, 3), "PNG");
 }
 
 TEST(CommandLine, BadArgumentsScriptsAndFilesGiveOneLineAndStatusTwo) {
@@ -142,6 +147,9 @@ TEST(CommandLine, BadArgumentsScriptsAndFilesGiveOneLineAndStatusTwo) {
   }
   std::ofstream(d.file("keep.txt")) << "10 down\n";
   cases.push_back("--input " + d.file("keep.txt") + " --record " + d.file("keep.txt"));
+  // A run to watch that cannot be read or is no run; the run's input is its own.
+  for (const std::string& watch : {d.file("missing.txt"), d.path, d.file("keep.txt"), d.file("keep.txt --autoplay")})
+    cases.push_back("--watch " + watch);
   for (const std::string& c : cases) {
     const Result r = run("--frames 10 " + c + " --save-dir " + d.file("save"));
     EXPECT_EQ(r.status, 2) << c;

@@ -1,13 +1,14 @@
 // The window's demo: the built-in player plays until a person's press hands the game over;
 // that press and the rest of its gesture are swallowed, the whole game restarts on the title,
-// and nothing of the person's reaches the game before. Its mark is a list of its own in the
-// picture's bottom-left corner, the same size on screen whatever the surface's.
+// and nothing of the person's reaches the game before. Its mark (and a watched run's) is a list
+// of its own in the picture's bottom-left corner, the same size on screen whatever the
+// surface's.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "app/demo.hpp"
-#include "app/demo_mark.hpp"
+#include "app/screen_mark.hpp"
 #include "game/core/globals.hpp"
 #include "game/play/constructor.hpp"
 #include "scenario.hpp"
@@ -112,33 +113,38 @@ std::array<int, 4> drawn_box(const eng::DisplayList& list, int w, int h) {
   return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
 }
 
-TEST(DemoMark, SameSizeOnScreenInTheBottomLeftCorner) {
+TEST(ScreenMark, SameSizeOnScreenInTheBottomLeftCorner) {
   test::Scenario s(false);
-  app::DemoMark mark(s.session().canvas());
-  const auto english = drawn_box(mark.list(540, 960, 1, false), 540, 960);
-  EXPECT_GT(english[2], 100);
-  EXPECT_NEAR(english[3], 26, 1);
-  EXPECT_NEAR(english[0], 8, 1);
-  EXPECT_NEAR(960 - (english[1] + english[3]), 8, 1);
-  struct Case {
-    int w, h;
-    double ppp;
-  };
-  for (const Case c : {Case{1080, 1920, 1}, Case{600, 700, 1}, Case{1080, 1920, 2}, Case{270, 480, 0.5}}) {
-    SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " at " << c.ppp);
-    const auto b = drawn_box(mark.list(c.w, c.h, c.ppp, false), c.w, c.h);
-    EXPECT_NEAR(b[2], english[2] * c.ppp, 2);
-    EXPECT_NEAR(b[3], english[3] * c.ppp, 2);
-    EXPECT_NEAR(b[0], 8 * c.ppp, 1);
-    EXPECT_NEAR(c.h - (b[1] + b[3]), 8 * c.ppp, 1);
+  app::ScreenMark mark(s.session().canvas().sprites(), s.session().canvas().fonts());
+  for (const auto kind : {app::ScreenMark::Kind::Demo, app::ScreenMark::Kind::Replay}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    const auto english = drawn_box(mark.list(540, 960, 1, kind, false), 540, 960);
+    EXPECT_GT(english[2], 100);
+    EXPECT_NEAR(english[3], 26, 1);
+    EXPECT_NEAR(english[0], 8, 1);
+    EXPECT_NEAR(960 - (english[1] + english[3]), 8, 1);
+    struct Case {
+      int w, h;
+      double ppp;
+    };
+    for (const Case c : {Case{1080, 1920, 1}, Case{600, 700, 1}, Case{1080, 1920, 2}, Case{270, 480, 0.5}}) {
+      SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " at " << c.ppp);
+      const auto b = drawn_box(mark.list(c.w, c.h, c.ppp, kind, false), c.w, c.h);
+      EXPECT_NEAR(b[2], english[2] * c.ppp, 2);
+      EXPECT_NEAR(b[3], english[3] * c.ppp, 2);
+      EXPECT_NEAR(b[0], 8 * c.ppp, 1);
+      EXPECT_NEAR(c.h - (b[1] + b[3]), 8 * c.ppp, 1);
+    }
+    // Spanish says more (its accent within the pill); a picture too narrow for the mark gets a
+    // smaller one that fits.
+    const auto spanish = drawn_box(mark.list(540, 960, 1, kind, true), 540, 960);
+    EXPECT_GT(spanish[2], english[2]);
+    EXPECT_EQ(spanish[3], english[3]);
+    const int narrow = english[2] / 2;
+    const auto fitted = drawn_box(mark.list(narrow, 400, 1, kind, false), narrow, 400);
+    EXPECT_LT(fitted[0] + fitted[2], narrow);
+    EXPECT_LT(fitted[3], english[3]);
   }
-  // Spanish says more; a picture too narrow for the mark gets a smaller one that fits.
-  const auto spanish = drawn_box(mark.list(540, 960, 1, true), 540, 960);
-  EXPECT_GT(spanish[2], english[2]);
-  const int narrow = english[2] / 2;
-  const auto fitted = drawn_box(mark.list(narrow, 400, 1, false), narrow, 400);
-  EXPECT_LT(fitted[0] + fitted[2], narrow);
-  EXPECT_LT(fitted[3], english[3]);
 }
 
 }  // namespace

@@ -35,9 +35,11 @@ for (const f of files(dir).filter((f) => f.endsWith('.png'))) {
   execFileSync('zopflipng', ['-y', join(dir, f), join(dir, f)], {stdio: 'ignore'});
 }
 
-// What the service worker keeps for offline play: everything but itself and the manifest's
-// screenshots, which only an install sheet shows (and the browser fetches for it).
-const all = files(dir).filter((f) => f !== 'sw.js' && !f.startsWith('screenshot-'));
+// What the service worker keeps for offline play: everything but itself and what only
+// installing the game shows (the manifest's large icons and screenshots, which the browser
+// fetches for its install sheet and home screen).
+const forInstalling = (f) => f.startsWith('screenshot-') || f === 'icon-512.png' || f === 'icon-maskable-512.png';
+const all = files(dir).filter((f) => f !== 'sw.js' && !forInstalling(f));
 const loaded = all.filter((f) => f.startsWith('data/') || f === 'yatai-crane.wasm');
 fill('page.js', {
   data: loaded.filter((f) => f.startsWith('data/')).map((f) => f.slice('data/'.length)),

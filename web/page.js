@@ -271,6 +271,9 @@
       stopPlayer: function () { Module._yatai_stop_player(); },
       // The texts of the last sessions' runs, oldest first.
       runs: function () { return JSON.parse(text(Module._yatai_runs())); },
+      // Plays a run's text for the player to watch: '' once it plays, else why it cannot.
+      watch: function (run) { return Module.ccall('yatai_watch', 'string', ['string'], [run]); },
+      watching: function () { return Module._yatai_watching() !== 0; },
       // Milliseconds of a game frame (n run at once, undrawn) and of the drawing of n more
       // (each finished on the graphics card): 2n frames run.
       time: function (n) { return JSON.parse(text(Module._yatai_time_frames(n))); },

@@ -1,7 +1,5 @@
 #include "app/demo.hpp"
 
-#include <algorithm>
-
 #include "engine/input.hpp"
 #include "engine/world.hpp"
 
@@ -18,10 +16,6 @@ void Demo::stop(eng::Input& in) {
 }
 
 bool Demo::admit(eng::World& w, eng::Input& in, Device d, std::int64_t id, Phase p) {
-  // The mouse moves as one, whichever of its buttons is held.
-  const auto it = std::find_if(swallowed_.begin(), swallowed_.end(), [&](const Held& h) {
-    return h.device == d && (h.id == id || (d == Device::Mouse && p == Phase::Move));
-  });
   if (playing_ && p == Phase::Press) {
     playing_ = false;
     restarting_ = true;
@@ -29,13 +23,10 @@ bool Demo::admit(eng::World& w, eng::Input& in, Device d, std::int64_t id, Phase
     w.restart_game();
   }
   if (playing_ || restarting_) {
-    if (p == Phase::Press && it == swallowed_.end()) swallowed_.push_back({d, id});
-    if (p == Phase::Release && it != swallowed_.end()) swallowed_.erase(it);
+    swallowed_.swallow(d, id, p);
     return false;
   }
-  if (it == swallowed_.end()) return true;
-  if (p == Phase::Release) swallowed_.erase(it);
-  return false;
+  return swallowed_.passes(d, id, p);
 }
 
 }  // namespace app

@@ -7,9 +7,9 @@
 // reaches the game.
 #pragma once
 #include <cstdint>
-#include <vector>
 
 #include "app/autoplay.hpp"
+#include "app/gestures.hpp"
 
 namespace eng {
 class World;
@@ -20,10 +20,8 @@ namespace app {
 
 class Demo {
  public:
-  // Where a person's input came from, with the platform's id for it (a key, a mouse button, a
-  // finger, a pad's button or stick), and what it did.
-  enum class Device { Key, Mouse, Finger, Pad };
-  enum class Phase { Press, Move, Release };
+  using Device = Gestures::Device;
+  using Phase = Gestures::Phase;
 
   // A demo that plays from the start (or, with `playing` false, one that never does).
   explicit Demo(bool playing) : playing_(playing) {}
@@ -39,7 +37,8 @@ class Demo {
   void after_frame() { restarting_ = false; }
 
   // Stops the built-in player where the game stands, letting go of what it held, with no
-  // restart: a test lets it play up to a screen and acts there itself.
+  // restart: a test lets it play up to a screen and acts there itself; a watched run takes
+  // the game over.
   void stop(eng::Input& in);
 
   // Whether the game is to be given this input of the person's. A press while the player
@@ -47,15 +46,10 @@ class Demo {
   bool admit(eng::World& w, eng::Input& in, Device d, std::int64_t id, Phase p);
 
  private:
-  struct Held {
-    Device device;
-    std::int64_t id;
-  };
-
   Autoplayer bot_;
   bool playing_;
-  bool restarting_ = false;      // handed over; the restart has not run yet
-  std::vector<Held> swallowed_;  // pressed while swallowing, not yet let go
+  bool restarting_ = false;  // handed over; the restart has not run yet
+  Gestures swallowed_;
 };
 
 }  // namespace app

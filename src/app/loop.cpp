@@ -3,8 +3,12 @@
 #include <chrono>
 #include <cstdio>
 #include <thread>
+#include <utility>
 
+#include "art/sounds.hpp"
+#include "engine/atomic_file.hpp"
 #include "engine/world.hpp"
+#include "game/core/ajustes.hpp"
 #include "game/core/globals.hpp"
 #include "game/frontend/pausa.hpp"
 #include "game/results/logros.hpp"
@@ -26,17 +30,15 @@ class Loop::Listener final : public eng::InputListener {
 
 Loop::Loop(const Options& o, const std::string& data_dir, const std::string& save_dir,
            eng::Clock& clock)
-    : opts_(o), clock_(clock), demo_(o.autoplay) {
+    : opts_(o), data_dir_(data_dir), save_dir_(save_dir), clock_(clock), demo_(o.autoplay) {
   // The header names the seed, so one is chosen before the game is made.
   if (!opts_.record.empty() && !recorder_.open(opts_.record, recording_header(opts_), error_)) return;
-  runtime_ = std::make_unique<Runtime>(opts_, data_dir, save_dir, clock_, input_);
   std::string why;
   if (const auto server = eng::parse_server_address(opts_.services_url, why)) {
     remote_ = std::make_unique<eng::RemoteServices>(*server, save_dir, eng::make_transport(*server));
     remote_->set_saved_unlocks(game::saved_achievements);
-    game::setup.services = remote_.get();
   }
-  screens_ = std::make_unique<game::ServiceLayer>(world(), input_);
+  make_game(opts_, save_dir);
   listener_ = std::make_unique<Listener>(*this);
   input_.set_listener(listener_.get());
   demo_.player().give_up_after(opts_.give_up);
@@ -45,7 +47,9 @@ Loop::Loop(const Options& o, const std::string& data_dir, const std::string& sav
 
 Loop::~Loop() {
   input_.set_listener(nullptr);
-  if (runtime_) world().end_game();
+  if (!runtime_) return;
+  world().end_game();
+  if (watch_) mixer().set_output_level(art::kMixLevel);  // the mixer outlives the loop
 }
 
 namespace {
@@ -68,27 +72,89 @@ class Undiverted {
 
 void Loop::start() {
   runtime_->start();
-  runs_.begin(world(), input_);
+  stage_built();
+}
+
+// The player's game plays with the server's client, where there is one; a watched run's plays
+// on its own local stand-in, so that nothing it does reaches anyone. Every game the loop makes
+// has the services' screens over it.
+void Loop::serve_game() {
+  if (remote_ && !watch_) game::setup.services = remote_.get();
+  screens_ = std::make_unique<game::ServiceLayer>(world(), input_);
+}
+
+void Loop::use_feedback(eng::Feedback* f) {
+  feedback_ = f;
+  runtime_->use_feedback(f);
+}
+
+void Loop::make_game(const Options& o, const std::string& save_dir) {
+  runtime_ = std::make_unique<Runtime>(o, data_dir_, save_dir, clock_, input_);
+  runtime_->use_feedback(feedback_);
+  serve_game();
 }
 
 void Loop::start_next_session_from(std::uint64_t seed, std::string ticket, std::string challenge) {
   world().seed_next_build(seed);
+  next_seed_ = seed;
   runs_.mark_next(std::move(ticket), std::move(challenge));
 }
 
+void Loop::stage_built() {
+  runs_.begin(world(), input_);
+  next_seed_.reset();
+}
+
+bool Loop::watch(const Run& run, std::string& why) {
+  auto next = std::make_unique<Watch>(run, opts_.headless);
+  if (!next->ok()) {
+    why = next->why();
+    return false;
+  }
+  script_.reset();
+  end_recording("where a run is watched");
+  demo_.stop(input_);
+  next_watch_ = std::move(next);
+  leave_watch_ = false;
+  return true;
+}
+
+bool Loop::watch(std::string_view text, std::string& why) {
+  const std::optional<Run> run = parse_run(text, why);
+  return run && watch(*run, why);
+}
+
+std::optional<ScreenMark::Kind> Loop::mark() const {
+  if (watch_) return ScreenMark::Kind::Replay;
+  if (demo_.playing()) return ScreenMark::Kind::Demo;
+  return std::nullopt;
+}
+
+bool Loop::mark_in_spanish() const { return (watch_ ? player_language_ : game::g.idioma) == 1; }
+
 bool Loop::admit(Demo::Device d, std::int64_t id, Demo::Phase p) {
+  // Nothing of the person's reaches a watched run, and a press leaves it.
+  if (watch_ || next_watch_) {
+    if (p == Demo::Phase::Press) {
+      next_watch_.reset();
+      leave_watch_ = watch_ != nullptr;
+    }
+    watch_gestures_.swallow(d, id, p);
+    return false;
+  }
+  if (!watch_gestures_.passes(d, id, p)) return false;
   const bool was_playing = demo_.playing();
   const bool admitted = demo_.admit(world(), input_, d, id, p);
-  // A recording ends at the hand-over: the restart that follows is no input a replay could
-  // repeat, and the recording replays the demo exactly.
-  if (was_playing && !demo_.playing() && recorder_.is_open()) {
-    const long frames = frames_run();
-    if (close_recording(frames)) {
-      std::fprintf(stderr, "yatai-crane: the recording ends at frame %ld, where the demo was handed over\n",
-                   frames);
-    }
-  }
+  if (was_playing && !demo_.playing()) end_recording("where the demo was handed over");
   return admitted;
+}
+
+// A recording ends where the game stops being the player's to play: what follows (a restart,
+// a watched run) is no input a replay could repeat, and the recording replays exactly.
+void Loop::end_recording(const char* where) {
+  if (!recorder_.is_open()) return;
+  const long frames = frames_run();
+  if (close_recording(frames)) std::fprintf(stderr, "yatai-crane: the recording ends at frame %ld, %s\n", frames, where);
 }
 
 void Loop::apply(const ScriptEvent& e) {
@@ -114,16 +180,19 @@ void Loop::apply(const ScriptEvent& e) {
 }
 
 // While the demo plays, nothing the player holds reaches the game, and the built-in player
-// keeps what it holds: letting go of its button behind its back would leave it stuck.
+// keeps what it holds: letting go of its button behind its back would leave it stuck. A
+// watched run plays only its own events; it waits while the player is away.
 bool Loop::leave() {
   screens_->let_go();
-  return !demo_.playing() && away();
+  return !demo_.playing() && !watch_ && !next_watch_ && away();
 }
 
 // The event stands for the releases it makes, in a replay as here: they are not recorded.
 bool Loop::away() {
-  recorder_.event({ScriptEvent::Away, next_frame()});
-  runs_.away(next_frame());
+  if (!watch_) {
+    recorder_.event({ScriptEvent::Away, next_frame()});
+    runs_.away(next_frame());
+  }
   silent_ = true;
   const bool paused = game::pause_for_focus_loss(world());
   if (paused) {
@@ -151,22 +220,64 @@ bool Loop::step() {
   }
   applying_ = false;
   // The game services take their turn, never waiting on the network; their screens open
-  // once the demo has handed over.
+  // once the demo has handed over, and never over a watched run.
   if (remote_) remote_->step();
-  screens_->step(demo_.playing());
+  screens_->step(demo_.playing() || watch_ != nullptr);
   if (hooks_) hooks_->before_frame();
+  // Within the hooks: the sound card is kept from mixing while the game on screen changes.
+  if (next_watch_ || leave_watch_) change_game();
+  if (watch_) watch_->next_frame([this](const ScriptEvent& e) { apply(e); });
   world().frame();
   if (hooks_) hooks_->after_frame();
   started_ = mixer().take_started();
   demo_.after_frame();
   hold_ = clock_.take_hold_ms();
-  if (world().build_count() != runs_.build()) {
-    runs_.begin(world(), input_);  // a new stage: whatever session was under way is over
+  if (watch_) {
+    if (watch_->after_frame(world())) leave_watch_ = true;
+  } else if (world().build_count() != runs_.build()) {
+    stage_built();  // a new stage: whatever session was under way is over
   } else if (std::optional<Run> run = runs_.after_frame(world())) {
     if (remote_) remote_->post_run(format_run(*run), static_cast<std::int64_t>(run->figures.points));
     if (on_run_) on_run_(*run);
   }
   return true;
+}
+
+void Loop::change_game() {
+  if (!watch_) {
+    // The player's, for the mark, the sound and the picture while runs are watched.
+    player_language_ = game::g.idioma;
+    player_sound_ = game::g.sonido != 0;
+    player_ajustes_ = game::ajustes();
+  }
+  world().end_game();  // its game-end handlers run: the save's writes finish
+  screens_.reset();    // they hang over the game that ends
+  runtime_.reset();
+  input_ = eng::Input();  // as a new game's: nothing held, no touch areas
+  input_.set_listener(listener_.get());
+  // The game that ends keeps its folder until the next game has moved the save elsewhere.
+  const std::unique_ptr<Watch> ended = std::exchange(watch_, std::move(next_watch_));
+  leave_watch_ = false;
+  if (watch_) {
+    const Run& run = watch_->run();
+    make_game(watch_->options(), watch_->folder());
+    // The save has let go of the player's folder for the watch's: the folder stays this copy
+    // of the game's meanwhile, so that no other copy takes it from the player.
+    eng::claim_folder(save_dir_.empty() ? "." : save_dir_);
+    // The player's own phone settings (less motion, the toppings' marks, vibration), which
+    // change nothing in play, in the watch's folder.
+    game::set_ajustes(player_ajustes_);
+    prepare_build(world(), run);
+    runtime_->start();
+    hold_as_begun(input_, world(), run);
+  } else {
+    opts_.start_play = false;  // back on the title
+    make_game(opts_, save_dir_);
+    // A session the player was given (a ticket's seed, the day's challenge) is still theirs.
+    if (next_seed_) world().seed_next_build(*next_seed_);
+    start();
+  }
+  mixer().set_output_level(watch_ && !player_sound_ ? 0 : art::kMixLevel);
 }
 
 int Loop::run_due(double now_ms) {
@@ -204,13 +315,13 @@ bool Loop::close_recording(long frames) {
 // the loop queues itself (a script's events, the player's) it records as it was given.
 // The session's run keeps every event in display pixels, as the game was given it.
 void Loop::heard_key(int code, bool down) {
-  if (silent_) return;
+  if (silent_ || watch_) return;
   runs_.key(next_frame(), code, down);
   if (!applying_) recorder_.key(next_frame(), code, down);
 }
 
 void Loop::heard_pointer(int id, double x, double y, eng::InputListener::Phase phase) {
-  if (silent_) return;
+  if (silent_ || watch_) return;
   runs_.pointer(next_frame(), id, x, y, phase);
   if (applying_ || !recorder_.is_open()) return;
   double ux, uy;

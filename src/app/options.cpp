@@ -39,6 +39,9 @@ const char* const kUsage =
     "  --record FILE           write every input event of the run to FILE as an input script\n"
     "  --runs DIR              headless: write each session that reaches its results screen\n"
     "                          to DIR as a run (run-0001.txt, ...), which a replay verifies\n"
+    "  --watch FILE            play the run in FILE (as --runs writes them) marked as a\n"
+    "                          replay, then the title; any key, click or touch leaves it\n"
+    "                          (headless: for the run's length unless --frames is given)\n"
     "  --dump FILE.jsonl       headless: the state after the last frame, one JSON line\n"
     "  --dump-at F,F,...       ... after these frames instead\n"
     "  --dump-every N          ... after every Nth frame instead\n"
@@ -195,6 +198,8 @@ std::optional<Options> parse_options(int argc, const char* const* argv, std::str
       if (!next(o.record)) return std::nullopt;
     } else if (a == "--runs") {
       if (!next(o.runs)) return std::nullopt;
+    } else if (a == "--watch") {
+      if (!next(o.watch)) return std::nullopt;
     } else if (a == "--dump") {
       if (!next(o.dump)) return std::nullopt;
     } else if (a == "--dump-at") {
@@ -250,6 +255,10 @@ std::optional<Options> parse_options(int argc, const char* const* argv, std::str
   }
   if (dump_at_given && o.dump_every > 0) {
     error = "--dump-at and --dump-every cannot be used together";
+    return std::nullopt;
+  }
+  if (!o.watch.empty() && (!o.input.empty() || !o.record.empty() || o.autoplay)) {
+    error = "--watch plays the run's own input: it cannot go with --input, --record or --autoplay";
     return std::nullopt;
   }
   return o;

@@ -26,6 +26,7 @@ struct Options {
   std::string input;
   std::string record;  // write the run's input here as an input script
   std::string runs;    // headless: write each finished session's run into this folder
+  std::string watch;   // play this run file for the player to watch, then the title
   std::string dump;
   std::vector<long> dump_at;
   long dump_every = 0;

@@ -1,21 +1,15 @@
 #include "app/replay.hpp"
 
-#include <stdlib.h>
-
-#include <filesystem>
 #include <optional>
 #include <ostream>
-#include <system_error>
-#include <utility>
 
 #include "app/data_dir.hpp"
 #include "app/loop.hpp"
 #include "app/run_recorder.hpp"
+#include "app/run_start.hpp"
 #include "engine/atomic_file.hpp"
 #include "engine/printable.hpp"
 #include "engine/world.hpp"
-#include "game/core/save_file.hpp"
-#include "game/frontend/reinicio.hpp"
 #include "platform/headless/null_devices.hpp"
 
 namespace app {
@@ -38,101 +32,50 @@ class Unsynced {
   eng::FileCalls calls_;
 };
 
-// A folder of the replay's own for the save it starts from, removed afterwards.
-class ReplayFolder {
- public:
-  ReplayFolder() {
-    std::error_code ec;
-    std::string pattern = (std::filesystem::temp_directory_path(ec) / "yatai-replay-XXXXXX").string();
-    if (mkdtemp(pattern.data())) path_ = pattern;
-  }
-  ~ReplayFolder() {
-    std::error_code ec;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-  }
-  ReplayFolder(const ReplayFolder&) = delete;
-  ReplayFolder& operator=(const ReplayFolder&) = delete;
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
-// The save a run's stage build reads its settings from.
-std::string settings_save(const RunSettings& s) {
-  std::string text = "[guardar1]\n";
-  const std::pair<const char*, double> keys[] = {{"tutorial", s.tutorial}, {"tutorialrecov", s.tutorialrecov},
-                                                 {"idioma", s.idioma},     {"sonido", s.sonido},
-                                                 {"musica", s.musica}};
-  for (const auto& [key, value] : keys) text += std::string(key) + "=" + game::encode_save_value(value) + "\n";
-  return text;
-}
-
-// The headless game a run's header describes.
-Options replay_options(const Run& run) {
-  Options o;
-  o.headless = true;
-  o.display_w = run.display_w;
-  o.display_h = run.display_h;
-  o.desktop_boot = run.desktop_boot;
-  o.services = run.services;
-  o.lang = "en";  // the save holds the language: the system's is never asked
-  return o;
-}
-
 std::string differs(const char* what, double claimed, double replayed) {
   return std::string(what) + " claimed " + number_text(claimed) + ", replayed " + number_text(replayed);
 }
 
 }  // namespace
 
-// In their order of making (and the reverse of unmaking): the loop's files go unsynced into
-// the folder, which outlives the game.
+// In their order of making (and the reverse of unmaking): the folder's save and the loop's
+// files go unsynced into the folder, which outlives the game.
 struct Replay::Parts {
+  explicit Parts(const Run& run) : folder(run.settings), events(run) {}
   Unsynced unsynced;
-  ReplayFolder folder;
+  PlayFolder folder;
   platform::NullDevices devices{false};
   std::optional<Loop> loop;
+  RunEvents events;
 };
 
-Replay::Replay(const Run& run, const std::string& data_dir) : run_(run), parts_(std::make_unique<Parts>()) {
+Replay::Replay(const Run& run, const std::string& data_dir)
+    : run_(run), parts_(std::make_unique<Parts>(run)) {
   Parts& p = *parts_;
-  if (p.folder.path().empty() ||
-      !eng::write_file_atomic(p.folder.path() + "/guardar.ini", settings_save(run.settings))) {
+  if (p.folder.path().empty()) {
     why_ = "cannot make a folder to replay it in";
     return;
   }
-  Loop& loop = p.loop.emplace(replay_options(run), data_dir.empty() ? default_data_dir() : data_dir,
+  Loop& loop = p.loop.emplace(run_options(run), data_dir.empty() ? default_data_dir() : data_dir,
                               p.folder.path(), p.devices.clock());
   p.devices.attach(loop.mixer());
   loop.set_hooks(&p.devices);
   loop.canvas().discard_drawing();  // every draw handler runs, and nothing is drawn
-  eng::World& w = loop.world();
-  w.seed_next_build(run.seed);
-  if (const auto& c = run.carried) {
-    // The stage is built under it, as the session's was.
-    auto* r = w.create<game::reinicio>(c->x, c->y);
-    r->inicio = c->inicio;
-    r->alto = c->alto;
-    r->transi = c->transi;
-    r->cambio = c->cambio;
-  }
+  prepare_build(loop.world(), run);
   loop.start();
-  // What was held as the session began is held, not pressed, in its first frame.
-  for (const int k : run.held_keys) loop.input().key_event(k, true);
-  for (const eng::Input::Pointer& held : run.held_pointers) loop.input().pointer_event(held.id, held.x, held.y, true);
-  loop.input().sample(w.display());
+  hold_as_begun(loop.input(), loop.world(), run);
 }
 
 Replay::~Replay() = default;
 
 eng::World& Replay::world() { return parts_->loop->world(); }
 
+long Replay::frame() const { return parts_->events.frame(); }
+
 bool Replay::step() {
-  if (!ok() || frame_ >= run_.figures.frames) return false;
+  if (!ok() || frame() >= run_.figures.frames) return false;
   Loop& loop = *parts_->loop;
-  ++frame_;
-  for (; next_ < run_.events.size() && run_.events[next_].frame == frame_; ++next_) loop.apply(run_.events[next_]);
+  parts_->events.next_frame([&](const ScriptEvent& e) { loop.apply(e); });
   loop.step();
   return true;
 }
@@ -187,9 +130,7 @@ int verify_files(const std::vector<std::string>& files, std::ostream& out, std::
     const std::string name = eng::printable(path);
     const eng::FileRead file = eng::read_file_capped(path, kMaxRunBytes);
     if (file.status != eng::ReadStatus::Ok && file.status != eng::ReadStatus::TooLarge) {
-      err << "yatai-services: cannot read " << name << ": "
-          << (file.status == eng::ReadStatus::Missing ? "no such file" : std::generic_category().message(file.error))
-          << "\n";
+      err << "yatai-services: " << eng::read_problem(path, file, kMaxRunBytes) << "\n";
       status = 1;
       continue;
     }

@@ -36,7 +36,7 @@ class Replay {
   const std::string& why() const { return why_; }
   // Plays the next frame with the run's events for it; false once the run's frames are over.
   bool step();
-  long frame() const { return frame_; }
+  long frame() const;
   eng::World& world();
 
  private:
@@ -44,8 +44,6 @@ class Replay {
   const Run& run_;
   std::unique_ptr<Parts> parts_;
   std::string why_;
-  long frame_ = 0;
-  size_t next_ = 0;  // the run's next event
 };
 
 struct Verdict {

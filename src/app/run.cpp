@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "build_id.hpp"
+#include "engine/atomic_file.hpp"
 #include "engine/printable.hpp"
 #include "game/core/save_file.hpp"
 
@@ -281,6 +282,17 @@ std::string format_run(const Run& r) {
   line("orders " + number_text(r.figures.orders));
   out += std::string(kEndLine) + "\n";
   return out;
+}
+
+std::optional<Run> read_run_file(const std::string& path, std::string& error) {
+  const eng::FileRead file = eng::read_file_capped(path, kMaxRunBytes);
+  if (file.status != eng::ReadStatus::Ok) {
+    error = eng::read_problem(path, file, kMaxRunBytes);
+    return std::nullopt;
+  }
+  std::optional<Run> run = parse_run(file.bytes, error);
+  if (!run) error = eng::printable(path) + ": " + error;
+  return run;
 }
 
 }  // namespace app

@@ -93,5 +93,8 @@ const char* build_id();
 // (malformed, with its number), or a run over kMaxRunFrames.
 std::optional<Run> parse_run(std::string_view text, std::string& error);
 std::string format_run(const Run& run);
+// Reads the run file at `path`: nothing, with a one-line `error` that names the file, for one
+// that cannot be read (missing, not a regular file, over kMaxRunBytes) or is not a run.
+std::optional<Run> read_run_file(const std::string& path, std::string& error);
 
 }  // namespace app

@@ -82,11 +82,12 @@ std::multimap<std::string, std::string> params_of(const Request& req) {
 
 }  // namespace
 
-Api::Api(Store& store, Accounts& accounts, Leaderboards& boards, const Tickets& tickets, Verifier* verifier,
-         const ClientAddress& address, const ApiSettings& limits)
+Api::Api(Store& store, Accounts& accounts, Leaderboards& boards, const Cores& cores, const Tickets& tickets,
+         Verifier* verifier, const ClientAddress& address, const ApiSettings& limits)
     : store_(store),
       accounts_(accounts),
       boards_(boards),
+      cores_(cores),
       tickets_(tickets),
       verifier_(verifier),
       address_(address),
@@ -114,8 +115,8 @@ void Api::install(httplib::Server& s) {
   s.Post("/v1/tickets", route(&Api::new_ticket));
   s.Get("/v1/challenge", route(&Api::challenge));
   s.Get(R"(/v1/runs/([0-9]{1,19}))", route(&Api::recording));
-  s.Get("/v1/health", [](const Request&, Response& res) {
-    reply_json(res, 200, {{"ok", true}, {"version", YATAI_SERVICES_VERSION}, {"api", 1}, {"builds", {core_build()}}});
+  s.Get("/v1/health", [this](const Request&, Response& res) {
+    reply_json(res, 200, {{"ok", true}, {"version", YATAI_SERVICES_VERSION}, {"api", 1}, {"builds", cores_.builds()}});
   });
 }
 
@@ -317,7 +318,7 @@ void Api::post_score(const Request& req, Response& res) {
   q.request_hash = hash_secret(std::string(board_name(*b)) + "\n" + std::to_string(q.value) + "\n" + q.run.value_or(""));
   q.now = now_ms();
   if (q.run) {
-    RunCheck c = check_run(*q.run, *b, q.value, p, tickets_, q.now);
+    RunCheck c = check_run(*q.run, *b, q.value, p, cores_, tickets_, q.now);
     if (!c.bad_request.empty()) return reply_error(res, 400, c.bad_request);
     q.refusal = std::move(c.refusal);
     q.refusal_code = std::move(c.code);

@@ -8,6 +8,7 @@
 
 #include "services/accounts.hpp"
 #include "services/client_address.hpp"
+#include "services/cores.hpp"
 #include "services/leaderboards.hpp"
 #include "services/rate_limiter.hpp"
 #include "services/store.hpp"
@@ -31,8 +32,8 @@ struct ApiSettings {
 class Api {
  public:
   // `verifier` (none when this process replays nothing) hears of each run posted.
-  Api(Store& store, Accounts& accounts, Leaderboards& boards, const Tickets& tickets, Verifier* verifier,
-      const ClientAddress& address, const ApiSettings& limits);
+  Api(Store& store, Accounts& accounts, Leaderboards& boards, const Cores& cores, const Tickets& tickets,
+      Verifier* verifier, const ClientAddress& address, const ApiSettings& limits);
 
   void install(httplib::Server& server);
 
@@ -63,6 +64,7 @@ class Api {
   Store& store_;
   Accounts& accounts_;
   Leaderboards& boards_;
+  const Cores& cores_;
   const Tickets& tickets_;
   Verifier* verifier_;
   const ClientAddress& address_;

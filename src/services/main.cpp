@@ -16,6 +16,7 @@
 
 #include "services/accounts.hpp"
 #include "services/api.hpp"
+#include "services/cores.hpp"
 #include "services/http_server.hpp"
 #include "services/leaderboards.hpp"
 #include "services/options.hpp"
@@ -106,6 +107,14 @@ int serve(const Options& o) {
       return 1;
     }
   }
+  Cores cores(data_dir);
+  for (const std::string& program : o.cores) {
+    std::string error;
+    if (!cores.add(program, error)) {
+      std::fprintf(stderr, "yatai-services: %s\n", error.c_str());
+      return 1;
+    }
+  }
   std::optional<StaticFiles> web;
   if (o.web) web.emplace(*o.web);
   Store store(o.db, static_cast<std::size_t>(std::min(o.http.threads, 32)));
@@ -117,12 +126,10 @@ int serve(const Options& o) {
   boards.start(o.tail_ms);
   store.purge_expired(now_ms());
 
-  // The workers start again this very program (the file it was started from, even when an
-  // update has replaced it since), so that a run is replayed by the core that checked it.
   std::optional<Verifier> verifier;
-  if (o.replay_workers > 0) verifier.emplace(store, VerifierOptions{o.replay_workers, "/proc/self/exe", data_dir, {}});
+  if (o.replay_workers > 0) verifier.emplace(store, VerifierOptions{o.replay_workers, &cores, {}});
   const ClientAddress address(o.trusted_proxies);
-  Api api(store, accounts, boards, tickets, verifier ? &*verifier : nullptr, address, o.limits);
+  Api api(store, accounts, boards, cores, tickets, verifier ? &*verifier : nullptr, address, o.limits);
   HttpServer http(o.http, api, address, web ? &*web : nullptr);
   const int port = http.bind(o.listen, o.port);
   if (port <= 0) {
@@ -177,7 +184,10 @@ int main(int argc, char** argv) {
   }
   switch (o->command) {
     case Options::Command::Help: std::fputs(usage_text(), stdout); return 0;
-    case Options::Command::Version: std::printf("yatai-services %s\n", YATAI_SERVICES_VERSION); return 0;
+    case Options::Command::Version:
+      // The game build is the worker's answer to a server that keeps this program as a core.
+      std::printf("yatai-services %s (game build %s)\n", YATAI_SERVICES_VERSION, core_build().c_str());
+      return 0;
     default: break;
   }
   if (!init_secrets()) {

@@ -59,6 +59,8 @@ const char* usage_text() {
          "                       beside the program, or its installed data folder)\n"
          "  --replay-workers N   runs replayed at once, each in a process of its own (default: half\n"
          "                       the cores, 1 to 16; 0: none here, another process replays)\n"
+         "  --core PROGRAM       also replay the runs of PROGRAM's build: an earlier release's\n"
+         "                       yatai-services, its game data beside it (may be given more than once)\n"
          "  --trust-proxy ADDR   take the client's address from X-Forwarded-For when the peer is ADDR\n"
          "                       (nginx in front; may be given more than once)\n"
          "  --threads N          request threads, one per open connection (default 256)\n"
@@ -181,6 +183,10 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, const
       o.token_minutes = *n;
     } else if (serve && a == "--access-log") {
       o.http.access_log = true;
+    } else if (serve && a == "--core") {
+      const auto v = value();
+      if (!v || v->empty()) return fail("--core needs a program");
+      o.cores.push_back(*v);
     } else if (serve && a == "--replay-workers") {
       const auto v = value();
       const auto n = v ? whole(*v, 0, 64) : std::nullopt;

@@ -24,6 +24,7 @@ struct Options {
   int port = kDefaultPort;
   std::optional<std::string> web;
   std::set<std::string> trusted_proxies;
+  std::vector<std::string> cores;  // other builds' yatai-services, to replay their runs
   HttpOptions http;
   ApiSettings limits;
   int token_minutes = 60;

@@ -81,18 +81,18 @@ RunVerdict verdict_of(const std::string& answer) {
 
 }  // namespace
 
-RunVerdict replay_in_worker(const std::string& program, const std::string& data_dir, std::string_view run,
-                            const WorkerLimits& limits) {
-  std::vector<std::string> args = {program, "replay", "--data-dir", data_dir};
+WorkerEnd run_worker(const std::vector<std::string>& command, std::string_view input, const WorkerLimits& limits) {
+  std::vector<std::string> args = command;
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
+  WorkerEnd end;
   int to[2], from[2];
-  if (pipe2(to, O_CLOEXEC) != 0) return {RunVerdict::Kind::Failed, "", "no pipe for a worker"};
+  if (pipe2(to, O_CLOEXEC) != 0) return end;
   if (pipe2(from, O_CLOEXEC) != 0) {
     close(to[0]);
     close(to[1]);
-    return {RunVerdict::Kind::Failed, "", "no pipe for a worker"};
+    return end;
   }
   const pid_t pid = fork();
   if (pid == 0) exec_worker(argv.data(), to[0], from[1], limits.cpu_seconds);
@@ -101,30 +101,37 @@ RunVerdict replay_in_worker(const std::string& program, const std::string& data_
   if (pid < 0) {
     close(to[1]);
     close(from[0]);
-    return {RunVerdict::Kind::Failed, "", "no worker process"};
+    return end;
   }
-  // The run fits the pipe's buffer or the worker reads it all before replaying: either way
+  end.started = true;
+  // The input fits the pipe's buffer or the worker reads it all before it works: either way
   // the write ends.
-  write_all(to[1], run);
+  write_all(to[1], input);
   close(to[1]);
-  std::string answer;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(limits.wall_seconds);
-  const bool answered = read_answer(from[0], deadline, answer);
+  end.answered = read_answer(from[0], deadline, end.output);
   close(from[0]);
-  if (!answered) ::kill(pid, SIGKILL);
-  int status = 0;
+  if (!end.answered) ::kill(pid, SIGKILL);
   rusage usage{};
-  while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
+  while (wait4(pid, &end.status, 0, &usage) < 0 && errno == EINTR) {
   }
-  const double cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                     static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-  if (WIFSIGNALED(status) && (WTERMSIG(status) == SIGXCPU || cpu >= limits.cpu_seconds)) {
+  end.cpu_seconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                    static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+  return end;
+}
+
+RunVerdict replay_in_worker(const std::vector<std::string>& command, std::string_view run, const WorkerLimits& limits) {
+  const WorkerEnd end = run_worker(command, run, limits);
+  if (!end.started) return {RunVerdict::Kind::Failed, "", "no worker process"};
+  if (WIFSIGNALED(end.status) && (WTERMSIG(end.status) == SIGXCPU || end.cpu_seconds >= limits.cpu_seconds)) {
     return {RunVerdict::Kind::Refused, "too-slow",
             "its replay takes more than " + std::to_string(limits.cpu_seconds) + " s of processor time"};
   }
-  if (!answered) return {RunVerdict::Kind::Failed, "", "the replay did not end in time"};
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {RunVerdict::Kind::Failed, "", "the replay's worker failed"};
-  return verdict_of(answer);
+  if (!end.answered) return {RunVerdict::Kind::Failed, "", "the replay did not end in time"};
+  if (!WIFEXITED(end.status) || WEXITSTATUS(end.status) != 0) {
+    return {RunVerdict::Kind::Failed, "", "the replay's worker failed"};
+  }
+  return verdict_of(end.output);
 }
 
 int replay_worker_main(const std::string& data_dir) {

@@ -6,6 +6,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "services/run_core.hpp"
 
@@ -16,10 +17,21 @@ struct WorkerLimits {
   int wall_seconds = 30;  // past this (a machine far too busy) the worker is stopped and the run tried again
 };
 
-// Replays `run` with `program replay --data-dir DIR`. A worker over its processor time is a
-// refusal; one that dies otherwise, or answers nothing sensible, is a failure.
-RunVerdict replay_in_worker(const std::string& program, const std::string& data_dir, std::string_view run,
-                            const WorkerLimits& limits);
+// What a program started with `input` on its standard input gave back: its standard output
+// (its first 4 KB), and how it ended.
+struct WorkerEnd {
+  bool started = false;
+  bool answered = false;  // it closed its output within the wall-clock time
+  std::string output;
+  int status = 0;  // as waitpid gives it
+  double cpu_seconds = 0;
+};
+WorkerEnd run_worker(const std::vector<std::string>& command, std::string_view input, const WorkerLimits& limits);
+
+// Replays `run` with `command` (a program and its arguments: `yatai-services replay --data-dir
+// DIR`). A worker over its processor time is a refusal; one that dies otherwise, or answers
+// nothing sensible, is a failure.
+RunVerdict replay_in_worker(const std::vector<std::string>& command, std::string_view run, const WorkerLimits& limits);
 
 // The worker's side: reads the run from standard input, replays it, writes its line. Returns
 // the exit status.

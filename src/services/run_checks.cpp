@@ -9,7 +9,7 @@
 namespace svc {
 
 RunCheck check_run(std::string_view run, Board board, std::int64_t value, std::int64_t player,
-                   const Tickets& tickets, std::int64_t now) {
+                   const Cores& cores, const Tickets& tickets, std::int64_t now) {
   RunCheck c;
   const auto refuse = [&](std::string reason, const char* code) {
     c.refusal = std::move(reason);
@@ -32,9 +32,11 @@ RunCheck check_run(std::string_view run, Board board, std::int64_t value, std::i
     t = tickets.read(f.ticket);
     if (t && t->player == player) c.ticket = t->nonce;  // used by this post, whatever becomes of it
   }
-  if (f.build != core_build()) {
+  if (!cores.find(f.build)) {
+    std::string builds;
+    for (const std::string& b : cores.builds()) builds += (builds.empty() ? "" : ", ") + b;
     return refuse("this build of the game (" + eng::printable(f.build.substr(0, 32)) +
-                      ") is too old to rank: this server replays build " + core_build() + "; update the game",
+                      ") is too old to rank: this server replays " + builds + "; update the game",
                   "old-build");
   }
   if (f.points != value) {

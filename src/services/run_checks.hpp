@@ -1,5 +1,5 @@
 // run_checks.hpp -- what a posted run must be before it waits for its replay: readable within
-// its bounds, of the build this server replays, claiming the points posted, on the board of its
+// its bounds, of a build this server replays, claiming the points posted, on the board of its
 // kind, and, when it carries a ticket, ticketed by this server to the poster, for its seed and
 // challenge, and no longer than the time since the ticket allows. What fails is a refusal
 // recorded at once with its reason; what the store checks over every post (a ticket used
@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "services/boards.hpp"
+#include "services/cores.hpp"
 #include "services/tickets.hpp"
 
 namespace svc {
@@ -24,6 +25,6 @@ struct RunCheck {
 };
 
 RunCheck check_run(std::string_view run, Board board, std::int64_t value, std::int64_t player,
-                   const Tickets& tickets, std::int64_t now);
+                   const Cores& cores, const Tickets& tickets, std::int64_t now);
 
 }  // namespace svc

@@ -48,7 +48,6 @@ CREATE TABLE IF NOT EXISTS posts (
   state TEXT NOT NULL,
   reason TEXT,
   code TEXT,
-  run_key TEXT,
   offline INTEGER NOT NULL DEFAULT 0,
   day BIGINT,
   posted_at BIGINT NOT NULL,
@@ -93,7 +92,6 @@ CREATE INDEX IF NOT EXISTS used_tickets_time ON used_tickets (used_at);
 // offline mark, the daily challenge's day). Run on a database of schema 1 before kRunTables.
 constexpr const char* kToSchema2 = R"(
 ALTER TABLE posts ADD COLUMN code TEXT;
-ALTER TABLE posts ADD COLUMN run_key TEXT;
 ALTER TABLE posts ADD COLUMN offline INTEGER NOT NULL DEFAULT 0;
 ALTER TABLE posts ADD COLUMN day BIGINT;
 ALTER TABLE scores ADD COLUMN offline INTEGER NOT NULL DEFAULT 0;

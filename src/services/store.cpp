@@ -353,12 +353,11 @@ PostOutcome Store::post(const PostRequest& q) {
     const sql::Value day = q.day ? sql::Value(*q.day) : sql::Value();
     const Rows ins = tx.c.query(
         "INSERT INTO posts (player_id, idem_key, request_hash, board, value, run, state, reason, code, "
-        "posted_at, decided_at, run_key, offline, day) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, "
-        "$13, $14) ON CONFLICT (player_id, idem_key) DO NOTHING RETURNING id",
+        "posted_at, decided_at, offline, day) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13) "
+        "ON CONFLICT (player_id, idem_key) DO NOTHING RETURNING id",
         {q.player, q.idempotency_key, q.request_hash, std::string(board_name(q.board)), q.value,
          keep_run ? sql::Value(Blob{*q.run}) : sql::Value(), std::string(post_state_name(p.state)),
-         optional_text(p.reason), optional_text(p.code), q.now, decided, keep_run ? optional_text(q.run_key) : sql::Value(),
-         std::int64_t{p.offline ? 1 : 0}, day});
+         optional_text(p.reason), optional_text(p.code), q.now, decided, std::int64_t{p.offline ? 1 : 0}, day});
     if (ins.empty()) return existing().value();  // the same key, posted at once through another process
     p.id = as_int(ins[0][0]);
     if (!q.ticket.empty() && !ticket_used_by) {

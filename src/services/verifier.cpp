@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "services/periods.hpp"
+#include "services/run_core.hpp"
 
 namespace svc {
 
@@ -56,7 +57,12 @@ bool Verifier::replay_one() {
   const std::vector<ClaimedRun> claimed = store_.claim_runs(1, now_ms(), lease_ms);
   if (claimed.empty()) return false;
   const ClaimedRun& run = claimed.front();
-  const RunVerdict v = replay_in_worker(options_.program, options_.data_dir, run.run, options_.limits);
+  // The core of the run's build (a run waits only when its build is replayed here, or by
+  // another process of the database: this one's own core then says what is wrong).
+  const auto facts = read_run(run.run);
+  const Core* core = std::holds_alternative<RunFacts>(facts) ? options_.cores->find(std::get<RunFacts>(facts).build)
+                                                             : nullptr;
+  const RunVerdict v = replay_in_worker((core ? *core : options_.cores->own()).command, run.run, options_.limits);
   switch (v.kind) {
     case RunVerdict::Kind::Verified: store_.decide_run(run, true, "", "", now_ms()); break;
     case RunVerdict::Kind::Refused: store_.decide_run(run, false, v.reason, v.code, now_ms()); break;

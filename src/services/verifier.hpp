@@ -12,15 +12,15 @@
 #include <thread>
 #include <vector>
 
+#include "services/cores.hpp"
 #include "services/replay_worker.hpp"
 #include "services/store.hpp"
 
 namespace svc {
 
 struct VerifierOptions {
-  int workers = 2;       // replays at once in this process (0: none; another process replays)
-  std::string program;   // this program, started again for each replay
-  std::string data_dir;  // the game's data, for the replay
+  int workers = 2;  // replays at once in this process (0: none; another process replays)
+  const Cores* cores = nullptr;  // the worker of each build
   WorkerLimits limits;
   int max_attempts = 3;  // replays that fail (not the run's fault) before the run is refused
 };

@@ -9,6 +9,7 @@
 #include <variant>
 
 #include "harnesses.hpp"
+#include "services/cores.hpp"
 #include "services/run_checks.hpp"
 #include "services/run_core.hpp"
 #include "services/secrets.hpp"
@@ -30,6 +31,7 @@ void services_run(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return;
   static const bool sodium = svc::init_secrets();
   static const svc::Tickets tickets("the fuzzer's server");
+  static const svc::Cores cores("");
   FUZZ_CHECK(sodium);
   std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
   const auto read = svc::read_run(text);
@@ -53,7 +55,7 @@ void services_run(const std::uint8_t* data, std::size_t size) {
     FUZZ_CHECK(!std::get<svc::RunRefusal>(read).reason.empty());
   }
   const svc::Board board = data[0] % 4 < 2 ? svc::Board::HighScore : svc::Board::Daily;
-  const svc::RunCheck c = svc::check_run(text, board, facts ? facts->points : 1, 1, tickets, kNow);
+  const svc::RunCheck c = svc::check_run(text, board, facts ? facts->points : 1, 1, cores, tickets, kNow);
   if (!c.bad_request.empty()) return;
   if (c.refusal.empty()) {
     FUZZ_CHECK(c.code.empty() && c.run_key.size() == 64);

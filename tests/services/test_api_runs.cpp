@@ -1,6 +1,11 @@
 // Runs through the real server: a run posted is pending, replayed in a worker and only then
 // ranked (marked when its session had no ticket), or refused with its reason, whatever the
-// cheat; the daily challenge's ticket, board and streak; the recordings served to watch.
+// cheat; the daily challenge's ticket, board and streak; the recordings served to watch; the
+// runs of an earlier build replayed by that build's program.
+#include <sys/stat.h>
+
+#include <fstream>
+
 #include "api_fixture.hpp"
 
 #include "services/periods.hpp"
@@ -161,6 +166,39 @@ TEST_F(Runs, TheDailyChallengeIsEveryonesSeedWithItsBoardAndStreak) {
   const Reply copy = post_run(q, test::with_header(session, "ticket", daily_ticket(q)), "daily-q-01", "daily");
   EXPECT_EQ(copy.body["code"], "duplicate");
   EXPECT_EQ(post_run(q, session, "daily-q-02", "daily").body["code"], "ticket");  // no ticket, no challenge
+}
+
+// An earlier release kept to replay its own build's runs: here a stand-in that verifies them.
+class OlderBuild : public test::ServerTest {
+ protected:
+  OlderBuild() {
+    std::ofstream(dir_.file("old-yatai-services"))
+        << "#!/bin/sh\ncase \"$1\" in\n"
+           "  --version) echo 'yatai-services 0.9.0 (game build 0123456789abcdef)' ;;\n"
+           "  replay) cat >/dev/null; echo verified ;;\n"
+           "esac\n";
+    ::chmod(dir_.file("old-yatai-services").c_str(), 0700);
+  }
+  std::vector<std::string> server_args() override {
+    std::vector<std::string> args = test::open_limits();
+    args.insert(args.end(), {"--core", dir_.file("old-yatai-services")});
+    return args;
+  }
+  test::TempDir dir_;
+};
+
+TEST_F(OlderBuild, ItsRunsAreReplayedByItsOwnProgramAndOthersAreTooOld) {
+  EXPECT_EQ(api().call("GET", "/v1/health").body["builds"], json::array({svc::core_build(), "0123456789abcdef"}));
+  const Player p = api().signup("Pat");
+  const std::string old = test::with_line(test::recorded_run(1001), "build", "0123456789abcdef");
+  const Reply posted = post_run(p, old, "older-build-1");
+  ASSERT_EQ(posted.status, 202) << posted.body.dump();
+  EXPECT_EQ(decided(p, posted.body)["state"], "verified");
+  const Reply older = post_run(p, test::with_line(test::recorded_run(1002), "build", "fedcba9876543210"), "older-build-2");
+  EXPECT_EQ(older.body["code"], "old-build");
+  EXPECT_NE(older.body["reason"].get<std::string>().find("replays " + svc::core_build() + ", 0123456789abcdef"),
+            std::string::npos)
+      << older.body.dump();
 }
 
 }  // namespace

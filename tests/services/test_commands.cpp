@@ -26,7 +26,7 @@ Ran run(const std::string& args) {
 }
 
 TEST(Commands, VersionHelpAndBadArguments) {
-  EXPECT_EQ(run("--version").out, "yatai-services " YATAI_SERVICES_VERSION "\n");
+  EXPECT_EQ(run("--version").out, "yatai-services " YATAI_SERVICES_VERSION " (game build " + svc::core_build() + ")\n");
   const Ran help = run("--help");
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("yatai-services top BOARD"), std::string::npos);
@@ -62,6 +62,16 @@ TEST(Commands, TheServerNeedsTheGamesDataToReplay) {
   const Ran r = run("--port 0 --db " + empty.file("s.db") + " --data-dir " + empty.path);
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.out.find("the game's data is not in " + empty.path), std::string::npos) << r.out;
+}
+
+TEST(Commands, ACoreMustSayItsBuild) {
+  test::TempDir dir;
+  const Ran r = run("--port 0 --db " + dir.file("s.db") + " --core /bin/true");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find("--core /bin/true does not say its game build"), std::string::npos) << r.out;
+  const Ran self = run("--port 0 --db " + dir.file("s.db") + " --core " YATAI_SERVICES_BIN);
+  EXPECT_EQ(self.status, 1);
+  EXPECT_NE(self.out.find("which this server replays already"), std::string::npos) << self.out;
 }
 
 class TopCommand : public test::ServerTest {};

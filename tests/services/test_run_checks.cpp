@@ -9,6 +9,7 @@
 
 #include "runs.hpp"
 #include "services/periods.hpp"
+#include "services/cores.hpp"
 #include "services/replay_worker.hpp"
 #include "services/run_checks.hpp"
 #include "services/secrets.hpp"
@@ -70,6 +71,7 @@ TEST(Streak, CountsTheDaysInARowUpToTodayOrYesterday) {
 TEST(RunChecks, RefuseBeforeAnyReplayWhatTheRunItselfBetrays) {
   ASSERT_TRUE(init_secrets());
   const Tickets tickets("secret");
+  const Cores cores("");
   const std::int64_t today = kNow / 86'400'000;
   const std::string day = day_text(today);
   const std::string session = test::recorded_run(1001);
@@ -124,7 +126,7 @@ TEST(RunChecks, RefuseBeforeAnyReplayWhatTheRunItselfBetrays) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const RunCheck r = check_run(c.run, c.board, c.value, c.player, tickets, kNow);
+    const RunCheck r = check_run(c.run, c.board, c.value, c.player, cores, tickets, kNow);
     if (std::string(c.code) == "400") {
       EXPECT_NE(r.bad_request.find(c.reason), std::string::npos) << r.bad_request;
       continue;
@@ -134,13 +136,13 @@ TEST(RunChecks, RefuseBeforeAnyReplayWhatTheRunItselfBetrays) {
     EXPECT_NE(r.refusal.find(c.reason), std::string::npos) << r.refusal;
   }
   // A ticket's run, and its copies under other tickets, are one run; another session is not.
-  const RunCheck a = check_run(good, Board::HighScore, points, 1, tickets, kNow);
+  const RunCheck a = check_run(good, Board::HighScore, points, 1, cores, tickets, kNow);
   EXPECT_EQ(a.ticket, tickets.read(ticket)->nonce);
-  EXPECT_EQ(a.run_key, check_run(late, Board::HighScore, points, 1, tickets, kNow).run_key);
-  EXPECT_EQ(a.run_key, check_run(session, Board::HighScore, points, 1, tickets, kNow).run_key);
+  EXPECT_EQ(a.run_key, check_run(late, Board::HighScore, points, 1, cores, tickets, kNow).run_key);
+  EXPECT_EQ(a.run_key, check_run(session, Board::HighScore, points, 1, cores, tickets, kNow).run_key);
   const std::string other = test::recorded_run(1002);
-  EXPECT_NE(a.run_key, check_run(other, Board::HighScore, test::points_of(other), 1, tickets, kNow).run_key);
-  EXPECT_EQ(check_run(daily, Board::Daily, points, 1, tickets, kNow).day, today);
+  EXPECT_NE(a.run_key, check_run(other, Board::HighScore, test::points_of(other), 1, cores, tickets, kNow).run_key);
+  EXPECT_EQ(check_run(daily, Board::Daily, points, 1, cores, tickets, kNow).day, today);
 }
 
 // A stand-in for the worker: a script that answers, or not, as a worker might.
@@ -153,26 +155,30 @@ std::string worker(const test::TempDir& dir, const std::string& name, const std:
 
 TEST(ReplayWorker, AnswersAreVerdictsAndTheLimitsHold) {
   test::TempDir dir;
-  // One second of processor time, and room on the wall clock for a loaded machine to give it.
-  const WorkerLimits quick{1, 8};
-  const auto replay = [&](const std::string& program) { return replay_in_worker(program, dir.path, "a run", quick); };
-  EXPECT_EQ(replay(worker(dir, "yes", "cat >/dev/null; echo verified")).kind, RunVerdict::Kind::Verified);
+  // One second of processor time; the wall clock's limit is a loaded machine's, but for the
+  // worker that only sleeps.
+  const auto replay = [&](const std::string& program, int wall_seconds = 60) {
+    return replay_in_worker({program, "replay", "--data-dir", dir.path}, "a run", WorkerLimits{1, wall_seconds});
+  };
+  const auto kind = [](const RunVerdict& v) { return std::make_pair(v.kind, v.reason); };
+  using K = RunVerdict::Kind;
+  EXPECT_EQ(kind(replay(worker(dir, "yes", "cat >/dev/null; echo verified"))), std::make_pair(K::Verified, std::string()));
   const RunVerdict no = replay(worker(dir, "no", "echo 'refused figures points claimed 9, replayed 3'"));
-  EXPECT_EQ(no.kind, RunVerdict::Kind::Refused);
+  EXPECT_EQ(no.kind, K::Refused);
   EXPECT_EQ(no.code, "figures");
   EXPECT_EQ(no.reason, "points claimed 9, replayed 3");
   // The worker is given the run and its data folder.
-  EXPECT_EQ(replay(worker(dir, "args", "[ \"$1 $2 $3\" = \"replay --data-dir " + dir.path +
-                                           "\" ] && [ \"$(cat)\" = 'a run' ] && echo verified"))
-                .kind,
-            RunVerdict::Kind::Verified);
+  EXPECT_EQ(kind(replay(worker(dir, "args", "[ \"$1 $2 $3\" = \"replay --data-dir " + dir.path +
+                                                "\" ] && [ \"$(cat)\" = 'a run' ] && echo verified"))),
+            std::make_pair(K::Verified, std::string()));
   const RunVerdict spin = replay(worker(dir, "spin", "while :; do :; done"));
-  EXPECT_EQ(spin.kind, RunVerdict::Kind::Refused);
+  EXPECT_EQ(spin.kind, K::Refused) << spin.reason;
   EXPECT_EQ(spin.code, "too-slow");
-  EXPECT_EQ(replay(worker(dir, "crash", "kill -SEGV $$")).kind, RunVerdict::Kind::Failed);
-  EXPECT_EQ(replay(worker(dir, "mute", "exit 0")).kind, RunVerdict::Kind::Failed);
-  EXPECT_EQ(replay(worker(dir, "sleep", "exec sleep 20")).kind, RunVerdict::Kind::Failed);  // wall time
-  EXPECT_EQ(replay(dir.file("missing")).kind, RunVerdict::Kind::Failed);
+  EXPECT_EQ(replay(worker(dir, "crash", "kill -SEGV $$")).kind, K::Failed);
+  EXPECT_EQ(replay(worker(dir, "mute", "exit 0")).kind, K::Failed);
+  EXPECT_EQ(kind(replay(worker(dir, "sleep", "exec sleep 20"), 2)),
+            std::make_pair(K::Failed, std::string("the replay did not end in time")));
+  EXPECT_EQ(replay(dir.file("missing")).kind, K::Failed);
 }
 
 }  // namespace

@@ -117,11 +117,10 @@ export function untilFrame(page, n, timeout = 60000) {
   return page.waitForFunction((f) => window.yatai.frames() >= f, n, {timeout});
 }
 
-// What the page shows, from a screenshot: the share of pixels of the commonest colour, the
-// number of colours, and the mean colour of a band of rows (fractions of the height).
-export async function picture(page, band = [0, 0.05]) {
-  const png = (await page.screenshot()).toString('base64');
-  return page.evaluate(async ({png, band}) => {
+// The RGBA bytes of a screenshot of the page (or of a clip of it, in CSS pixels), with its size.
+export async function pixels(page, clip) {
+  const png = (await page.screenshot(clip ? {clip} : {})).toString('base64');
+  const {width, height, rgba} = await page.evaluate(async (png) => {
     const img = new Image();
     img.src = 'data:image/png;base64,' + png;
     await img.decode();
@@ -129,25 +128,35 @@ export async function picture(page, band = [0, 0.05]) {
     const g = c.getContext('2d');
     g.drawImage(img, 0, 0);
     const px = g.getImageData(0, 0, img.width, img.height).data;
-    const counts = new Map();
-    for (let i = 0; i < px.length; i += 4) {
-      const k = (px[i] << 16) | (px[i + 1] << 8) | px[i + 2];
-      counts.set(k, (counts.get(k) || 0) + 1);
+    let bytes = '';
+    for (let i = 0; i < px.length; i += 8192) bytes += String.fromCharCode(...px.subarray(i, i + 8192));
+    return {width: img.width, height: img.height, rgba: btoa(bytes)};
+  }, png);
+  return {width, height, data: Buffer.from(rgba, 'base64')};
+}
+
+// What the page shows, from a screenshot: the share of pixels of the commonest colour, the
+// number of colours, and the mean colour of a band of rows (fractions of the height).
+export async function picture(page, band = [0, 0.05]) {
+  const {width, height, data: px} = await pixels(page);
+  const counts = new Map();
+  for (let i = 0; i < px.length; i += 4) {
+    const k = (px[i] << 16) | (px[i + 1] << 8) | px[i + 2];
+    counts.set(k, (counts.get(k) || 0) + 1);
+  }
+  const mean = [0, 0, 0];
+  const y0 = Math.floor(band[0] * height), y1 = Math.ceil(band[1] * height);
+  for (let y = y0; y < y1; y++) {
+    for (let x = 0; x < width; x++) {
+      for (let k = 0; k < 3; k++) mean[k] += px[(y * width + x) * 4 + k];
     }
-    const mean = [0, 0, 0];
-    const y0 = Math.floor(band[0] * img.height), y1 = Math.ceil(band[1] * img.height);
-    for (let y = y0; y < y1; y++) {
-      for (let x = 0; x < img.width; x++) {
-        for (let k = 0; k < 3; k++) mean[k] += px[(y * img.width + x) * 4 + k];
-      }
-    }
-    const n = (y1 - y0) * img.width;
-    return {
-      commonest: Math.max(...counts.values()) / (px.length / 4),
-      colours: counts.size,
-      mean: mean.map((v) => Math.round(v / n)),
-    };
-  }, {png, band});
+  }
+  const n = (y1 - y0) * width;
+  return {
+    commonest: Math.max(...counts.values()) / (px.length / 4),
+    colours: counts.size,
+    mean: mean.map((v) => Math.round(v / n)),
+  };
 }
 
 // A browser of our own process on the profile in `dir`, reached over its debugging port, so

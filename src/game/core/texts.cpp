@@ -182,6 +182,7 @@ constexpr Row kRows[] = {
     {Text::InstallHint,
      {{{"Add it to your home screen\nfrom the browser's Share or menu"},
        {"Ponlo en la pantalla de inicio\ndesde Compartir o las opciones\ndel navegador"}}}},
+    {Text::Replay, {{{"REPLAY"}, {"REPETICION", Accent{"REPETICION", 8}}}}},
 };
 
 // Each prompt that says "tap" and its wordings for the keys and a pad.
@@ -262,7 +263,8 @@ const AchievementWording& achievement(int n) {
 
 const char* text(Text t, int idioma) { return wording(t, idioma).text; }
 const char* text(Text t) { return text(t, g.idioma); }
-std::optional<Accent> accent(Text t) { return wording(t, g.idioma).accent; }
+std::optional<Accent> accent(Text t, int idioma) { return wording(t, idioma).accent; }
+std::optional<Accent> accent(Text t) { return accent(t, g.idioma); }
 
 Text for_hand(Text t, Hand h) {
   if (h == Hand::Touch) return t;

@@ -1,6 +1,6 @@
 // texts.hpp -- every text the game shows that the language table (idiomas.ini.txt) does not
 // hold: the tutorials' prompts, the game-services screens, the achievements, the save notice,
-// the demo mark, the credits and a few labels. One row per text with a column per language,
+// the marks over the picture (the demo's, a watched run's), the credits and a few labels. One row per text with a column per language,
 // so that a wording fix or a further language is made in texts.cpp alone.
 #pragma once
 #include <optional>
@@ -98,7 +98,7 @@ enum class Text {
   // The notice of a save folder that cannot be written.
   CannotSave,
   SaveRepaired,  // a damaged save was set aside and repaired
-  // The demo's mark in the window.
+  // The marks over the picture: the demo's, a watched run's, and what leaves them.
   Demo,
   PressAnyKey,
   // The prompts that say "tap" as they read for a player on the keys or a pad: the title's,
@@ -135,8 +135,10 @@ enum class Text {
   InstallOffer,
   InstallButton,
   InstallHint,
+  // The mark over a watched run.
+  Replay,
 };
-inline constexpr Text kLastText = Text::InstallHint;
+inline constexpr Text kLastText = Text::Replay;
 
 // The hand the player last used, as the prompts name it: touch (the design's wording), the
 // keys, or a pad.
@@ -157,7 +159,8 @@ struct Accent {
   std::string_view word;
   size_t letter;
 };
-// The accent of the text in the game's language, if it has one.
+// The accent of the text in language `idioma`, and in the game's language, if it has one.
+std::optional<Accent> accent(Text t, int idioma);
 std::optional<Accent> accent(Text t);
 
 // Achievement n (1..20): its name and what it asks, in the game's language (a number out of

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <set>
 #include <system_error>
 #include <utility>
@@ -17,9 +18,13 @@
 #include "app/input_script.hpp"
 #include "app/play_stats.hpp"
 #include "app/run.hpp"
+#include "app/screen_mark.hpp"
 #include "app/stop_signals.hpp"
+#include "app/watch.hpp"
 #include "engine/atomic_file.hpp"
+#include "engine/display_list.hpp"
 #include "engine/pixmap.hpp"
+#include "engine/printable.hpp"
 
 namespace platform {
 
@@ -27,6 +32,8 @@ namespace {
 
 using app::report_error;
 
+// A screenshot shows a watched run's mark as a phone this many points across would.
+constexpr double kScreenPoints = 360;
 constexpr double kSettleMs = 3000;
 
 // A replay starts as its recording did, unless the command line says otherwise.
@@ -94,6 +101,12 @@ int run_headless(const app::Options& given) {
       }
     }
   }
+  std::optional<app::Run> watched;
+  if (!o.watch.empty()) {
+    watched = app::read_run_file(o.watch, error);
+    if (!watched) return report_error("--watch: " + error);
+    if (!o.frames_given) o.frames = watched->figures.frames + app::Watch::kLingerFrames;
+  }
   if (const std::string past = app::frames_past_the_end(o); !past.empty()) return report_error(past);
   std::ofstream dump;
   if (!o.dump.empty()) {
@@ -109,6 +122,7 @@ int run_headless(const app::Options& given) {
   app::Loop& loop = s.loop();
   if (!loop.ok()) return report_error(loop.error());
   if (!o.input.empty()) loop.play_script(std::move(script));
+  if (watched && !loop.watch(*watched, error)) return report_error("--watch " + eng::printable(o.watch) + ": " + error);
   std::string run_error;
   if (!o.runs.empty()) {
     loop.on_run([&](const app::Run& run) {
@@ -116,6 +130,7 @@ int run_headless(const app::Options& given) {
     });
   }
   app::PlayStats stats;
+  app::ScreenMark mark(s.canvas().sprites(), s.canvas().fonts());
   const std::set<long> dump_at(o.dump_at.begin(), o.dump_at.end());
   long ran = 0;
   for (long f = 1; f <= o.frames && !stop.caught(); ++f) {
@@ -131,9 +146,16 @@ int run_headless(const app::Options& given) {
       if (!dump) return report_error(io_error("dump file", o.dump));
     }
     for (const app::Screenshot& shot : o.screenshots) {
-      if (shot.frame == f && !eng::write_png(s.canvas().render_last_frame(), shot.path)) {
-        return report_error(io_error("screenshot", shot.path));
+      if (shot.frame != f) continue;
+      eng::Pixmap picture = s.canvas().render_last_frame();
+      // A watched run's mark over it, as a window shows it (the game's own picture else: the
+      // demo's mark is left out of what the tools compare).
+      if (loop.mark() == app::ScreenMark::Kind::Replay) {
+        eng::rasterize(mark.list(picture.w, picture.h, picture.w / kScreenPoints, app::ScreenMark::Kind::Replay,
+                                 loop.mark_in_spanish()),
+                       picture);
       }
+      if (!eng::write_png(picture, shot.path)) return report_error(io_error("screenshot", shot.path));
     }
   }
   if (dump.is_open()) {

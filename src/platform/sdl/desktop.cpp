@@ -13,12 +13,14 @@
 
 #include "app/data_dir.hpp"
 #include "app/demo.hpp"
-#include "app/demo_mark.hpp"
 #include "app/loop.hpp"
+#include "app/run.hpp"
 #include "app/runtime.hpp"
+#include "app/screen_mark.hpp"
 #include "engine/clock.hpp"
 #include "engine/input.hpp"
 #include "engine/pixmap.hpp"
+#include "engine/printable.hpp"
 #include "engine/world.hpp"
 #include "game/core/globals.hpp"
 #include "game/results/service_layer.hpp"
@@ -150,8 +152,9 @@ class SoundCardLock final : public app::Loop::FrameHooks {
 
 void run_loop(GameWindow& window, app::Loop& loop, eng::SystemClock& clock, AudioDevice& audio);
 
-// One run of the game in the window: the settings the window supplies, the game, the loop.
-int run_game(const app::Options& opts, GameWindow& window) {
+// One run of the game in the window: the settings the window supplies, the game, the loop,
+// and the run to watch first, if any.
+int run_game(const app::Options& opts, const std::optional<app::Run>& watched, GameWindow& window) {
   app::Options o = opts;
   if (o.lang.empty()) o.lang = system_language() == "es" ? "es" : "en";
   eng::SystemClock clock;
@@ -163,8 +166,13 @@ int run_game(const app::Options& opts, GameWindow& window) {
   AudioDevice audio(loop.mixer());
   SoundCardLock lock(audio);
   loop.set_hooks(&lock);
-  loop.runtime().use_feedback(&sdl_feedback());
+  loop.use_feedback(&sdl_feedback());
   loop.start();
+  std::string why;
+  if (watched && !loop.watch(*watched, why)) {
+    std::fprintf(stderr, "yatai-crane: --watch %s: %s\n", eng::printable(o.watch).c_str(), why.c_str());
+    return 2;
+  }
   run_loop(window, loop, clock, audio);
   if (!loop.close_recording(loop.frames_run()) || !loop.ok()) {
     std::fprintf(stderr, "yatai-crane: %s\n", loop.error().c_str());
@@ -176,6 +184,16 @@ int run_game(const app::Options& opts, GameWindow& window) {
 }  // namespace
 
 int run_desktop(const app::Options& opts) {
+  // The run to watch is read before any window opens: a file that is no run is told at once.
+  std::optional<app::Run> watched;
+  if (!opts.watch.empty()) {
+    std::string why;
+    watched = app::read_run_file(opts.watch, why);
+    if (!watched) {
+      std::fprintf(stderr, "yatai-crane: --watch: %s\n", why.c_str());
+      return 2;
+    }
+  }
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
     std::fprintf(stderr, "yatai-crane: cannot start the window: %s\n", SDL_GetError());
     return 1;
@@ -191,7 +209,7 @@ int run_desktop(const app::Options& opts) {
     if (!window.ok()) {
       status = 1;
     } else {
-      status = run_game(opts, window);
+      status = run_game(opts, watched, window);
     }
   }
   SDL_Quit();
@@ -202,9 +220,8 @@ namespace {
 
 // The window's loop: events, game frames at their pace, the picture.
 void run_loop(GameWindow& window, app::Loop& loop, eng::SystemClock& clock, AudioDevice& audio) {
-  eng::World& w = loop.world();
   eng::Input& input = loop.input();
-  app::DemoMark mark(loop.canvas());
+  app::ScreenMark mark(loop.canvas().sprites(), loop.canvas().fonts());
   const bool software = !window.drawn_by_card();
   PresentPacing pacing{window.vsync()};
   const eng::DisplayList nothing_over;
@@ -229,10 +246,10 @@ void run_loop(GameWindow& window, app::Loop& loop, eng::SystemClock& clock, Audi
   auto present = [&] {
     const eng::Canvas& canvas = loop.canvas();
     const eng::DisplayList* over = &nothing_over;
-    if (loop.demo_playing()) {
+    if (const auto kind = loop.mark()) {
       // The mark keeps its size on the screen, whatever the surface's to the box's.
       const double ppp = window.pixel_scale() * canvas.surface_w() / std::max(1, window.box().w);
-      over = &mark.list(canvas.surface_w(), canvas.surface_h(), ppp, game::g.idioma == 1);
+      over = &mark.list(canvas.surface_w(), canvas.surface_h(), ppp, *kind, loop.mark_in_spanish());
     }
     window.present(canvas, *over);
   };
@@ -334,9 +351,11 @@ void run_loop(GameWindow& window, app::Loop& loop, eng::SystemClock& clock, Audi
     }
 
     // The picture is drawn at the size it is shown at (software drawing at most at the game
-    // display's own size, since it is slow).
+    // display's own size, since it is slow). The game on screen may change with any frame (a
+    // watched run's, the player's): it is looked up each time.
+    eng::Display& d = loop.world().display();
+    window.set_display(d.display_w, d.display_h);
     SDL_Rect box = window.box();
-    eng::Display& d = w.display();
     if (software && box.w > d.display_w) box = {0, 0, d.display_w, d.display_h};
     d.surface_w = box.w;
     d.surface_h = box.h;

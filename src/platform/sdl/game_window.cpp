@@ -224,6 +224,11 @@ double GameWindow::pixel_scale() const {
   return static_cast<double>(pw) / std::max(1, lw);
 }
 
+void GameWindow::set_display(int display_w, int display_h) {
+  display_w_ = std::max(1, display_w);
+  display_h_ = std::max(1, display_h);
+}
+
 SDL_Rect GameWindow::box() const {
   int ww = 1, wh = 1;
   pixel_size(ww, wh);

@@ -43,6 +43,9 @@ class GameWindow {
   // Notes a move or resize of the window, to remember it while it is not full screen.
   void note_place();
 
+  // The game's display has this shape from now on (a watched run's may differ from the
+  // player's): the box letterboxes it.
+  void set_display(int display_w, int display_h);
   // The rectangle of the window, in its pixels, that shows the game.
   SDL_Rect box() const;
   // Window pixels per window coordinate (more than 1 on a high-DPI screen).

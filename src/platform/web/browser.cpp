@@ -69,13 +69,13 @@ Browser::Browser(const app::Options& o, std::unique_ptr<app::ScriptReader> scrip
   keep_saves_in_storage();
   loop_ = std::make_unique<app::Loop>(o, o.data_dir.empty() ? kDataDir : o.data_dir, kSaveDir, clock_);
   loop_->set_hooks(this);
-  loop_->runtime().use_feedback(&web_feedback());
+  loop_->use_feedback(&web_feedback());
   loop_->play_script(std::move(script));
   loop_->on_run([this](const app::Run& run) {
     runs_.push_back(app::format_run(run));
     if (runs_.size() > kKeptRuns) runs_.pop_front();
   });
-  mark_ = std::make_unique<app::DemoMark>(loop_->canvas());
+  mark_ = std::make_unique<app::ScreenMark>(loop_->canvas().sprites(), loop_->canvas().fonts());
 
   EmscriptenWebGLContextAttributes attrs;
   emscripten_webgl_init_context_attributes(&attrs);
@@ -107,7 +107,7 @@ void Browser::display_frame() {
 void Browser::after_frame() {
   if (audio_) audio_->frame_ran();
   redraw_ = true;
-  if (!first_press_seen_ && loop_->input().pressed(eng::kKeyUp)) {
+  if (!first_press_seen_ && !loop_->watching() && loop_->input().pressed(eng::kKeyUp)) {
     first_press_seen_ = true;
     yatai_page_event("first-press");
   }
@@ -129,10 +129,10 @@ void Browser::draw() {
   if (!redraw_ && cw == drawn_w_ && ch == drawn_h_) return;  // the canvas still shows it
   const PixelBox box = surface_box(cw, ch);
   const eng::DisplayList* over = nullptr;
-  if (loop_->demo_playing()) {
-    // The demo's mark keeps its size on the screen, whatever the surface's to the box's.
+  if (const auto kind = loop_->mark()) {
+    // The mark keeps its size on the screen, whatever the surface's to the box's.
     const double ppp = emscripten_get_device_pixel_ratio() * c.surface_w() / std::max(1, box.w);
-    over = &mark_->list(c.surface_w(), c.surface_h(), ppp, game::g.idioma == 1);
+    over = &mark_->list(c.surface_w(), c.surface_h(), ppp, *kind, loop_->mark_in_spanish());
   }
   if (!gl_->draw_within(kUploadMs, c.frame(), c.surface_w(), c.surface_h(), box, cw, ch, kBars, over))
     return;  // its pictures go on arriving at the next display frame
@@ -150,6 +150,11 @@ void Browser::draw() {
 }
 
 void Browser::graphics_lost() { gl_.reset(); }
+
+std::string Browser::watch(const std::string& run) {
+  std::string why;
+  return loop_->watch(std::string_view(run), why) ? std::string() : why;
+}
 
 void Browser::graphics_restored() {
   if (gl_context_ <= 0) return;
@@ -308,6 +313,16 @@ EMSCRIPTEN_KEEPALIVE void yatai_attention(int hidden, int focused) {
   platform::g_browser->set_hidden(hidden != 0);
   platform::g_browser->set_focused(focused != 0);
 }
+
+// Plays a run's text for the player to watch: "" once it plays, else why it cannot; valid
+// until the next call.
+EMSCRIPTEN_KEEPALIVE const char* yatai_watch(const char* run) {
+  static std::string out;
+  out = platform::g_browser ? platform::g_browser->watch(run ? run : "") : "the game has not started";
+  return out.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE int yatai_watching() { return platform::g_browser && platform::g_browser->watching() ? 1 : 0; }
 
 EMSCRIPTEN_KEEPALIVE double yatai_frames() {
   return platform::g_browser ? static_cast<double>(platform::g_browser->frames_run()) : 0;

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "app/demo_mark.hpp"
 #include "app/input_script.hpp"
 #include "app/loop.hpp"
 #include "app/options.hpp"
+#include "app/screen_mark.hpp"
 #include "engine/clock.hpp"
 #include "platform/gl/gl_renderer.hpp"
 #include "platform/web/web_audio.hpp"
@@ -39,6 +39,10 @@ class Browser final : private app::Loop::FrameHooks {
   // The WebGL context was lost (its textures are gone) or is back.
   void graphics_lost();
   void graphics_restored();
+
+  // Plays a run's text for the player to watch (app::Loop::watch): empty, or why it cannot be.
+  std::string watch(const std::string& run);
+  bool watching() const { return loop_->watching(); }
 
   // --- the page's test hook ---
   long frames_run() const { return loop_->frames_run(); }
@@ -67,7 +71,7 @@ class Browser final : private app::Loop::FrameHooks {
   eng::SystemClock clock_;
   std::unique_ptr<app::Loop> loop_;
   std::unique_ptr<WebAudio> audio_;
-  std::unique_ptr<app::DemoMark> mark_;
+  std::unique_ptr<app::ScreenMark> mark_;
   std::deque<std::string> runs_;  // the last sessions' runs, as text
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE gl_context_ = 0;
   std::unique_ptr<GlRenderer> gl_;

@@ -1,9 +1,10 @@
-#include "app/demo_mark.hpp"
-
-#include "game/core/texts.hpp"
+#include "app/screen_mark.hpp"
 
 #include <algorithm>
 #include <cmath>
+
+#include "engine/canvas.hpp"
+#include "game/core/texts.hpp"
 
 namespace app {
 
@@ -22,8 +23,11 @@ constexpr float kAlpha = 0.9f;
 constexpr int kSupersample = 4;
 
 constexpr eng::Color kPill{55, 76, 76};
-constexpr eng::Color kDemo{250, 90, 90};
+constexpr eng::Color kWord{250, 90, 90};
 constexpr eng::Color kText{255, 239, 204};
+// The big word's capitals stand this much taller than the small lettering's.
+constexpr double kBigCap = 1.3;
+constexpr int kAccentFrame = 2;  // the accent mark's boldest
 
 // The height of a capital above the baseline, in the font's units.
 double cap_height(const eng::Font& f) {
@@ -52,44 +56,53 @@ eng::Pixmap shrink(const eng::Pixmap& big, int k) {
 }  // namespace
 
 // Where the mark's parts go, in points.
-struct DemoMark::Layout {
+struct ScreenMark::Layout {
   int big_font, small_font;
-  const char *demo, *rest;
+  const char *word, *rest;
+  std::optional<game::Accent> accent;  // on the word's letter
   double big = 1, small = 1;  // the fonts' scales, points per unit
   double cap = 0, baseline = 0;
-  double demo_w = 0, rest_w = 0, w = 0;
+  double word_w = 0, rest_w = 0, w = 0;
+  double accent_x = 0;  // from the word's left
 };
 
-DemoMark::Layout DemoMark::layout(bool spanish) const {
-  const eng::FontBank& fonts = game_.fonts();
+ScreenMark::Layout ScreenMark::layout(Kind kind, bool spanish) const {
+  const eng::Canvas measure(sprites_, fonts_);
   const int lang = spanish ? 1 : 0;
-  Layout l{fonts.find("fnt_miss"), fonts.find("fnt_resul"), game::text(game::Text::Demo, lang),
-           game::text(game::Text::PressAnyKey, lang)};
+  const game::Text word = kind == Kind::Demo ? game::Text::Demo : game::Text::Replay;
+  Layout l{fonts_.find("fnt_miss"), fonts_.find("fnt_resul"), game::text(word, lang),
+           game::text(game::Text::PressAnyKey, lang), game::accent(word, lang)};
   // The capitals of both fonts stand as tall and on one baseline, centred in the pill.
   l.cap = kTextSize * 0.7;
   if (l.small_font >= 0) {
-    const eng::Font& f = fonts.get(l.small_font);
+    const eng::Font& f = fonts_.get(l.small_font);
     l.small = kTextSize / f.line_height;
     l.cap = cap_height(f) * l.small;
   }
-  if (l.big_font >= 0) l.big = l.cap * 1.3 / cap_height(fonts.get(l.big_font));
-  l.demo_w = game_.text_width(l.big_font, l.demo) * l.big;
-  l.rest_w = game_.text_width(l.small_font, l.rest) * l.small;
-  l.w = kPad + l.demo_w + kGap + kDash + kGap + l.rest_w + kPad;
+  if (l.big_font >= 0) l.big = l.cap * kBigCap / cap_height(fonts_.get(l.big_font));
+  l.word_w = measure.text_width(l.big_font, l.word) * l.big;
+  l.rest_w = measure.text_width(l.small_font, l.rest) * l.small;
+  l.w = kPad + l.word_w + kGap + kDash + kGap + l.rest_w + kPad;
   l.baseline = (kHeight + l.cap) / 2;
+  if (const auto& a = l.accent) {
+    l.accent_x = (measure.text_width(l.big_font, a->word.substr(0, a->letter)) +
+                  measure.text_width(l.big_font, a->word.substr(a->letter, 1)) / 2) *
+                 l.big;
+  }
   return l;
 }
 
-const eng::DisplayList& DemoMark::list(int surface_w, int surface_h, double pixels_per_point,
-                                       bool spanish) {
+const eng::DisplayList& ScreenMark::list(int surface_w, int surface_h, double pixels_per_point,
+                                         Kind kind, bool spanish) {
   list_.clear();
   if (surface_w <= 0 || surface_h <= 0 || !(pixels_per_point > 0)) return list_;
-  const Layout l = layout(spanish);
+  const Layout l = layout(kind, spanish);
   // Smaller only where the picture is too narrow for it.
   const double ppp = std::min(pixels_per_point, surface_w / (l.w + 2 * kMargin));
-  if (!picture_ || ppp != painted_ppp_ || spanish != painted_spanish_) paint(l, ppp);
+  const Painted now{kind, spanish};
+  if (!picture_ || ppp != painted_ppp_ || painted_ != now) paint(l, ppp);
   painted_ppp_ = ppp;
-  painted_spanish_ = spanish;
+  painted_ = now;
   const double margin = std::round(kMargin * ppp);
   eng::QuadCmd q;
   q.src = picture_;
@@ -101,11 +114,10 @@ const eng::DisplayList& DemoMark::list(int surface_w, int surface_h, double pixe
   return list_;
 }
 
-void DemoMark::paint(const Layout& l, double ppp) {
-  const eng::FontBank& fonts = game_.fonts();
+void ScreenMark::paint(const Layout& l, double ppp) {
   const int w = std::max(1, static_cast<int>(std::ceil(l.w * ppp)));
   const int h = std::max(1, static_cast<int>(std::ceil(kHeight * ppp)));
-  eng::Canvas c(game_.sprites(), fonts);
+  eng::Canvas c(sprites_, fonts_);
   c.begin_frame({0, 0, w / ppp, h / ppp}, w * kSupersample, h * kSupersample);
   const double r = kHeight / 2;
   c.rect(r, 0, l.w - r, kHeight, kPill);
@@ -113,15 +125,20 @@ void DemoMark::paint(const Layout& l, double ppp) {
   c.circle(l.w - r, r, r, kPill);
   double x = kPad;
   if (l.big_font >= 0) {
-    c.text(l.big_font, x, l.baseline - fonts.get(l.big_font).ascent * l.big, l.demo,
-           eng::HAlign::Left, eng::VAlign::Top, l.big, l.big, 0, kDemo);
+    c.text(l.big_font, x, l.baseline - fonts_.get(l.big_font).ascent * l.big, l.word,
+           eng::HAlign::Left, eng::VAlign::Top, l.big, l.big, 0, kWord);
   }
-  x += l.demo_w + kGap;
+  if (const int mark = sprites_.find("spr_g"); l.accent && mark >= 0) {
+    // The accent stands just over its capital, a third as tall, within the pill.
+    const double cap = l.cap * kBigCap;
+    c.sprite(mark, kAccentFrame, x + l.accent_x, l.baseline - cap * 1.17, cap / 14, cap / 14, 0, kWord);
+  }
+  x += l.word_w + kGap;
   const double dash_y = l.baseline - l.cap * 0.45;
   c.rect(x, dash_y - 0.8, x + kDash, dash_y + 0.8, kText);
   x += kDash + kGap;
   if (l.small_font >= 0) {
-    c.text(l.small_font, x, l.baseline - fonts.get(l.small_font).ascent * l.small, l.rest,
+    c.text(l.small_font, x, l.baseline - fonts_.get(l.small_font).ascent * l.small, l.rest,
            eng::HAlign::Left, eng::VAlign::Top, l.small, l.small, 0, kText);
   }
   eng::Pixmap large(w * kSupersample, h * kSupersample);

@@ -49,7 +49,8 @@ file(GLOB YATAI_WEB_HOT_SOURCES CONFIGURE_DEPENDS
   src/engine/sprite.cpp src/engine/particles.cpp src/engine/object.cpp src/engine/input.cpp
   src/engine/view.cpp src/engine/path.cpp src/engine/pixmap.cpp src/engine/frame_store.cpp
   src/game/play/*.cpp src/game/stage/*.cpp src/game/fever/*.cpp src/game/orders/*.cpp
-  src/app/autoplay.cpp src/platform/gl/*.cpp)
+  src/engine/maths.cpp src/app/autoplay.cpp src/app/loop.cpp src/app/run_recorder.cpp
+  src/platform/gl/*.cpp)
 set(YATAI_WEB_ART_SOURCES ${YATAI_ART_SOURCES})
 list(REMOVE_ITEM YATAI_WEB_ART_SOURCES ${YATAI_WEB_HOT_SOURCES})
 set(YATAI_WEB_SMALL_SOURCES ${YATAI_CORE_SOURCES} ${YATAI_APP_SOURCES} ${YATAI_WEB_SOURCES})
